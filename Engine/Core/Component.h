@@ -1,0 +1,215 @@
+#pragma once
+// The base of every behaviour attached to a scene object, and the registry that creates
+// components by class name for scene files.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <variant>
+#include <vector>
+
+#include "Handle.h"
+#include "Routine.h"
+
+namespace engine {
+
+class Collider2D;
+struct Collision2D;
+class FieldVisitor;
+class GameObject;
+class Log;
+class Prefs;
+class Random;
+class Runtime;
+class Time;
+class Transform;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual const char* TypeName() const = 0;
+    // One declaration of the serialised fields serves loading, copying and dumping.
+    virtual void Fields(FieldVisitor&) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyPending_ || destroyed_; }
+
+    // Lifecycle, called by the runtime.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Contacts, dispatched after each physics step.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
+
+    // Routines belong to this component and die with its object's activity.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& routine);
+    void StopAllRoutines();
+
+    Runtime& runtime() const;
+    Time& time() const;
+    Log& log() const;
+    Prefs& prefs() const;
+    Random& random() const;
+
+    std::weak_ptr<LifeToken> LifeTokenRef() const { return life_; }
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class SceneBuilder;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+};
+
+// --- events bound in scene data ----------------------------------------------------------
+
+// The argument of a bound call: a static value from the scene file, or a payload passed by
+// the caller (an input action's context, a pointer event).
+struct EventArgs {
+    std::variant<std::monostate, bool, int, float, std::string> value;
+    const void* payload = nullptr;
+    const std::type_info* payloadType = nullptr;
+
+    template <class P>
+    static EventArgs With(const P& p) {
+        EventArgs a;
+        a.payload = &p;
+        a.payloadType = &typeid(P);
+        return a;
+    }
+};
+
+using BoundMethod = std::function<void(Component&, const EventArgs&)>;
+
+template <class T>
+class MethodTable {
+public:
+    explicit MethodTable(std::map<std::string, BoundMethod>& out) : out_(out) {}
+    void operator()(const std::string& name, void (T::*m)()) {
+        out_[name] = [m](Component& c, const EventArgs&) { (static_cast<T&>(c).*m)(); };
+    }
+    void operator()(const std::string& name, void (T::*m)(int)) {
+        out_[name] = [m](Component& c, const EventArgs& a) { (static_cast<T&>(c).*m)(ArgInt(a)); };
+    }
+    void operator()(const std::string& name, void (T::*m)(float)) {
+        out_[name] = [m](Component& c, const EventArgs& a) { (static_cast<T&>(c).*m)(ArgFloat(a)); };
+    }
+    void operator()(const std::string& name, void (T::*m)(bool)) {
+        out_[name] = [m](Component& c, const EventArgs& a) { (static_cast<T&>(c).*m)(ArgBool(a)); };
+    }
+    void operator()(const std::string& name, void (T::*m)(const std::string&)) {
+        out_[name] = [m](Component& c, const EventArgs& a) { (static_cast<T&>(c).*m)(ArgString(a)); };
+    }
+    template <class P>
+        requires(!std::is_same_v<P, std::string>)
+    void operator()(const std::string& name, void (T::*m)(const P&)) {
+        out_[name] = [m](Component& c, const EventArgs& a) {
+            if (a.payload && a.payloadType && *a.payloadType == typeid(P))
+                (static_cast<T&>(c).*m)(*static_cast<const P*>(a.payload));
+        };
+    }
+
+    static int ArgInt(const EventArgs& a) {
+        if (auto* i = std::get_if<int>(&a.value)) return *i;
+        if (auto* f = std::get_if<float>(&a.value)) return static_cast<int>(*f);
+        if (auto* b = std::get_if<bool>(&a.value)) return *b ? 1 : 0;
+        return 0;
+    }
+    static float ArgFloat(const EventArgs& a) {
+        if (auto* f = std::get_if<float>(&a.value)) return *f;
+        if (auto* i = std::get_if<int>(&a.value)) return static_cast<float>(*i);
+        return 0;
+    }
+    static bool ArgBool(const EventArgs& a) {
+        if (auto* b = std::get_if<bool>(&a.value)) return *b;
+        if (auto* i = std::get_if<int>(&a.value)) return *i != 0;
+        return false;
+    }
+    static std::string ArgString(const EventArgs& a) {
+        if (auto* s = std::get_if<std::string>(&a.value)) return *s;
+        return {};
+    }
+
+private:
+    std::map<std::string, BoundMethod>& out_;
+};
+
+struct ComponentInfo {
+    std::string name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::map<std::string, BoundMethod> methods;
+};
+
+// Component classes by name; filled before main by ENGINE_REGISTER_COMPONENT and read-only after.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Get();
+    void Add(ComponentInfo info) { infos_[info.name] = std::move(info); }
+    const ComponentInfo* Find(const std::string& name) const {
+        auto it = infos_.find(name);
+        return it == infos_.end() ? nullptr : &it->second;
+    }
+    std::vector<std::string> Names() const;
+
+private:
+    std::map<std::string, ComponentInfo> infos_;
+};
+
+template <class T>
+struct ComponentRegistrar {
+    explicit ComponentRegistrar(const char* name) {
+        ComponentInfo info;
+        info.name = name;
+        info.create = [] { return std::make_unique<T>(); };
+        if constexpr (requires(MethodTable<T>& t) { T::DeclareMethods(t); }) {
+            MethodTable<T> table(info.methods);
+            T::DeclareMethods(table);
+        }
+        ComponentRegistry::Get().Add(std::move(info));
+    }
+};
+
+}  // namespace engine
+
+// Inside a component class: names the class for scene files.
+#define ENGINE_COMPONENT(Type)                                  \
+public:                                                         \
+    static constexpr const char* kTypeName = #Type;             \
+    const char* TypeName() const override { return kTypeName; } \
+                                                                \
+private:
+
+// In the component's source file: makes the class creatable from scene files.
+#define ENGINE_REGISTER_COMPONENT(Type) \
+    static const ::engine::ComponentRegistrar<Type> kRegistrar_##Type { #Type }

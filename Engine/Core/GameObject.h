@@ -1,0 +1,228 @@
+#pragma once
+// Scene objects: a name, one tag, a layer, an active flag, a parent with ordered children,
+// a transform and typed components. Objects are owned by their scene (roots) or their
+// parent; everything else refers to them through Handle<GameObject>.
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "Handle.h"
+#include "Math.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Runtime;
+struct Scene;
+
+// 2D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+struct Affine2 {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    Affine2 operator*(const Affine2& o) const {
+        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    Affine2 Inverse() const;
+};
+
+// Position, rotation (Euler degrees) and scale of an object relative to its parent.
+// Only the z rotation takes part in the 2D world; x and y angles are kept as data.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p);
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vec3 e);
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s);
+
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    void SetPosition(Vec2 p) { SetPosition(Vec3(p, position().z)); }
+    // World z rotation in degrees.
+    float rotationZ() const;
+    void SetRotationZ(float degrees);
+    Vec3 eulerAngles() const;
+    Vec3 lossyScale() const;
+    Vec2 right() const;
+    Vec2 up() const;
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+
+    Affine2 LocalMatrix() const;
+    Affine2 WorldMatrix() const;
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+
+    // Bumped on every write to this transform or an ancestor's (physics syncs on it).
+    uint64_t version() const;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    void Touch() { ++version_; }
+    GameObject& owner_;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
+    uint64_t version_ = 0;
+};
+
+class GameObject {
+public:
+    GameObject(Runtime& runtime, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string t) { tag_ = std::move(t); }
+    bool CompareTag(const std::string& t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    // Re-parents (nullptr: to the top level of its scene), keeping the world position when asked.
+    void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    GameObject* GetChild(size_t i) const { return children_[i].get(); }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // Direct child by name, inactive children included.
+    GameObject* FindChild(const std::string& name) const;
+    // Descendant by a "A/B/C" path of child names.
+    GameObject* FindByPath(const std::string& path) const;
+    GameObject* Root();
+    bool IsDescendantOf(const GameObject* other) const;
+    // "Root/Child/Grandchild", for error messages.
+    std::string Path() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then its descendants (active ones unless includeInactive).
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then the nearest ancestor that has one.
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* AddComponent();
+    Component* AddComponent(std::unique_ptr<Component> c);
+    Component* GetComponentByTypeName(const std::string& typeName) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    Runtime& runtime() const { return runtime_; }
+    Scene* scene() const;
+    bool IsDestroyed() const { return destroyed_ || destroyPending_; }
+    std::weak_ptr<LifeToken> LifeTokenRef() const { return life_; }
+
+private:
+    friend class Runtime;
+    friend class Transform;
+    friend class SceneBuilder;
+    friend class Component;
+    void UpdateActiveInHierarchy(bool parentActive, bool sceneLive);
+    void CollectActivationChanges(bool parentActive, bool sceneLive, std::vector<GameObject*>& on,
+                                  std::vector<GameObject*>& off);
+
+    Runtime& runtime_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    bool destroyed_ = false;
+    Transform transform_;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // the scene owning the root
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+};
+
+struct Scene {
+    std::string name;
+    std::string file;
+    // Only objects of a live scene are active in hierarchy; staged scenes and the
+    // template store are not.
+    bool live = false;
+    bool persistent = false;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+}  // namespace engine
+
+#include "Component.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (!c->destroyPending_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!c->destroyPending_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (includeInactive || activeInHierarchy_ || !scene_ || !scene_->live)
+        if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_) {
+        if (!includeInactive && !ch->activeSelf_) continue;
+        if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeSelf_) return out;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& ch : children_)
+        for (auto* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (auto* t = o->GetComponent<T>()) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    return static_cast<T*>(AddComponent(std::make_unique<T>()));
+}
+
+}  // namespace engine

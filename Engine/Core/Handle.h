@@ -1,0 +1,46 @@
+#pragma once
+// Weak references to engine-owned objects and components. A handle reads empty once
+// its target has been destroyed, so cached collaborators and class-wide slots never dangle.
+
+#include <memory>
+
+namespace engine {
+
+// Shared flag owned by every object and component; cleared when the target is destroyed.
+struct LifeToken {
+    bool alive = true;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) { Reset(target); }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+
+    void Reset(T* target = nullptr) {
+        ptr_ = target;
+        token_ = target ? target->LifeTokenRef() : std::weak_ptr<LifeToken>{};
+    }
+    T* Get() const {
+        if (!ptr_) return nullptr;
+        auto t = token_.lock();
+        return (t && t->alive) ? ptr_ : nullptr;
+    }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const T* o) const { return Get() == o; }
+
+private:
+    template <class U>
+    friend class Handle;
+    T* ptr_ = nullptr;
+    std::weak_ptr<LifeToken> token_;
+};
+
+}  // namespace engine

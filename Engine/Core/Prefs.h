@@ -1,0 +1,46 @@
+#pragma once
+// Key-value preference store (settings and progress), backed by one JSON file.
+// Writes are visible at once; Save() replaces the file atomically and keeps the
+// previous one as a backup, so a crash mid-save never loses what was saved before.
+
+#include <map>
+#include <string>
+#include <variant>
+
+namespace engine {
+
+class Log;
+
+class Prefs {
+public:
+    // An empty folder keeps the store in memory only (benchmarks, bots).
+    Prefs(std::string folder, Log& log);
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes the store to disk; false (and an error line) when it could not.
+    bool Save();
+
+    const std::string& FilePath() const { return path_; }
+    size_t Size() const { return values_.size(); }
+
+private:
+    void Load();
+    bool LoadFile(const std::string& file, std::string& error);
+
+    using Value = std::variant<int, std::string>;
+    std::map<std::string, Value> values_;
+    std::string folder_;
+    std::string path_;
+    Log& log_;
+};
+
+// The folder for saved progress: $FAKEOUT_PREFS_DIR when set, otherwise SDL's per-user path.
+std::string DefaultPrefsFolder();
+
+}  // namespace engine

@@ -1,0 +1,188 @@
+#include "Reflection.h"
+
+#include <cstdio>
+
+#include "Runtime.h"
+
+namespace engine {
+
+std::string FieldContext::Where() const {
+    std::string w = file.empty() ? std::string("<scene>") : file;
+    if (!objectPath.empty()) w += ": object \"" + objectPath + "\"";
+    if (!component.empty()) w += ", component \"" + component + "\"";
+    if (!fieldPath.empty()) {
+        std::string f;
+        for (auto& p : fieldPath) {
+            if (!f.empty() && p.front() != '[') f += ".";
+            f += p;
+        }
+        w += ", field \"" + f + "\"";
+    }
+    return w;
+}
+
+void FieldContext::Fail(const std::string& reason) const { throw LoadError(Where() + ": " + reason); }
+
+void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
+    if (mode_ != Mode::Read || !node_.is_object()) return;
+    for (auto it = node_.begin(); it != node_.end(); ++it) {
+        if (visited_.count(it.key()) || reserved.count(it.key())) continue;
+        ctx_.fieldPath.push_back(it.key());
+        ctx_.Fail("unknown field");
+    }
+}
+
+float ReadNumber(const Json& j, FieldContext& c) {
+    if (!j.is_number()) c.Fail("expected a number");
+    return j.get<float>();
+}
+
+void FieldCodec<Vec2>::Read(const Json& j, Vec2& v, FieldContext& c) {
+    if (!j.is_array() || j.size() != 2) c.Fail("expected [x, y]");
+    v = {ReadNumber(j[0], c), ReadNumber(j[1], c)};
+}
+
+void FieldCodec<Vec3>::Read(const Json& j, Vec3& v, FieldContext& c) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) c.Fail("expected [x, y] or [x, y, z]");
+    v = {ReadNumber(j[0], c), ReadNumber(j[1], c), j.size() == 3 ? ReadNumber(j[2], c) : 0.0f};
+}
+
+namespace {
+int HexDigit(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+void FieldCodec<Color>::Read(const Json& j, Color& v, FieldContext& c) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') c.Fail("expected \"#rrggbb\" or \"#rrggbbaa\"");
+        float comp[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i + 1 < s.size(); i += 2) {
+            int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) c.Fail("bad hexadecimal colour \"" + s + "\"");
+            comp[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        }
+        v = {comp[0], comp[1], comp[2], comp[3]};
+        return;
+    }
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.Fail("expected [r, g, b] or [r, g, b, a]");
+    v = {ReadNumber(j[0], c), ReadNumber(j[1], c), ReadNumber(j[2], c), j.size() == 4 ? ReadNumber(j[3], c) : 1.0f};
+}
+
+void FieldCodec<Handle<GameObject>>::Read(const Json& j, Handle<GameObject>& v, FieldContext& c) {
+    if (j.is_null()) {
+        v.Reset();
+        return;
+    }
+    if (!j.is_string()) c.Fail("expected a reference string or null");
+    std::string ref = j.get<std::string>();
+    if (ref.empty()) {
+        v.Reset();
+        return;
+    }
+    GameObject* o = c.resolve ? c.resolve(ref) : nullptr;
+    if (!o) c.Fail("reference \"" + ref + "\" resolves to nothing");
+    v.Reset(o);
+}
+
+Json FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v, FieldContext& c) {
+    if (!v) return nullptr;
+    return c.name ? Json(c.name(v.Get())) : Json("/" + v->Path());
+}
+
+namespace {
+Json ArgToJson(const EventArgs& a) {
+    if (auto* b = std::get_if<bool>(&a.value)) return *b;
+    if (auto* i = std::get_if<int>(&a.value)) return *i;
+    if (auto* f = std::get_if<float>(&a.value)) return *f;
+    if (auto* s = std::get_if<std::string>(&a.value)) return *s;
+    return nullptr;
+}
+}  // namespace
+
+void FieldCodec<Event>::Read(const Json& j, Event& v, FieldContext& c) {
+    if (!j.is_array()) c.Fail("expected a list of calls");
+    std::vector<EventCall> calls;
+    for (size_t i = 0; i < j.size(); ++i) {
+        c.fieldPath.push_back("[" + std::to_string(i) + "]");
+        const Json& e = j[i];
+        if (!e.is_object()) c.Fail("expected {\"target\", \"component\", \"method\"}");
+        for (auto it = e.begin(); it != e.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+                c.Fail("unknown member \"" + it.key() + "\" of a call");
+        EventCall call;
+        if (!e.contains("target") || !e.contains("component") || !e.contains("method") ||
+            !e["component"].is_string() || !e["method"].is_string())
+            c.Fail("a call needs \"target\", \"component\" and \"method\"");
+        FieldCodec<Handle<GameObject>>::Read(e["target"], call.target, c);
+        if (!call.target) c.Fail("a call needs a target");
+        call.component = e["component"].get<std::string>();
+        call.method = e["method"].get<std::string>();
+        const ComponentInfo* info = ComponentRegistry::Get().Find(call.component);
+        if (!info) c.Fail("unknown component \"" + call.component + "\"");
+        if (!info->methods.count(call.method))
+            c.Fail("component \"" + call.component + "\" has no method \"" + call.method + "\"");
+        if (!call.target->GetComponentByTypeName(call.component))
+            c.Fail("object \"" + call.target->Path() + "\" has no component \"" + call.component + "\"");
+        if (e.contains("arg")) {
+            const Json& a = e["arg"];
+            if (a.is_boolean())
+                call.arg.value = a.get<bool>();
+            else if (a.is_number_integer())
+                call.arg.value = a.get<int>();
+            else if (a.is_number())
+                call.arg.value = a.get<float>();
+            else if (a.is_string())
+                call.arg.value = a.get<std::string>();
+            else if (!a.is_null())
+                c.Fail("a call's argument must be a boolean, number or string");
+        }
+        calls.push_back(std::move(call));
+        c.fieldPath.pop_back();
+    }
+    v.calls = std::move(calls);
+}
+
+Json FieldCodec<Event>::Write(const Event& v, FieldContext& c) {
+    Json a = Json::array();
+    for (const auto& call : v.calls) {
+        if (!call.target) continue;
+        Json e = {{"target", FieldCodec<Handle<GameObject>>::Write(call.target, c)},
+                  {"component", call.component},
+                  {"method", call.method}};
+        Json arg = ArgToJson(call.arg);
+        if (!arg.is_null()) e["arg"] = arg;
+        a.push_back(std::move(e));
+    }
+    return a;
+}
+
+void Event::Invoke(const EventArgs& args) const {
+    // Copy first: a call may rebind or destroy the owner of this event.
+    auto calls_ = calls;
+    auto listeners = listeners_;
+    for (const auto& call : calls_) {
+        GameObject* target = call.target.Get();
+        if (!target) continue;
+        Component* comp = target->GetComponentByTypeName(call.component);
+        const ComponentInfo* info = ComponentRegistry::Get().Find(call.component);
+        if (!comp || !info) continue;
+        auto it = info->methods.find(call.method);
+        if (it == info->methods.end()) continue;
+        if (std::holds_alternative<std::monostate>(call.arg.value)) {
+            it->second(*comp, args);
+        } else {
+            EventArgs a = call.arg;
+            a.payload = args.payload;
+            a.payloadType = args.payloadType;
+            it->second(*comp, a);
+        }
+    }
+    for (const auto& l : listeners) l(args);
+}
+
+}  // namespace engine

@@ -1,0 +1,176 @@
+#include "Routine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Component.h"
+#include "GameObject.h"
+#include "Log.h"
+#include "Runtime.h"
+#include "Time.h"
+
+namespace engine {
+
+namespace {
+// Waits compare clocks that add up float frame times; a tiny tolerance keeps a 0.5 s wait
+// from slipping a whole frame.
+constexpr double kClockTolerance = 1e-6;
+
+RoutineState& StateOf(Routine::HandleType h) { return *h.promise().state; }
+}  // namespace
+
+std::suspend_always Routine::promise_type::final_suspend() noexcept { return {}; }
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    std::fprintf(stderr, "[error] a routine ended with an exception\n");
+}
+
+void RoutineHandle::Stop() {
+    if (auto s = state_.lock(); s && s->scheduler) s->scheduler->Stop(s);
+}
+
+void WaitForSeconds::await_suspend(Routine::HandleType h) const {
+    RoutineState& s = StateOf(h);
+    const Time& t = s.scheduler->time();
+    s.wait = WaitKind::GameTime;
+    s.waitFrame = t.frameCount;
+    s.due = t.time + seconds;
+}
+
+void WaitForSecondsRealtime::await_suspend(Routine::HandleType h) const {
+    RoutineState& s = StateOf(h);
+    const Time& t = s.scheduler->time();
+    s.wait = WaitKind::RealTime;
+    s.waitFrame = t.frameCount;
+    s.due = t.realtimeSinceStartup + seconds;
+}
+
+void WaitForFrame::await_suspend(Routine::HandleType h) const {
+    RoutineState& s = StateOf(h);
+    const Time& t = s.scheduler->time();
+    s.wait = WaitKind::Frame;
+    s.waitFrame = t.frameCount;
+    s.due = t.time;
+}
+
+void WaitUntil::await_suspend(Routine::HandleType h) const {
+    RoutineState& s = StateOf(h);
+    const Time& t = s.scheduler->time();
+    s.wait = WaitKind::Until;
+    s.waitFrame = t.frameCount;
+    s.due = t.time;
+    s.until = condition;
+}
+
+void WaitForRoutine::await_suspend(Routine::HandleType h) const {
+    RoutineState& s = StateOf(h);
+    const Time& t = s.scheduler->time();
+    s.wait = WaitKind::Routine;
+    s.waitFrame = t.frameCount;
+    s.due = t.time;
+    s.awaited = routine.State();
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& s : routines_)
+        if (s->coro) {
+            s->coro.destroy();
+            s->coro = {};
+        }
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    GameObject* obj = owner.gameObject();
+    auto coro = routine.Release();
+    if (!coro) return {};
+    if (!obj || !obj->activeInHierarchy() || owner.IsDestroyed()) {
+        coro.destroy();
+        owner.log().Error(std::string("Cannot start a routine on inactive object \"") + (obj ? obj->Path() : "?") +
+                          "\" (" + owner.TypeName() + ")");
+        return {};
+    }
+    auto s = std::make_shared<RoutineState>();
+    s->coro = coro;
+    s->owner.Reset(&owner);
+    s->scheduler = this;
+    s->sequence = nextSequence_++;
+    coro.promise().state = s.get();
+    routines_.push_back(s);
+    Resume(s);
+    return RoutineHandle(s);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
+    if (!s->coro || s->stopped || s->finished) return;
+    s->running = true;
+    s->wait = WaitKind::None;
+    s->until = nullptr;
+    s->coro.resume();
+    s->running = false;
+    if (s->coro && s->coro.done()) {
+        s->finished = true;
+        s->coro.destroy();
+        s->coro = {};
+    } else if (s->stopped && s->coro) {
+        s->coro.destroy();
+        s->coro = {};
+    }
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
+    if (s->finished || s->stopped) return;
+    s->stopped = true;
+    // A routine that is on the stack right now is destroyed when it next suspends.
+    if (!s->running && s->coro) {
+        s->coro.destroy();
+        s->coro = {};
+    }
+}
+
+void RoutineScheduler::StopAll(const Component& owner) {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i];
+        if (s->owner.Get() == &owner || (!s->owner && !s->finished)) Stop(s);
+    }
+}
+
+bool RoutineScheduler::Ready(const RoutineState& s) const {
+    if (s.waitFrame >= time_.frameCount) return false;
+    switch (s.wait) {
+        case WaitKind::GameTime: return time_.time + kClockTolerance >= s.due;
+        case WaitKind::RealTime: return time_.realtimeSinceStartup + kClockTolerance >= s.due;
+        case WaitKind::Frame: return true;
+        case WaitKind::Until: return !s.until || s.until();
+        case WaitKind::Routine: {
+            auto a = s.awaited.lock();
+            return !a || a->finished || a->stopped;
+        }
+        case WaitKind::None: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Tick() {
+    std::vector<std::shared_ptr<RoutineState>> ready;
+    for (auto& s : routines_) {
+        if (s->finished || s->stopped || s->running) continue;
+        if (!s->owner) {
+            Stop(s);
+            continue;
+        }
+        if (Ready(*s)) ready.push_back(s);
+    }
+    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
+        if (a->due != b->due) return a->due < b->due;
+        return a->sequence < b->sequence;
+    });
+    for (auto& s : ready)
+        if (!s->stopped && !s->finished && s->owner) Resume(s);
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase_if(routines_, [](const auto& s) { return (s->finished || s->stopped) && !s->running; });
+}
+
+}  // namespace engine

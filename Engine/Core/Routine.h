@@ -1,0 +1,159 @@
+#pragma once
+// Resumable routines as C++20 coroutines. A routine belongs to a component: it starts
+// running synchronously up to its first wait, and dies for good when the component's
+// object is deactivated or destroyed.
+//
+//   Routine Blink() {
+//       co_await WaitForSeconds(0.5f);   // game time: stands still at time scale 0
+//       co_await WaitForFrame();
+//   }
+//   blinkRoutine = StartRoutine(Blink());
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Handle.h"
+
+namespace engine {
+
+class Component;
+class RoutineScheduler;
+struct RoutineState;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineState* state = nullptr;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept;
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept;
+    };
+    using HandleType = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(HandleType h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    HandleType Release() { return std::exchange(h_, {}); }
+
+private:
+    HandleType h_;
+};
+
+enum class WaitKind { None, GameTime, RealTime, Frame, Until, Routine };
+
+struct RoutineState {
+    Routine::HandleType coro;
+    Handle<Component> owner;
+    RoutineScheduler* scheduler = nullptr;
+    uint64_t sequence = 0;
+    WaitKind wait = WaitKind::None;
+    double due = 0;             // game or real seconds, by wait kind
+    uint64_t waitFrame = 0;     // frame in which the wait began
+    std::function<bool()> until;
+    std::weak_ptr<RoutineState> awaited;
+    bool finished = false;
+    bool stopped = false;
+    bool running = false;
+};
+
+// A routine's handle: can be asked whether it runs and stopped; stopping a finished one does nothing.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    bool IsRunning() const {
+        auto s = state_.lock();
+        return s && !s->finished && !s->stopped;
+    }
+    explicit operator bool() const { return IsRunning(); }
+    void Stop();
+    const std::weak_ptr<RoutineState>& State() const { return state_; }
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+// --- awaitables -------------------------------------------------------------------------
+
+struct WaitBase {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
+};
+
+// N seconds of game time; resumes on the first frame on which they have passed (N <= 0: next frame).
+struct WaitForSeconds : WaitBase {
+    explicit WaitForSeconds(float s) : seconds(s) {}
+    float seconds;
+    void await_suspend(Routine::HandleType h) const;
+};
+
+// N seconds of real time, whatever the time scale.
+struct WaitForSecondsRealtime : WaitBase {
+    explicit WaitForSecondsRealtime(float s) : seconds(s) {}
+    float seconds;
+    void await_suspend(Routine::HandleType h) const;
+};
+
+// Resumes on the next frame.
+struct WaitForFrame : WaitBase {
+    void await_suspend(Routine::HandleType h) const;
+};
+
+// Resumes on the first frame on which the condition holds (checked once a frame).
+struct WaitUntil : WaitBase {
+    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    std::function<bool()> condition;
+    void await_suspend(Routine::HandleType h) const;
+};
+
+// Resumes once another routine has finished or been stopped.
+struct WaitForRoutine : WaitBase {
+    explicit WaitForRoutine(RoutineHandle r) : routine(std::move(r)) {}
+    RoutineHandle routine;
+    void await_suspend(Routine::HandleType h) const;
+};
+
+class Time;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineHandle Start(Component& owner, Routine routine);
+    // Resumes the routines whose waits are over, in due-time order, then start order.
+    void Tick();
+    void StopAll(const Component& owner);
+    void Stop(const std::shared_ptr<RoutineState>& s);
+    size_t Count() const { return routines_.size(); }
+    const Time& time() const { return time_; }
+
+private:
+    void Resume(const std::shared_ptr<RoutineState>& s);
+    bool Ready(const RoutineState& s) const;
+    void Compact();
+
+    const Time& time_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    uint64_t nextSequence_ = 1;
+    int ticking_ = 0;
+};
+
+}  // namespace engine

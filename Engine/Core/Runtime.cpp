@@ -1,0 +1,675 @@
+#include "Runtime.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Reflection.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast", "Ground", "Water",
+                                                 "UI",      "Player",        "Enemy",          "Interactable"};
+
+bool IsSafeSceneName(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char ch : name)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' ')) return false;
+    return true;
+}
+
+void PreOrder(GameObject& o, const std::function<void(GameObject&)>& f) {
+    f(o);
+    for (size_t i = 0; i < o.childCount(); ++i) PreOrder(*o.GetChild(i), f);
+}
+}  // namespace
+
+Runtime::Runtime(RuntimeConfig config)
+    : config_(std::move(config)),
+      data_((fs::path(config_.gameDir) / "Data").string()),
+      random_(config_.seed ? config_.seed : std::random_device{}()),
+      routines_(time_),
+      layerNames_(kDefaultLayers) {
+    log_.SetEcho(config_.echoLog);
+    prefs_ = std::make_unique<Prefs>(config_.prefsDir, log_);
+    active_ = std::make_unique<Scene>();
+    active_->live = true;
+    persistent_ = std::make_unique<Scene>();
+    persistent_->name = "DontDestroyOnLoad";
+    persistent_->live = true;
+    persistent_->persistent = true;
+    templates_ = std::make_unique<Scene>();
+    templates_->name = "Templates";
+}
+
+Runtime::~Runtime() {
+    tearingDown_ = true;
+    for (Scene* s : {active_.get(), persistent_.get(), templates_.get()}) {
+        if (!s) continue;
+        while (!s->roots.empty()) {
+            std::unique_ptr<GameObject> root = std::move(s->roots.back());
+            s->roots.pop_back();
+            TearDownObject(*root);
+            root.reset();
+        }
+    }
+    for (auto& l : loads_) l.staged.reset();
+    immediateLoad_.reset();
+    modules_.clear();
+}
+
+std::string Runtime::ScenesDir() const { return (fs::path(config_.gameDir) / "Scenes").string(); }
+
+// --- frame loop ---------------------------------------------------------------------------
+
+void Runtime::Frame(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    ++time_.frameCount;
+    time_.realtimeSinceStartup += realSeconds;
+    time_.unscaledDeltaTime = static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale();
+    time_.time += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
+
+    RunStarts();
+
+    fixedAccumulator_ += frameDelta;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= Time::kFixedStep) {
+        fixedAccumulator_ -= Time::kFixedStep;
+        if (++steps > Time::kMaxStepsPerFrame) {
+            fixedAccumulator_ = 0;  // drop what cannot be caught up
+            break;
+        }
+        time_.inFixedStep = true;
+        time_.deltaTime = Time::kFixedStep;
+        time_.fixedTime += Time::kFixedStep;
+        CallAll(&Component::FixedUpdate);
+        for (auto& m : modules_) m->FixedStep(Time::kFixedStep);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+    }
+
+    data_.Poll();
+    AdvanceAsyncLoads();
+    for (auto& m : modules_) m->ProcessInput();
+    CallAll(&Component::Update);
+    routines_.Tick();
+    for (auto& m : modules_) m->UpdateTweens(frameDelta);
+    for (auto& m : modules_) m->UpdateAnimation();
+    CallAll(&Component::LateUpdate);
+    for (auto& m : modules_) m->Render();
+
+    FlushDestroyed();
+    if (immediateLoad_) ActivateStaged(std::move(immediateLoad_));
+    for (auto& l : loads_) {
+        if (l.stage == 2 && l.op->allowSceneActivation && l.staged) {
+            ActivateStaged(std::move(l.staged));
+            l.op->progress = 1.0f;
+            l.op->isDone = true;
+            l.stage = 3;
+        }
+    }
+    std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
+    for (auto& m : modules_) m->EndFrame();
+}
+
+void Runtime::RunFor(double seconds, double frameSeconds) {
+    int frames = static_cast<int>(std::ceil(seconds / frameSeconds - 1e-9));
+    RunFrames(frames, frameSeconds);
+}
+
+void Runtime::RunFrames(int count, double frameSeconds) {
+    for (int i = 0; i < count; ++i) Frame(frameSeconds);
+}
+
+void Runtime::RunStarts() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& h : queue) {
+        Component* c = h.Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again at its next enable
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Runtime::CollectComponents(std::vector<Component*>& out) const {
+    out.clear();
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_) out.push_back(c.get());
+        for (auto& ch : o.children()) visit(*ch);
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (auto& r : s->roots) visit(*r);
+}
+
+void Runtime::CallAll(void (Component::*fn)()) {
+    std::vector<Component*> list;
+    list.swap(scratch_);
+    CollectComponents(list);
+    for (Component* c : list)
+        if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy()) (c->*fn)();
+    list.swap(scratch_);
+}
+
+// --- activation ---------------------------------------------------------------------------
+
+void Runtime::OnActivationChanged(GameObject& object, bool wasActive) {
+    bool parentActive = object.parent() ? object.parent()->activeInHierarchy() : false;
+    if (!object.parent()) {
+        Scene* s = object.scene_;
+        parentActive = s && s->live;
+    }
+    bool now = object.activeSelf() && parentActive;
+    if (now == wasActive) return;
+    if (now)
+        Activate(object);
+    else
+        Deactivate(object);
+}
+
+void Runtime::Activate(GameObject& object) {
+    std::vector<GameObject*> turnedOn;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroyed_) return;
+        o.activeInHierarchy_ = true;
+        turnedOn.push_back(&o);
+        for (auto& ch : o.children_) collect(*ch);
+    };
+    collect(object);
+    for (GameObject* o : turnedOn) {
+        Handle<GameObject> alive(o);
+        // Snapshot: an Awake may add components.
+        std::vector<Handle<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c || !alive || !o->activeInHierarchy_) break;
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enableDelivered_ && o->activeInHierarchy_ && !c->destroyPending_) DeliverEnable(*c);
+        }
+    }
+}
+
+void Runtime::Deactivate(GameObject& object) {
+    std::vector<GameObject*> turnedOff;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        if (!o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = false;
+        turnedOff.push_back(&o);
+        for (auto& ch : o.children_) collect(*ch);
+    };
+    collect(object);
+    for (GameObject* o : turnedOff) {
+        std::vector<Handle<Component>> comps;
+        for (auto& c : o->components_) comps.emplace_back(c.get());
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c) continue;
+            routines_.StopAll(*c);
+            if (c->enableDelivered_) DeliverDisable(*c);
+        }
+    }
+}
+
+void Runtime::DeliverEnable(Component& c) {
+    c.enableDelivered_ = true;
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(&c);
+    }
+    c.OnEnable();
+}
+
+void Runtime::DeliverDisable(Component& c) {
+    c.enableDelivered_ = false;
+    c.OnDisable();
+}
+
+void Runtime::OnComponentEnabledChanged(Component& c) {
+    if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.destroyPending_) return;
+    if (c.enabled_ && !c.enableDelivered_) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enableDelivered_) DeliverEnable(c);
+    } else if (!c.enabled_ && c.enableDelivered_) {
+        DeliverDisable(c);
+    }
+}
+
+// --- objects ------------------------------------------------------------------------------
+
+GameObject* Runtime::CreateObject(const std::string& name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = o.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(o));
+    } else {
+        raw->scene_ = active_.get();
+        active_->roots.push_back(std::move(o));
+    }
+    OnActivationChanged(*raw, false);
+    return raw;
+}
+
+namespace {
+// Copies the fields of an object tree. References between objects of the copied tree are
+// remapped into the copy; references outside it stay as they were.
+struct TreeCopier {
+    Runtime& runtime;
+    std::map<const GameObject*, GameObject*> map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+
+    void CopyFields() {
+        std::vector<Handle<GameObject>> external;
+        std::vector<GameObject*> internal;
+        FieldContext wctx;
+        wctx.runtime = &runtime;
+        wctx.name = [&](const GameObject* o) -> std::string {
+            auto it = map.find(o);
+            if (it != map.end()) {
+                internal.push_back(it->second);
+                return "@copy:" + std::to_string(internal.size() - 1);
+            }
+            external.emplace_back(const_cast<GameObject*>(o));
+            return "@ext:" + std::to_string(external.size() - 1);
+        };
+        FieldContext rctx;
+        rctx.runtime = &runtime;
+        rctx.resolve = [&](const std::string& ref) -> GameObject* {
+            if (ref.rfind("@copy:", 0) == 0) {
+                size_t i = std::stoul(ref.substr(6));
+                return i < internal.size() ? internal[i] : nullptr;
+            }
+            if (ref.rfind("@ext:", 0) == 0) {
+                size_t i = std::stoul(ref.substr(5));
+                return i < external.size() ? external[i].Get() : nullptr;
+            }
+            return nullptr;
+        };
+        for (auto& [src, dst] : pairs) {
+            Json j = Json::object();
+            FieldVisitor w(FieldVisitor::Mode::Write, j, wctx);
+            const_cast<Component*>(src)->Fields(w);
+            rctx.component = dst->TypeName();
+            rctx.objectPath = dst->gameObject()->Path();
+            try {
+                FieldVisitor r(FieldVisitor::Mode::Read, j, rctx);
+                dst->Fields(r);
+            } catch (const LoadError& e) {
+                runtime.log().Error(std::string("Instantiate: ") + e.what());
+            }
+        }
+    }
+};
+}  // namespace
+
+std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
+    std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (object.parent_)
+        list = &object.parent_->children_;
+    else if (object.scene_)
+        list = &object.scene_->roots;
+    if (!list) return nullptr;
+    for (auto it = list->begin(); it != list->end(); ++it)
+        if (it->get() == &object) {
+            std::unique_ptr<GameObject> out = std::move(*it);
+            list->erase(it);
+            return out;
+        }
+    return nullptr;
+}
+
+std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
+    // Built detached, outside every scene, so no callback runs before every field is in place.
+    TreeCopier copier{*this, {}, {}};
+    std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copy =
+        [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
+        auto dst = std::make_unique<GameObject>(*this, src.name());
+        GameObject* raw = dst.get();
+        raw->tag_ = src.tag();
+        raw->layer_ = src.layer();
+        raw->activeSelf_ = src.activeSelf();
+        raw->transform_.localPosition_ = src.transform().localPosition();
+        raw->transform_.localEuler_ = src.transform().localEulerAngles();
+        raw->transform_.localScale_ = src.transform().localScale();
+        raw->parent_ = dstParent;
+        copier.map[&src] = raw;
+        for (auto& c : src.components()) {
+            if (c->IsDestroyed()) continue;
+            const ComponentInfo* info = ComponentRegistry::Get().Find(c->TypeName());
+            if (!info) continue;
+            auto cc = info->create();
+            cc->owner_ = raw;
+            cc->enabled_ = c->enabled();
+            copier.pairs.emplace_back(c.get(), cc.get());
+            raw->components_.push_back(std::move(cc));
+        }
+        for (auto& ch : src.children())
+            if (!ch->IsDestroyed()) raw->children_.push_back(copy(*ch, raw));
+        return dst;
+    };
+    std::unique_ptr<GameObject> root = copy(original, nullptr);
+    copier.CopyFields();
+    return root;
+}
+
+GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
+    GameObject* raw = root.get();
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+    } else {
+        raw->parent_ = nullptr;
+        raw->scene_ = scene ? scene : active_.get();
+        raw->scene_->roots.push_back(std::move(root));
+    }
+    raw->transform_.Touch();
+    return raw;
+}
+
+GameObject* Runtime::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject* raw = Attach(CopyTree(original), parent, nullptr);
+    OnActivationChanged(*raw, false);
+    return raw;
+}
+
+GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, float rotationZ, GameObject* parent) {
+    // Placed before it wakes, so its Awake sees the final pose.
+    GameObject* raw = Attach(CopyTree(original), parent, nullptr);
+    raw->transform().SetPosition(position);
+    raw->transform().SetRotationZ(rotationZ);
+    OnActivationChanged(*raw, false);
+    return raw;
+}
+
+void Runtime::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_ || object->destroyed_) return;
+    object->destroyPending_ = true;
+    destroyQueue_.push_back(object);
+}
+
+void Runtime::Destroy(Component* component) {
+    if (!component || component->destroyPending_ || component->destroyed_) return;
+    component->destroyPending_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void Runtime::TearDownObject(GameObject& object) {
+    if (object.activeInHierarchy_) Deactivate(object);
+    PreOrder(object, [&](GameObject& o) {
+        for (auto& c : o.components_) {
+            routines_.StopAll(*c);
+            if (c->awoken_ && !c->destroyed_) {
+                c->destroyed_ = true;
+                c->OnDestroy();
+            }
+            c->destroyed_ = true;
+        }
+    });
+    PreOrder(object, [&](GameObject& o) {
+        for (auto& m : modules_) m->OnObjectDestroyed(o);
+        o.destroyed_ = true;
+        o.life_->alive = false;
+        for (auto& c : o.components_) c->life_->alive = false;
+    });
+}
+
+void Runtime::FlushDestroyed() {
+    // Destroying may queue more (OnDestroy handlers); loop until quiet.
+    for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+        std::vector<Handle<Component>> comps;
+        for (Component* c : componentDestroyQueue_) {
+            comps.emplace_back(c);
+        }
+        std::vector<Handle<GameObject>> objs;
+        for (GameObject* o : destroyQueue_) objs.emplace_back(o);
+        componentDestroyQueue_.clear();
+        destroyQueue_.clear();
+        for (auto& h : comps) {
+            Component* c = h.Get();
+            if (!c) continue;
+            GameObject* owner = c->owner_;
+            routines_.StopAll(*c);
+            if (c->enableDelivered_) DeliverDisable(*c);
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            c->life_->alive = false;
+            auto& list = owner->components_;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == c) {
+                    std::unique_ptr<Component> dead = std::move(*it);
+                    list.erase(it);
+                    break;
+                }
+        }
+        for (auto& h : objs) {
+            GameObject* o = h.Get();
+            if (!o) continue;
+            TearDownObject(*o);
+            std::unique_ptr<GameObject> dead = DetachObject(*o);
+        }
+    }
+}
+
+void Runtime::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent_) {
+        log_.Warning("DontDestroyOnLoad only works for root objects; \"" + object->Path() + "\" is a child");
+        return;
+    }
+    if (object->scene_ == persistent_.get()) return;
+    std::unique_ptr<GameObject> self = DetachObject(*object);
+    if (!self) return;
+    object->scene_ = persistent_.get();
+    persistent_->roots.push_back(std::move(self));
+}
+
+// --- lookups ------------------------------------------------------------------------------
+
+void Runtime::ForEachActiveObject(const std::function<void(GameObject&)>& f) const {
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        f(o);
+        for (size_t i = 0; i < o.childCount(); ++i) visit(*o.GetChild(i));
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (size_t i = 0; i < s->roots.size(); ++i) visit(*s->roots[i]);
+}
+
+void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (size_t i = 0; i < s->roots.size(); ++i) PreOrder(*s->roots[i], f);
+}
+
+GameObject* Runtime::FindWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> visit = [&](GameObject& o) -> bool {
+        if (!o.activeInHierarchy() || o.destroyed_) return false;
+        if (o.tag() == tag) {
+            found = &o;
+            return true;
+        }
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (visit(*o.GetChild(i))) return true;
+        return false;
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (size_t i = 0; i < s->roots.size(); ++i)
+            if (visit(*s->roots[i])) return found;
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    ForEachActiveObject([&](GameObject& o) {
+        if (o.tag() == tag) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* Runtime::Find(const std::string& name) const {
+    GameObject* found = nullptr;
+    ForEachActiveObject([&](GameObject& o) {
+        if (!found && o.name() == name) found = &o;
+    });
+    return found;
+}
+
+// --- application --------------------------------------------------------------------------
+
+void Runtime::SetPaused(bool paused) {
+    std::vector<Handle<Component>> all;
+    ForEachActiveObject([&](GameObject& o) {
+        for (auto& c : o.components()) all.emplace_back(c.get());
+    });
+    for (auto& h : all)
+        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (paused) prefs_->Save();
+}
+
+void Runtime::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    std::vector<Handle<Component>> all;
+    ForEachActiveObject([&](GameObject& o) {
+        for (auto& c : o.components()) all.emplace_back(c.get());
+    });
+    for (auto& h : all)
+        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
+    prefs_->Save();
+}
+
+int Runtime::LayerFromName(const std::string& name) const {
+    for (size_t i = 0; i < layerNames_.size(); ++i)
+        if (layerNames_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Runtime::LayerName(int layer) const {
+    return layer >= 0 && static_cast<size_t>(layer) < layerNames_.size() ? layerNames_[layer] : std::string();
+}
+
+// --- scenes -------------------------------------------------------------------------------
+
+const std::string& Runtime::ActiveSceneName() const { return active_->name; }
+
+bool Runtime::SceneExists(const std::string& name) const {
+    if (!IsSafeSceneName(name)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(ScenesDir()) / (name + ".json"), ec);
+}
+
+bool Runtime::LoadScene(const std::string& name) {
+    if (!SceneExists(name)) {
+        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " + ScenesDir());
+        return false;
+    }
+    std::string file = (fs::path(ScenesDir()) / (name + ".json")).string();
+    std::string text, error;
+    if (!ReadTextFile(file, text, error)) {
+        log_.Error("Scene \"" + name + "\" cannot be loaded: " + error);
+        return false;
+    }
+    auto staged = BuildScene(name, file, text);
+    if (!staged) return false;
+    immediateLoad_ = std::move(staged);
+    return true;
+}
+
+bool Runtime::LoadSceneFromText(const std::string& name, const std::string& text) {
+    auto staged = BuildScene(name, name + ".json", text);
+    if (!staged) return false;
+    ActivateStaged(std::move(staged));
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(const std::string& name) {
+    if (!SceneExists(name)) {
+        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " + ScenesDir());
+        return nullptr;
+    }
+    PendingLoad l;
+    l.op = std::make_shared<AsyncLoad>();
+    l.op->sceneName = name;
+    loads_.push_back(std::move(l));
+    return loads_.back().op;
+}
+
+void Runtime::AdvanceAsyncLoads() {
+    for (auto& l : loads_) {
+        if (l.stage == 0) {
+            std::string file = (fs::path(ScenesDir()) / (l.op->sceneName + ".json")).string();
+            std::string error;
+            if (!ReadTextFile(file, l.text, error)) {
+                log_.Error("Scene \"" + l.op->sceneName + "\" cannot be loaded: " + error);
+                l.op->failed = true;
+                l.op->isDone = true;
+                l.stage = 3;
+                continue;
+            }
+            l.op->progress = 0.45f;
+            l.stage = 1;
+        } else if (l.stage == 1) {
+            std::string file = (fs::path(ScenesDir()) / (l.op->sceneName + ".json")).string();
+            l.staged = BuildScene(l.op->sceneName, file, l.text);
+            l.text.clear();
+            if (!l.staged) {
+                l.op->failed = true;
+                l.op->isDone = true;
+                l.stage = 3;
+                continue;
+            }
+            l.op->progress = 0.9f;
+            l.stage = 2;
+        }
+    }
+    std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
+}
+
+void Runtime::AddSceneLoadedListener(const Component& owner, SceneLoadedListener listener) {
+    sceneLoaded_.emplace_back(Handle<Component>(const_cast<Component*>(&owner)), std::move(listener));
+}
+
+void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
+    // The old scene goes first: its objects are disabled and destroyed before the new
+    // scene's creation callbacks run. Long-lived objects stay.
+    std::unique_ptr<Scene> old = std::move(active_);
+    while (!old->roots.empty()) {
+        std::unique_ptr<GameObject> root = std::move(old->roots.front());
+        old->roots.erase(old->roots.begin());
+        root->scene_ = old.get();
+        TearDownObject(*root);
+        root.reset();
+    }
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    active_ = std::move(staged);
+    active_->live = true;
+    std::vector<Handle<GameObject>> roots;
+    for (auto& r : active_->roots) roots.emplace_back(r.get());
+    for (auto& h : roots)
+        if (GameObject* r = h.Get(); r && r->activeSelf() && !r->activeInHierarchy()) OnActivationChanged(*r, false);
+    for (auto& m : modules_) m->OnSceneActivated(active_->name);
+    std::erase_if(sceneLoaded_, [](const auto& p) { return !p.first; });
+    auto listeners = sceneLoaded_;
+    for (auto& [owner, f] : listeners)
+        if (owner) f(active_->name);
+    FlushDestroyed();
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#pragma once
+// The runtime: owns the scenes, the clocks, the routines and the platform modules, and
+// runs the frame loop.
+//
+// Order of one frame (Frame()):
+//   1. Start of the components enabled since the last frame
+//   2. physics steps, each: FixedUpdate, the module steps (physics), contact callbacks
+//   3. input action callbacks and UI pointer events (module ProcessInput)
+//   4. Update
+//   5. routines that are due
+//   6. tweens (module UpdateTweens)
+//   7. animation (module UpdateAnimation)
+//   8. LateUpdate
+//   9. render (module Render)
+//  10. end of frame: deferred destruction, then pending scene activation
+// Several game components depend on this order; keep to it.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "DataFolder.h"
+#include "GameObject.h"
+#include "Json.h"
+#include "Log.h"
+#include "Prefs.h"
+#include "Random.h"
+#include "Routine.h"
+#include "Time.h"
+
+namespace engine {
+
+class Runtime;
+
+// A platform layer plugged into the frame loop (physics, input, rendering, audio...).
+class Module {
+public:
+    virtual ~Module() = default;
+    virtual void FixedStep(float /*dt*/) {}
+    virtual void ProcessInput() {}
+    virtual void UpdateTweens(float /*dt*/) {}
+    virtual void UpdateAnimation() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    // After a scene was activated (its objects awake and enabled).
+    virtual void OnSceneActivated(const std::string& /*name*/) {}
+    // Just before an object and its components are freed.
+    virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+};
+
+struct RuntimeConfig {
+    // Folder holding Scenes/ and Data/.
+    std::string gameDir;
+    // Where preferences are saved; empty keeps them in memory.
+    std::string prefsDir;
+    uint32_t seed = 0;  // 0: random
+    bool echoLog = true;
+};
+
+// An asynchronous scene load; progress stops at 0.9 while activation is held back.
+struct AsyncLoad {
+    std::string sceneName;
+    float progress = 0;
+    bool allowSceneActivation = true;
+    bool isDone = false;
+    bool failed = false;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeConfig config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // --- services
+    Time& time() { return time_; }
+    Log& log() { return log_; }
+    Prefs& prefs() { return *prefs_; }
+    DataFolder& data() { return data_; }
+    Random& random() { return random_; }
+    RoutineScheduler& routines() { return routines_; }
+    const RuntimeConfig& config() const { return config_; }
+    std::string ScenesDir() const;
+
+    // --- modules
+    template <class M, class... Args>
+    M& AddModule(Args&&... args) {
+        auto m = std::make_unique<M>(std::forward<Args>(args)...);
+        M& ref = *m;
+        moduleIndex_[typeid(M)] = m.get();
+        modules_.push_back(std::move(m));
+        return ref;
+    }
+    template <class M>
+    M* GetModule() const {
+        auto it = moduleIndex_.find(typeid(M));
+        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    }
+    const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
+
+    // --- frame loop
+    // Runs one frame of the given real duration.
+    void Frame(double realSeconds);
+    // Runs frames of a fixed duration until the given real time has passed.
+    void RunFor(double seconds, double frameSeconds = 1.0 / 60.0);
+    void RunFrames(int count, double frameSeconds = 1.0 / 60.0);
+    void SetTimeScale(float s) { time_.SetTimeScale(s); }
+    float timeScale() const { return time_.timeScale(); }
+
+    // --- objects
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Copies a scene object or template; the copy's internal references point into the copy.
+    // With a parent the copy keeps its local transform under it.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, float rotationZ,
+                            GameObject* parent = nullptr);
+    // Deferred to the end of the frame; children and components go with the object.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    void DontDestroyOnLoad(GameObject* object);
+    // A template file (relative to Scenes/), loaded once and kept inactive.
+    GameObject* LoadTemplate(const std::string& file);
+    GameObject* LoadTemplateAt(const std::string& file, int depth);
+
+    // --- lookups over the active scene, then the long-lived objects
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* Find(const std::string& name) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        ForEachActiveObject([&](GameObject& o) {
+            for (auto* t : o.GetComponents<T>()) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType() const {
+        auto all = FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+    void ForEachActiveObject(const std::function<void(GameObject&)>& f) const;
+    void ForEachObject(const std::function<void(GameObject&)>& f) const;
+
+    // --- scenes
+    const std::string& ActiveSceneName() const;
+    Scene* ActiveScene() const { return active_.get(); }
+    Scene& PersistentScene() { return *persistent_; }
+    bool SceneExists(const std::string& name) const;
+    // Replaces the scene at the end of this frame; false (with an error) when refused.
+    bool LoadScene(const std::string& name);
+    // Loads over the next frames; nullptr (with an error) when the name names no scene.
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    // Loads a scene from JSON text at once, for tests and tools; false when refused.
+    bool LoadSceneFromText(const std::string& name, const std::string& text);
+    // Called after a scene's objects are awake and enabled, before their Start.
+    using SceneLoadedListener = std::function<void(const std::string&)>;
+    void AddSceneLoadedListener(const Component& owner, SceneLoadedListener listener);
+    Json DumpObject(const GameObject& object) const;
+
+    // --- application
+    void SetPaused(bool paused);
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // --- layers
+    int LayerFromName(const std::string& name) const;
+    std::string LayerName(int layer) const;
+
+    // --- called by GameObject, Component and the scene builder
+    void OnActivationChanged(GameObject& root, bool wasActive);
+    void OnComponentEnabledChanged(Component& c);
+
+private:
+    friend class SceneBuilder;
+    friend class GameObject;
+    struct PendingLoad {
+        std::shared_ptr<AsyncLoad> op;
+        std::unique_ptr<Scene> staged;
+        std::string text;
+        int stage = 0;
+    };
+
+    void RunStarts();
+    void CallAll(void (Component::*fn)());
+    void Activate(GameObject& object);
+    void Deactivate(GameObject& object);
+    void DeliverEnable(Component& c);
+    void DeliverDisable(Component& c);
+    void FlushDestroyed();
+    void FreeObject(std::unique_ptr<GameObject> object);
+    void TearDownObject(GameObject& object);
+    void ActivateStaged(std::unique_ptr<Scene> staged);
+    void AdvanceAsyncLoads();
+    std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file, const std::string& text);
+    void CollectComponents(std::vector<Component*>& out) const;
+    std::unique_ptr<GameObject> DetachObject(GameObject& object);
+    std::unique_ptr<GameObject> CopyTree(const GameObject& original);
+    GameObject* Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
+
+    RuntimeConfig config_;
+    Log log_;
+    Time time_;
+    std::unique_ptr<Prefs> prefs_;
+    DataFolder data_;
+    Random random_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Module>> modules_;
+    std::map<std::type_index, Module*> moduleIndex_;
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> templates_;
+    std::map<std::string, Handle<GameObject>> templateByFile_;
+    std::vector<PendingLoad> loads_;
+    std::unique_ptr<Scene> immediateLoad_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::pair<Handle<Component>, SceneLoadedListener>> sceneLoaded_;
+    std::vector<std::string> layerNames_;
+    std::vector<Component*> scratch_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine
