@@ -205,12 +205,12 @@ double edge_window(std::size_t i, std::size_t n) {
 // functions of time (seconds since `start`).
 template <typename FreqFn, typename AmpFn>
 void add_tone(Buffer& b, double start, double dur, Wave wave, double duty, FreqFn freq,
-              AmpFn amp, double lowpass_hz = 0.0) {
+              AmpFn amp, double lowpass_hz = 0.0, double phase0 = 0.0) {
   const std::size_t s0 = samples(start);
   const std::size_t n = samples(dur);
   ensure(b, s0 + n);
   LowPass lp(lowpass_hz > 0.0 ? lowpass_hz : 1.0);
-  double phase = 0.0;
+  double phase = phase0;
   for (std::size_t i = 0; i < n; ++i) {
     const double t = seconds(i);
     const double dt = freq(t) / kRate;
@@ -403,10 +403,11 @@ Buffer door(Rng& rng) {
   Buffer b;
   // Air moving as the door swings: noise through a rising band-pass.
   BandPass air(300.0, 1.2);
+  LowPass soft(2500.0);
   add_noise(b, 0.0, 0.45, rng,
-            [air](double x, double t) mutable {
+            [air, soft](double x, double t) mutable {
               air.set(300.0 * std::pow(4.0, std::min(t, 0.45) / 0.45), 1.2);
-              return air(x);
+              return soft(air(x));
             },
             [](double t) {
               const double s = std::sin(std::numbers::pi * t / 0.45);
@@ -618,7 +619,7 @@ Buffer electric(Rng& rng) {
   Buffer hiss;
   BandPass bp(3500.0, 0.7);
   add_noise(hiss, 0.0, seconds(loop + fade) + 0.02, rng, [bp](double x, double) mutable { return bp(x); },
-            constant(0.35));
+            constant(0.15));
   hiss.resize(loop + fade);
   crossfade_edges(hiss, loop, fade);
   // Sparks at random moments; any that overhang wrap round.
@@ -642,8 +643,9 @@ Buffer scare(Rng& rng) {
   const double notes[] = {50, 51, 56, 62, 63};
   for (const double n : notes) {
     for (const double detune : {-0.08, 0.08}) {
+      // Scattered phases, or all the saws line up into one spike at the start.
       add_tone(b, 0.0, 0.9, Wave::Saw, 0.5, constant(midi_hz(n + detune)),
-               [](double t) { return 0.18 * perc(t, 0.004, 0.3); }, 3000.0);
+               [](double t) { return 0.18 * perc(t, 0.004, 0.45); }, 3000.0, rng.uniform());
     }
   }
   add_tone(b, 0.0, 0.6, Wave::Sine, 0.5, constant(midi_hz(95)),
@@ -652,7 +654,7 @@ Buffer scare(Rng& rng) {
            [](double t) { return 0.15 * perc(t, 0.004, 0.2); });
   LowPass lp(4000.0);
   add_noise(b, 0.0, 0.2, rng, [lp](double x, double) mutable { return lp(x); },
-            [](double t) { return 1.2 * perc(t, 0.001, 0.04); });
+            [](double t) { return 0.5 * perc(t, 0.001, 0.04); });
   return finish_effect(b, 0.9);
 }
 
@@ -752,12 +754,9 @@ std::vector<std::string> split(std::string_view s, char sep) {
 // ("C4+E4+G4"), "-" to hold the previous step or "." to rest. "|" marks a
 // bar for the reader and takes no time.
 void play(Buffer& b, std::string_view line, double step, const Voice& v, double offset = 0.0) {
-  std::vector<std::string> steps;
-  for (auto& w : split(line, ' ')) {
-    if (w != "|") {
-      steps.push_back(w);
-    }
-  }
+  std::string spaced(line);
+  std::replace(spaced.begin(), spaced.end(), '|', ' ');
+  const std::vector<std::string> steps = split(spaced, ' ');
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (steps[i] == "-" || steps[i] == ".") {
       continue;
@@ -973,7 +972,7 @@ Buffer music_level2(Rng& rng) {
   const char* chords[] = {"B3+D4+G4", "C4+E4+G4", "A3+D4+F#4", "B3+D4+G4",
                           "B3+E4+G4", "C4+E4+G4", "A3+D4+F#4", "B3+D4+G4"};
   Voice oom{.wave = Wave::Triangle, .attack = 0.004, .decay = 0.15, .sustain = 0.5, .release = 0.05,
-            .gain = 0.45, .gate = 0.7};
+            .gain = 0.35, .gate = 0.7};
   Voice pah{.wave = Wave::Square, .duty = 0.5, .attack = 0.003, .decay = 0.05, .sustain = 0.0,
             .release = 0.04, .gain = 0.05, .gate = 0.6, .lowpass = 2500.0};
   for (int bar = 0; bar < tempo.bars; ++bar) {
@@ -984,7 +983,7 @@ Buffer music_level2(Rng& rng) {
 
   for (int bar = 0; bar < tempo.bars; ++bar) {
     const double at = tempo.bar() * bar;
-    drums(mix, "k.....", eighth, 0.45, rng, at);
+    drums(mix, "k.....", eighth, 0.22, rng, at);
     drums(mix, bar % 2 == 1 ? "..h.r." : "..h.h.", eighth, 0.5, rng, at);
     drums(mix, ".x.x.x", eighth, 0.5, rng, at);
   }
@@ -1007,7 +1006,7 @@ Buffer music_level3(Rng& rng) {
        eighth, ostinato);
 
   Voice pad{.wave = Wave::Triangle, .attack = 0.6, .decay = 1.0, .sustain = 0.8, .release = 0.8,
-            .gain = 0.06, .gate = 0.9, .vibrato_hz = 4.0, .vibrato_cents = 8.0, .vibrato_delay = 0.0};
+            .gain = 0.06, .gate = 0.6, .vibrato_hz = 4.0, .vibrato_cents = 8.0, .vibrato_delay = 0.0};
   play(mix, "D4+F4+A4 - - - | D4+F4+Bb4 - - - | D4+G4+Bb4 - - - | C#4+E4+A4 - - -", tempo.beat(),
        pad);
 
@@ -1016,7 +1015,7 @@ Buffer music_level3(Rng& rng) {
              .vibrato_delay = 0.25};
   Buffer melody;
   play(melody,
-       "A4 - - - - - Bb4 A4 | F4 - - - - - D4 F4 | G4 - - - Bb4 - A4 G4 | E5 - - - C#5 - - -",
+       "A4 - - - - - Bb4 A4 | F4 - - - - - D4 F4 | G4 - - - Bb4 - A4 G4 | E5 - - - C#5 - - .",
        eighth, lead);
   echo(melody, sixteenth * 3.0, 0.35, 0.4);
   mix_into(mix, melody);

@@ -1,10 +1,13 @@
 #include "EngineFactory.h"
 
+#include "Engine/Engine.h"
+
 namespace fakeout::test {
 
 std::unique_ptr<engine::Runtime> MakeHeadlessRuntime(const engine::RuntimeConfig& config) {
-    auto rt = std::make_unique<engine::Runtime>(config);
-    return rt;
+    engine::EngineOptions options;
+    options.headless = true;
+    return engine::CreateRuntime(config, options);
 }
 
 }  // namespace fakeout::test

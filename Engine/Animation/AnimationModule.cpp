@@ -1,0 +1,5 @@
+#include "Engine/Animation/Animator.h"
+
+namespace engine {
+void InstallAnimation(Runtime&) {}
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "Engine/Physics/PhysicsModule.h"
+
+namespace engine {
+void InstallPhysics(Runtime&) {}
+}  // namespace engine

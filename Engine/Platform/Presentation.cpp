@@ -1,0 +1,5 @@
+#include "Engine/Engine.h"
+
+namespace engine {
+bool InstallPresentation(Runtime&, const EngineOptions&) { return true; }
+}  // namespace engine

@@ -1,0 +1,5 @@
+#include "Engine/Tween/Tween.h"
+
+namespace engine {
+void InstallTweens(Runtime&) {}
+}  // namespace engine
