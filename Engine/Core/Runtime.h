@@ -124,7 +124,7 @@ public:
     void DontDestroyOnLoad(GameObject* object);
     // A template file (relative to Scenes/), loaded once and kept inactive.
     GameObject* LoadTemplate(const std::string& file);
-    GameObject* LoadTemplateAt(const std::string& file, int depth);
+    GameObject* LoadTemplateAt(const std::string& file, int depth, std::string* reason = nullptr);
 
     // --- lookups over the active scene, then the long-lived objects
     GameObject* FindWithTag(const std::string& tag) const;

@@ -222,13 +222,19 @@ private:
 
     GameObject* LoadTemplate(const std::string& file, FieldContext& ctx) {
         if (templateDepth_ >= 8) ctx.Fail("templates nest too deeply (a template that includes itself?)");
-        GameObject* t = rt_.LoadTemplateAt(file, templateDepth_ + 1);
-        if (!t) ctx.Fail("template \"" + file + "\" cannot be loaded");
+        std::string reason;
+        GameObject* t = rt_.LoadTemplateAt(file, templateDepth_ + 1, &reason);
+        if (!t) ctx.Fail(reason);
         return t;
     }
 
     GameObject* Resolve(const std::string& ref) {
-        if (ref.rfind("template:", 0) == 0) return rt_.LoadTemplateAt(ref.substr(9), templateDepth_ + 1);
+        if (ref.rfind("template:", 0) == 0) {
+            std::string reason;
+            GameObject* t = rt_.LoadTemplateAt(ref.substr(9), templateDepth_ + 1, &reason);
+            if (!t) throw LoadError(file_ + ": " + reason);
+            return t;
+        }
         if (ref.front() == '#') {
             std::string id = ref.substr(1);
             std::string rest;
@@ -297,27 +303,31 @@ std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::s
 
 GameObject* Runtime::LoadTemplate(const std::string& file) { return LoadTemplateAt(file, 0); }
 
-GameObject* Runtime::LoadTemplateAt(const std::string& file, int depth) {
+GameObject* Runtime::LoadTemplateAt(const std::string& file, int depth, std::string* reason) {
+    // Inside a scene load the reason goes into the scene's one error line instead.
+    auto fail = [&](const std::string& text) -> GameObject* {
+        if (reason)
+            *reason = text;
+        else
+            log_.Error(text);
+        return nullptr;
+    };
     if (auto it = templateByFile_.find(file); it != templateByFile_.end())
         if (it->second) return it->second.Get();
     if (!IsSafeRelativePath(file)) {
-        log_.Error("Template \"" + file + "\" refused: the path leaves the scenes folder");
-        return nullptr;
+        return fail("Template \"" + file + "\" refused: the path leaves the scenes folder");
     }
     if (depth > 8) {
-        log_.Error("Template \"" + file + "\" refused: templates nest too deeply");
-        return nullptr;
+        return fail("Template \"" + file + "\" refused: templates nest too deeply");
     }
     std::string full = (fs::path(ScenesDir()) / file).string();
     std::string text, error;
     if (!ReadTextFile(full, text, error)) {
-        log_.Error("Template \"" + file + "\" cannot be loaded: " + error);
-        return nullptr;
+        return fail("Template \"" + file + "\" cannot be loaded: " + error);
     }
     JsonResult parsed = ParseJson(text);
     if (!parsed.value) {
-        log_.Error("Template \"" + file + "\" refused: " + full + ": " + parsed.error);
-        return nullptr;
+        return fail("Template \"" + file + "\" refused: " + full + ": " + parsed.error);
     }
     try {
         Scene holder;
@@ -327,11 +337,10 @@ GameObject* Runtime::LoadTemplateAt(const std::string& file, int depth) {
         templateByFile_[file] = Handle<GameObject>(raw);
         return raw;
     } catch (const LoadError& e) {
-        log_.Error("Template \"" + file + "\" refused: " + e.what());
+        return fail("Template \"" + file + "\" refused: " + e.what());
     } catch (const Json::exception& e) {
-        log_.Error("Template \"" + file + "\" refused: " + full + ": " + e.what());
+        return fail("Template \"" + file + "\" refused: " + full + ": " + e.what());
     }
-    return nullptr;
 }
 
 Json Runtime::DumpObject(const GameObject& object) const {

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "Support/Harness.h"
+
+using coretest::CoreTestLink;
+using coretest::CoreTestRecorder;
+using coretest::Lines;
+using fakeout::test::Harness;
+using fakeout::test::SceneJson;
+
+namespace {
+
+const char* kThreeObjects = R"([
+  {"name": "A", "components": [{"type": "CoreTestRecorder", "label": "a"}]},
+  {"name": "B", "active": false, "components": [{"type": "CoreTestRecorder", "label": "b"}]},
+  {"name": "C", "components": [{"type": "CoreTestRecorder", "label": "c"}],
+   "children": [{"name": "C1", "components": [{"type": "CoreTestRecorder", "label": "c1", "enabled": false}]}]}
+])";
+
+TEST(Lifecycle, SceneLoadWakesEveryObjectInFileOrderBeforeAnyStart) {
+    Harness h;
+    h.LoadText(SceneJson(kThreeObjects));
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable", "c1:Awake"}));
+    h.log().Clear();
+    h.Frames(1);
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"a:Start", "c:Start"}));
+
+    // The inactive object wakes at its first activation; its Start waits for the next frame.
+    h.log().Clear();
+    h.Find("C")->SetActive(false);  // Find sees active objects only, so fetch B via the scene roots
+    engine::GameObject* b = h.rt().ActiveScene()->roots[1].get();
+    b->SetActive(true);
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"c:OnDisable", "b:Awake", "b:OnEnable"}));
+    h.log().Clear();
+    h.Frames(1);
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"b:Start"}));
+}
+
+TEST(Lifecycle, DisabledComponentGetsNoFrameCallsAndStartsWhenEnabled) {
+    Harness h;
+    h.LoadText(SceneJson(kThreeObjects));
+    h.Frames(3);
+    auto* c1 = h.Find("C1")->GetComponent<CoreTestRecorder>();
+    EXPECT_EQ(c1->updates, 0);
+    h.log().Clear();
+    c1->SetEnabled(true);
+    h.Frames(2);
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"c1:OnEnable", "c1:Start"}));
+    EXPECT_EQ(c1->updates, 2);
+}
+
+TEST(Lifecycle, InstantiateRunsCreationInsideTheCallAndCopiesFields) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "Outside", "id": "out"},
+      {"name": "Tmpl", "id": "t", "components": [{"type": "CoreTestRecorder", "label": "t", "number": 7}],
+       "children": [{"name": "Kid", "id": "kid", "components": [
+          {"type": "CoreTestLink", "target": "#t", "recorder": "#t", "list": ["#kid", "#out"]}]}]}
+    ])"));
+    h.Frames(1);
+    h.log().Clear();
+    engine::GameObject* tmpl = h.Find("Tmpl");
+    engine::GameObject* copy = h.rt().Instantiate(*tmpl, {5, 1, 0}, 90);
+    // Awake and OnEnable ran inside the call; Start has not.
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"t:Awake", "t:OnEnable"}));
+    auto* rec = copy->GetComponent<CoreTestRecorder>();
+    EXPECT_EQ(rec->number, 7);
+    rec->number = 9;  // the caller may set fields before Start
+    EXPECT_FLOAT_EQ(copy->transform().position().x, 5);
+    EXPECT_FLOAT_EQ(copy->transform().rotationZ(), 90);
+
+    auto* link = copy->FindChild("Kid")->GetComponent<CoreTestLink>();
+    EXPECT_EQ(link->target.Get(), copy) << "internal references point into the copy";
+    EXPECT_EQ(link->recorder.Get(), rec);
+    ASSERT_EQ(link->list.size(), 2u);
+    EXPECT_EQ(link->list[0].Get(), copy->FindChild("Kid"));
+    EXPECT_EQ(link->list[1].Get(), h.Find("Outside")) << "external references stay";
+    h.log().Clear();
+    h.Frames(1);
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"t:Start"}));
+    EXPECT_EQ(tmpl->GetComponent<CoreTestRecorder>()->number, 7);
+}
+
+TEST(Lifecycle, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
+    Harness h;
+    h.LoadText(SceneJson(kThreeObjects));
+    h.Frames(1);
+    engine::GameObject* c = h.Find("C");
+    engine::Handle<engine::GameObject> hc(c);
+    engine::Handle<engine::GameObject> hchild(h.Find("C1"));
+    engine::Handle<CoreTestRecorder> hcomp(c->GetComponent<CoreTestRecorder>());
+    h.log().Clear();
+    h.rt().Destroy(c);
+    EXPECT_TRUE(hc) << "destroy takes effect at the end of the frame";
+    EXPECT_TRUE(hcomp);
+    h.Frames(1);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hchild) << "children go with their parent";
+    EXPECT_FALSE(hcomp) << "components go with their object";
+    auto lines = Lines(h.log());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "c:OnDisable"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "c:OnDestroy"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "c1:OnDestroy"), lines.end());
+    EXPECT_EQ(h.Find("C"), nullptr);
+}
+
+TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    Harness h;
+    h.LoadText(SceneJson(kThreeObjects));
+    h.Frames(1);
+    engine::GameObject* a = h.Find("A");
+    engine::Handle<CoreTestRecorder> rec(a->GetComponent<CoreTestRecorder>());
+    h.rt().Destroy(rec.Get());
+    h.Frames(1);
+    EXPECT_FALSE(rec);
+    EXPECT_EQ(h.Find("A"), a);
+    EXPECT_EQ(a->GetComponent<CoreTestRecorder>(), nullptr);
+}
+
+TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "Hidden", "tag": "Door", "active": false},
+      {"name": "Parent", "active": false, "children": [{"name": "Under", "tag": "Door"}]},
+      {"name": "Shown", "tag": "Door", "children": [{"name": "Kid", "active": false}]}
+    ])"));
+    EXPECT_EQ(h.Tagged("Door")->name(), "Shown");
+    EXPECT_EQ(h.rt().FindGameObjectsWithTag("Door").size(), 1u);
+    EXPECT_EQ(h.Find("Hidden"), nullptr);
+    EXPECT_EQ(h.Find("Under"), nullptr);
+    EXPECT_NE(h.Find("Shown")->FindChild("Kid"), nullptr) << "child lookup by name sees inactive children";
+    h.rt().ActiveScene()->roots[1]->SetActive(true);
+    EXPECT_EQ(h.Tagged("Door")->name(), "Under") << "hierarchy order";
+}
+
+TEST(Lifecycle, LongLivedObjectsSurviveSceneLoadsAndAreFound) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    Harness h(o);
+    ASSERT_TRUE(h.Load("First"));
+    engine::GameObject* keeper = h.Find("Keeper");
+    h.rt().DontDestroyOnLoad(keeper);
+    ASSERT_TRUE(h.Load("Second"));
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Second");
+    EXPECT_EQ(h.Tagged("Respawn"), keeper);
+    EXPECT_EQ(h.rt().FindObjectsOfType<CoreTestRecorder>().size(), 3u);
+}
+
+TEST(Lifecycle, SceneChangeDestroysOldObjectsBeforeWakingNewOnes) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    Harness h(o);
+    ASSERT_TRUE(h.Load("First"));
+    h.Frames(1);
+    h.log().Clear();
+    std::vector<std::string> seen;
+    auto* rec = h.Find("Keeper")->GetComponent<CoreTestRecorder>();
+    h.rt().AddSceneLoadedListener(*rec, [&](const std::string& n) { seen.push_back(n); });
+    engine::Handle<CoreTestRecorder> keeperAlive(rec);
+    h.rt().DontDestroyOnLoad(h.Find("Keeper"));
+    ASSERT_TRUE(h.rt().LoadScene("Second"));
+    EXPECT_EQ(h.rt().ActiveSceneName(), "First") << "an immediate load takes effect at the end of the frame";
+    h.Frames(1);
+    EXPECT_EQ(Lines(h.log()),
+              (std::vector<std::string>{"second:Awake", "second:OnEnable", "inner:Awake", "inner:OnEnable"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Second"}));
+}
+
+TEST(Lifecycle, TemplateInstancesTakeOverridesAndResolveInnerReferences) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    Harness h(o);
+    ASSERT_TRUE(h.Load("WithTemplate"));
+    engine::GameObject* pair = h.Find("Pair A");
+    ASSERT_NE(pair, nullptr);
+    EXPECT_FLOAT_EQ(pair->transform().position().x, 3);
+    EXPECT_EQ(pair->GetComponents<CoreTestRecorder>().size(), 1u);
+    EXPECT_EQ(pair->GetComponent<CoreTestRecorder>()->label, "overridden");
+    engine::GameObject* follower = pair->FindChild("Follower");
+    EXPECT_EQ(follower->tag(), "Player");
+    EXPECT_EQ(follower->GetComponent<CoreTestLink>()->target.Get(), follower) << "template-internal reference";
+    EXPECT_EQ(h.Find("Watcher")->GetComponent<CoreTestLink>()->target.Get(), follower);
+}
+
+TEST(Lifecycle, BoundEventsCallMethodsByName) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "Target", "id": "t", "components": [{"type": "CoreTestRecorder", "label": "t"}]},
+      {"name": "Caller", "components": [{"type": "CoreTestLink", "onPoke": [
+          {"target": "#t", "component": "CoreTestRecorder", "method": "Ping"},
+          {"target": "#t", "component": "CoreTestRecorder", "method": "SetNumber", "arg": 4}]}]}
+    ])"));
+    h.log().Clear();
+    h.Find("Caller")->GetComponent<CoreTestLink>()->onPoke.Invoke();
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"t:Ping"}));
+    EXPECT_EQ(h.Find("Target")->GetComponent<CoreTestRecorder>()->number, 4);
+}
+
+TEST(Lifecycle, DumpWritesFieldsBack) {
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "A", "tag": "Box", "position": [1, 2],
+        "components": [{"type": "CoreTestRecorder", "label": "x", "number": 3, "flag": true}]}])"));
+    engine::Json j = h.rt().DumpObject(*h.Find("A"));
+    EXPECT_EQ(j["tag"], "Box");
+    EXPECT_EQ(j["components"][0]["type"], "CoreTestRecorder");
+    EXPECT_EQ(j["components"][0]["number"], 3);
+    EXPECT_EQ(j["components"][0]["flag"], true);
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "Support/Harness.h"
+
+using fakeout::test::Harness;
+using fakeout::test::SceneJson;
+
+namespace {
+
+// Starts timed routines on request and notes when each step is reached.
+class CoreTestTimer : public engine::Component {
+    ENGINE_COMPONENT(CoreTestTimer)
+public:
+    std::vector<std::string> events;
+    double resumedAt = -1;
+
+    engine::Routine WaitGame(float seconds, std::string name) {
+        co_await engine::WaitForSeconds(seconds);
+        resumedAt = runtime().time().realtimeSinceStartup;
+        events.push_back(name);
+    }
+    engine::Routine WaitReal(float seconds) {
+        co_await engine::WaitForSecondsRealtime(seconds);
+        events.push_back("real");
+    }
+    engine::Routine Steps() {
+        events.push_back("step0");
+        co_await engine::WaitForFrame();
+        events.push_back("step1");
+        co_await engine::WaitForSeconds(0);
+        events.push_back("step2");
+    }
+    engine::Routine DeactivateSelf() {
+        co_await engine::WaitForFrame();
+        gameObject()->SetActive(false);
+        events.push_back("after-deactivate");  // still runs: the routine is on the stack
+        co_await engine::WaitForFrame();
+        events.push_back("never");
+    }
+    engine::Routine Waiter(engine::RoutineHandle other) {
+        co_await engine::WaitForRoutine(other);
+        events.push_back("other-finished");
+    }
+};
+ENGINE_REGISTER_COMPONENT(CoreTestTimer);
+
+const char* kTimer = R"([{"name": "T", "components": [{"type": "CoreTestTimer"}]}])";
+
+CoreTestTimer* MakeTimer(Harness& h) {
+    h.LoadText(SceneJson(kTimer));
+    h.Frames(1);
+    return h.Find("T")->GetComponent<CoreTestTimer>();
+}
+
+struct ScaleCase {
+    float scale;
+    double realSecondsForOne;
+};
+
+class RoutineTimeScale : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(RoutineTimeScale, GameTimeWaitFollowsTheTimeScale) {
+    Harness h;
+    h.SetFrameTime(0.02);
+    auto* t = MakeTimer(h);
+    h.rt().SetTimeScale(GetParam().scale);
+    double start = h.rt().time().realtimeSinceStartup;
+    t->StartRoutine(t->WaitGame(1.0f, "done"));
+    h.Seconds(GetParam().realSecondsForOne + 0.1);
+    ASSERT_EQ(t->events.size(), 1u);
+    EXPECT_NEAR(t->resumedAt - start, GetParam().realSecondsForOne, 0.021);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RoutineTimeScale,
+                         ::testing::Values(ScaleCase{1.0f, 1.0}, ScaleCase{0.5f, 2.0}, ScaleCase{2.0f, 0.5}));
+
+TEST(Routine, StandsStillAtTimeScaleZeroButRealTimeWaitsGoOn) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    h.rt().SetTimeScale(0);
+    t->StartRoutine(t->WaitGame(0.1f, "game"));
+    t->StartRoutine(t->WaitReal(0.1f));
+    h.Seconds(1.0);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"real"}));
+    h.rt().SetTimeScale(1);
+    h.Seconds(0.2);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST(Routine, RunsSynchronouslyToItsFirstWaitAndZeroWaitsTakeAFrame) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    t->StartRoutine(t->Steps());
+    EXPECT_EQ(t->events, (std::vector<std::string>{"step0"}));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"step0", "step1"}));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"step0", "step1", "step2"}));
+}
+
+TEST(Routine, DueInTheSameFrameResumeByDueTimeThenStartOrder) {
+    Harness h;
+    h.SetFrameTime(0.5);
+    auto* t = MakeTimer(h);
+    t->StartRoutine(t->WaitGame(0.3f, "late"));
+    t->StartRoutine(t->WaitGame(0.2f, "early"));
+    t->StartRoutine(t->WaitGame(0.2f, "early-second"));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"early", "early-second", "late"}));
+}
+
+TEST(Routine, DiesWithItsObjectsActivityNotWithTheComponentsEnabledFlag) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    auto r1 = t->StartRoutine(t->WaitGame(0.1f, "disabled-but-runs"));
+    t->SetEnabled(false);
+    h.Seconds(0.2);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"disabled-but-runs"}));
+    t->SetEnabled(true);
+
+    auto r2 = t->StartRoutine(t->WaitGame(0.1f, "killed"));
+    EXPECT_TRUE(r2.IsRunning());
+    t->gameObject()->SetActive(false);
+    EXPECT_FALSE(r2.IsRunning());
+    t->gameObject()->SetActive(true);
+    h.Seconds(0.3);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"disabled-but-runs"}));
+}
+
+TEST(Routine, DeactivatingItsOwnObjectFromInsideEndsIt) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    auto r = t->StartRoutine(t->DeactivateSelf());
+    h.Frames(3);
+    EXPECT_FALSE(r.IsRunning());
+    EXPECT_EQ(t->events, (std::vector<std::string>{"after-deactivate"}));
+}
+
+TEST(Routine, StartingOnAnInactiveObjectLogsAndDoesNothing) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    t->gameObject()->SetActive(false);
+    auto r = t->StartRoutine(t->WaitGame(0, "x"));
+    EXPECT_FALSE(r.IsRunning());
+    EXPECT_TRUE(h.log().Contains("Cannot start a routine", engine::LogLevel::Error));
+}
+
+TEST(Routine, StopAndWaitForAnother) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    auto slow = t->StartRoutine(t->WaitGame(10, "slow"));
+    t->StartRoutine(t->Waiter(slow));
+    h.Frames(2);
+    EXPECT_TRUE(t->events.empty());
+    slow.Stop();
+    slow.Stop();  // stopping twice does nothing
+    h.Frames(2);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"other-finished"}));
+    auto fast = t->StartRoutine(t->WaitGame(0, "fast"));
+    h.Frames(2);
+    fast.Stop();  // finished: nothing happens
+    t->StopAllRoutines();
+    EXPECT_FALSE(fast.IsRunning());
+}
+
+TEST(Time, FrameTimeIsCappedAndScaledAndFixedStepsFollowTheScale) {
+    Harness h;
+    MakeTimer(h);
+    h.rt().Frame(1.0);
+    EXPECT_FLOAT_EQ(h.rt().time().deltaTime, 1.0f / 3.0f);
+    h.rt().SetTimeScale(0);
+    h.rt().Frame(0.1);
+    EXPECT_EQ(h.rt().time().deltaTime, 0.0f);
+    EXPECT_FLOAT_EQ(h.rt().time().unscaledDeltaTime, 0.1f);
+    double fixedBefore = h.rt().time().fixedTime;
+    h.rt().Frame(0.1);
+    EXPECT_EQ(h.rt().time().fixedTime, fixedBefore) << "no physics steps at time scale 0";
+    h.rt().SetTimeScale(2);
+    fixedBefore = h.rt().time().fixedTime;
+    h.rt().Frame(0.1);
+    EXPECT_NEAR(h.rt().time().fixedTime - fixedBefore, 0.2, 1e-6) << "ten steps of 0.02 s";
+}
+
+}  // namespace
