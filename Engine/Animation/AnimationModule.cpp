@@ -1,5 +1,50 @@
-#include "Engine/Animation/Animator.h"
+#include "Engine/Animation/AnimationModule.h"
 
 namespace engine {
-void InstallAnimation(Runtime&) {}
+
+std::shared_ptr<const AnimatorController> AnimationModule::Load(const std::string& path) {
+    auto it = cache_.find(path);
+    if (it != cache_.end()) return it->second;
+    std::string text, error;
+    std::shared_ptr<const AnimatorController> parsed;
+    if (!runtime_.data().ReadText(path, text, error)) {
+        runtime_.log().Error("animator controller " + path + ": " + error);
+    } else {
+        parsed = ParseAnimatorController(path, text, error);
+        if (!parsed) runtime_.log().Error("animator controller " + error);
+    }
+    // Failures are kept too: every animator on a bad file stays idle, reported once.
+    cache_[path] = parsed;
+    return parsed;
+}
+
+std::shared_ptr<const AnimatorController> AnimationModule::AddController(const std::string& path,
+                                                                         const std::string& text) {
+    std::string error;
+    auto parsed = ParseAnimatorController(path, text, error);
+    if (!parsed) runtime_.log().Error("animator controller " + error);
+    cache_[path] = parsed;
+    return parsed;
+}
+
+void AnimationModule::Register(Animator& animator) {
+    for (auto& h : animators_)
+        if (h.Get() == &animator) return;
+    animators_.emplace_back(&animator);
+}
+
+void AnimationModule::UpdateAnimation() {
+    // Animators woken by this pass (a child switched on) run from the next frame.
+    const size_t count = animators_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators_[i].Get();
+        if (a && a->isActiveAndEnabled()) AnimatorTick(*a);
+    }
+    std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
+}
+
+void InstallAnimation(Runtime& runtime) {
+    runtime.AddModule<AnimationModule>(runtime);
+}
+
 }  // namespace engine

@@ -3,7 +3,11 @@
 // (e.g. "Animations/Player.json"): parameters, states with clips, transitions on parameter
 // conditions and an "any state" source. The animator applies the current clip's keys to
 // its object (sprite, colour, alpha, local position/rotation/scale offsets, a collider's
-// enabled flag, a child's active flag).
+// enabled flag, a child's active flag). The file format is documented at the top of
+// Animator.cpp.
+//
+// An animator keeps its state, time and parameters while it is disabled or its object is
+// inactive, and goes on from there when it runs again. Speed 0 holds the current pose.
 
 #include <memory>
 #include <string>
@@ -40,10 +44,14 @@ class Animator : public Component {
     ENGINE_COMPONENT(Animator)
 public:
     AnimatorControllerRef controller;
-    float speed = 1;
-    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    float speed = 1;  // playback rate; 0 freezes the animation on its current frame
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;  // UnscaledTime runs at time scale 0
 
+    Animator();
     void Fields(FieldVisitor& f) override;
+    // Binds a controller file from code (the scene field does this when loading); starts
+    // over in its default state with default parameters.
+    void SetController(const std::string& path);
 
     // Setting an unknown parameter logs a warning once and does nothing.
     void SetBool(const std::string& name, bool value);
@@ -55,8 +63,10 @@ public:
     void SetInteger(const std::string& name, int value);
     int GetInteger(const std::string& name) const;
     bool HasParameter(const std::string& name) const;
-    const std::string& CurrentState() const;
+    const std::string& CurrentState() const;  // empty without a working controller
+    // Jumps to the state at its start (an unknown state logs a warning once).
     void Play(const std::string& state);
+    // Time in the current state over its clip length (past 1 once a clip has played through).
     float normalizedTime() const;
 
     struct Impl;

@@ -1,6 +1,11 @@
 #pragma once
 // Audio: clips loaded from the data folder (WAV) and sources that play them through
-// SDL_mixer, or silently with the same state on a headless runtime.
+// SDL_mixer, or silently with the same state on a headless runtime or without a device.
+//
+// Playback state follows the clip's length in real (unscaled) frame time, so sounds and
+// music run on while the time scale is 0, and isPlaying() means the same with or without a
+// device. pitch is kept as data only: SDL_mixer has no per-channel pitch, and the tracked
+// length stays that of the clip.
 
 #include <memory>
 #include <string>
@@ -8,12 +13,15 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
+#include "Engine/Engine.h"
 
 namespace engine {
 
 struct AudioClipData;
 
 // A sound file under the data folder; in scene files its relative path ("Sounds/jump.wav").
+// Loaded once per runtime and shared. A file that cannot be read gives an empty clip and one
+// error line naming the file (and, from scene data, the field).
 struct AudioClip {
     std::string path;
     std::shared_ptr<const AudioClipData> data;
@@ -37,14 +45,24 @@ public:
     bool loop = false;
     bool playOnAwake = false;
     float spatialBlend = 0;  // 0: flat, 1: placed in the world by position
+    // Full spatial sound: full volume up to minDistance from the main camera (the object
+    // tagged "MainCamera", in the plane), silent from maxDistance, linear between; panned by
+    // the horizontal offset over the camera's half view width.
+    float minDistance = 1;
+    float maxDistance = 20;
     void Fields(FieldVisitor& f) override;
 
     void Play();
     void PlayOneShot(const AudioClip& c, float volumeScale = 1);
     void Stop();
     void Pause();
-    bool isPlaying() const;  // follows the clip's length, also headless
-    float playbackTime() const;
+    void UnPause();
+    bool isPlaying() const;  // the clip or a one-shot sounds; follows the length, also headless
+    float playbackTime() const;  // seconds into the clip of Play
+    // Gain and stereo pan (-1 left .. 1 right) applied to the channel this frame, after the
+    // spatial blend; the same with or without a device.
+    float effectiveVolume() const;
+    float stereoPan() const;
 
     struct Impl;
     void Awake() override;
@@ -53,7 +71,12 @@ public:
     ~AudioSource() override;
 
 private:
+    friend class AudioModule;
+    Impl& impl();
     std::unique_ptr<Impl> impl_;
 };
+
+// Adds the audio module; opens an SDL_mixer device unless headless.
+void InstallAudio(Runtime& runtime, const EngineOptions& options);
 
 }  // namespace engine

@@ -8,6 +8,19 @@ namespace engine {
 
 class Rigidbody2D;
 
+// A collider's shape in its own space (offset applied, before its transform): what the physics
+// module builds Box2D fixtures from, and compares every step to notice field writes.
+struct ColliderGeometry {
+    enum class Kind { Box, Circle, Capsule, Polygon, Chain };
+    Kind kind = Kind::Box;
+    Vec2 offset{};
+    Vec2 size{};               // box, capsule
+    float radius = 0;          // circle radius; box edge radius
+    std::vector<Vec2> points;  // polygon, chain
+    bool loop = false;         // chain
+    bool operator==(const ColliderGeometry&) const = default;
+};
+
 // Base of the shapes. Attaches to the rigid body of its nearest ancestor; without one it is
 // static and follows its object's transform when code or a tween moves it.
 class Collider2D : public Component {
@@ -20,9 +33,12 @@ public:
     void Fields(FieldVisitor& f) override;
     Rigidbody2D* attachedRigidbody() const;
     void SetTrigger(bool t);
-    // True while this collider touches the other (contact or overlap).
+    // True while this collider touches the other (contact or overlap), as of the last physics step.
     bool IsTouching(const Collider2D& other) const;
+    // True while it touches any collider whose object's layer is in the mask (bit i: layer i).
+    bool IsTouchingLayers(int layerMask = ~0) const;
     bool OverlapPoint(Vec2 worldPoint) const;
+    virtual void Geometry(ColliderGeometry& out) const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -47,6 +63,7 @@ public:
     float edgeRadius = 0;
     void Fields(FieldVisitor& f) override;
     void SetSize(Vec2 s);
+    void Geometry(ColliderGeometry& out) const override;
 };
 
 class CircleCollider2D : public Collider2D {
@@ -56,6 +73,7 @@ public:
     void Fields(FieldVisitor& f) override;
     // Changes the radius in place: no spurious exit and re-entry.
     void SetRadius(float r);
+    void Geometry(ColliderGeometry& out) const override;
 };
 
 class CapsuleCollider2D : public Collider2D {
@@ -63,6 +81,8 @@ class CapsuleCollider2D : public Collider2D {
 public:
     Vec2 size{0.5f, 1};
     void Fields(FieldVisitor& f) override;
+    void SetSize(Vec2 s);
+    void Geometry(ColliderGeometry& out) const override;
 };
 
 class PolygonCollider2D : public Collider2D {
@@ -70,6 +90,8 @@ class PolygonCollider2D : public Collider2D {
 public:
     std::vector<Vec2> points;  // convex, counter-clockwise, at most 8
     void Fields(FieldVisitor& f) override;
+    void SetPoints(std::vector<Vec2> p);
+    void Geometry(ColliderGeometry& out) const override;
 };
 
 // A chain of segments for terrain (open unless loop is set).
@@ -80,6 +102,7 @@ public:
     bool loop = false;
     void Fields(FieldVisitor& f) override;
     void SetPoints(std::vector<Vec2> p);
+    void Geometry(ColliderGeometry& out) const override;
 };
 
 }  // namespace engine

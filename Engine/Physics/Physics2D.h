@@ -11,7 +11,11 @@
 //    other collider's own object when it has none);
 //  - events go to the components of the collider's object and, when different, of its rigid
 //    body's object; the receiver list is taken before any is called;
-//  - an exit is reported when a collider is disabled, or its object deactivated or destroyed.
+//  - an exit is reported when a collider is disabled, or its object deactivated or destroyed
+//    (at that moment; inside a dispatch, after the events of that step);
+//  - stay follows enter from the next step on, every step, sleeping bodies included;
+//  - a dynamic body touching something solid reads exactly 0 on every velocity component
+//    below PhysicsModule::kRestSpeed, so "speed == 0" holds for a body at rest.
 
 #include <memory>
 #include <string>
@@ -42,12 +46,14 @@ struct Collision2D {
     Collider2D* collider = nullptr;    // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider
     Rigidbody2D* rigidbody = nullptr;  // the other party's body, if any
-    Vec2 relativeVelocity{};
+    Vec2 relativeVelocity{};           // the other party's velocity minus this side's (before the step that began it)
     std::vector<ContactPoint2D> contacts;
 };
 
 // Layer mask helpers: bit i is layer i.
 constexpr int kAllLayers = ~0;
+// What queries see unless told otherwise: every layer but "Ignore Raycast" (layer 2).
+constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
 class PhysicsModule;
 
@@ -56,9 +62,11 @@ class PhysicsQueries {
 public:
     virtual ~PhysicsQueries() = default;
     // First hit along the ray; distance 0 for a ray starting inside a collider. Triggers are hit.
-    virtual RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask = kAllLayers) = 0;
+    // A zero direction or distance tests the origin only. The normal of a start-inside hit is -direction.
+    virtual RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
+                                 int layerMask = kDefaultRaycastLayers) = 0;
     // The collider at a world point (topmost by creation order), or nullptr.
-    virtual Collider2D* OverlapPoint(Vec2 point, int layerMask = kAllLayers) = 0;
+    virtual Collider2D* OverlapPoint(Vec2 point, int layerMask = kDefaultRaycastLayers) = 0;
     virtual Vec2 gravity() const = 0;
     virtual void SetGravity(Vec2 g) = 0;
 };

@@ -1,5 +1,1139 @@
 #include "Engine/Physics/PhysicsModule.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Physics/PhysicsInternal.h"
+
 namespace engine {
-void InstallPhysics(Runtime&) {}
+
+namespace {
+
+// Shapes never get thinner than this (half extent or radius, metres): Box2D refuses empty ones.
+constexpr float kMinHalfExtent = 0.001f;
+// Shapes smaller than this (square metres) carry no mass: Box2D's inertia arithmetic loses
+// precision on them and would assert.
+constexpr float kMinMassArea = 1e-4f;
+// Rays are clipped here, so that "infinitely long" stays finite inside Box2D.
+constexpr float kMaxRayLength = 1e5f;
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(const Affine2& m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+b2BodyType ToB2Type(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+    }
+    return b2_dynamicBody;
+}
+
+void WorldPose(const GameObject& o, Vec2& position, float& angle) {
+    position = o.transform().position().xy();
+    angle = o.transform().rotationZ() * kDeg2Rad;
+}
+
+// World to body space for a body at (p, angle).
+Affine2 RigidInverse(Vec2 p, float angle) {
+    float cs = std::cos(angle), sn = std::sin(angle);
+    Affine2 m{cs, -sn, sn, cs, 0, 0};
+    m.tx = -(m.a * p.x + m.c * p.y);
+    m.ty = -(m.b * p.x + m.d * p.y);
+    return m;
+}
+
+bool Near(const Affine2& x, const Affine2& y) {
+    auto close = [](float u, float v) { return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v)); };
+    return close(x.a, y.a) && close(x.b, y.b) && close(x.c, y.c) && close(x.d, y.d) && close(x.tx, y.tx) &&
+           close(x.ty, y.ty);
+}
+
+// Scale (unsigned, per local axis) and rotation of a collider-to-body map; symmetric shapes
+// (boxes, circles, capsules) need no more, so a mirrored transform gives the same shape.
+struct Decomposed {
+    Vec2 scale;
+    float angle = 0;
+};
+Decomposed Decompose(const Affine2& m) {
+    Decomposed d;
+    float sx = std::hypot(m.a, m.b);
+    if (sx < 1e-12f) {
+        d.scale = {0, std::hypot(m.c, m.d)};
+        return d;
+    }
+    d.angle = std::atan2(m.b, m.a);
+    d.scale = {sx, std::fabs((m.a * m.d - m.b * m.c) / sx)};
+    return d;
+}
+
+b2Vec2 Rotate(float angle, b2Vec2 v) {
+    float cs = std::cos(angle), sn = std::sin(angle);
+    return {cs * v.x - sn * v.y, sn * v.x + cs * v.y};
+}
+
+// The convex hull (counter-clockwise, no collinear points) of the points after welding those
+// closer than Box2D does; empty when Box2D would refuse the polygon.
+std::vector<b2Vec2> ConvexHull(const std::vector<b2Vec2>& in) {
+    const float weld = 0.5f * b2_linearSlop;
+    std::vector<b2Vec2> pts;
+    for (const b2Vec2& p : in) {
+        bool unique = true;
+        for (const b2Vec2& q : pts)
+            if (b2DistanceSquared(p, q) < weld * weld) unique = false;
+        if (unique) pts.push_back(p);
+    }
+    if (pts.size() < 3) return {};
+    std::sort(pts.begin(), pts.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto cross = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); };
+    std::vector<b2Vec2> hull(2 * pts.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3) return {};
+    float area = 0;
+    for (size_t i = 0; i < hull.size(); ++i) area += b2Cross(hull[i], hull[(i + 1) % hull.size()]);
+    if (area * 0.5f < 1e-6f) return {};
+    return hull;
+}
+
+class InertPhysics final : public PhysicsQueries {
+public:
+    RaycastHit2D Raycast(Vec2, Vec2, float, int) override { return {}; }
+    Collider2D* OverlapPoint(Vec2, int) override { return nullptr; }
+    Vec2 gravity() const override { return {0, -9.81f}; }
+    void SetGravity(Vec2) override {}
+};
+
+Rigidbody2D* RbOf(const Collider2D& c) {
+    const auto* ci = c.impl();
+    if (!ci) return nullptr;
+    return ci->link ? ci->link->rigidbody : ci->rigidbody.Get();
+}
+
+Vec2 VelocityOf(const Collider2D& c) {
+    const auto* ci = c.impl();
+    return ci && ci->link ? FromB2(ci->link->body->GetLinearVelocity()) : Vec2{};
+}
+
+}  // namespace
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+uint64_t PairKey(uint32_t x, uint32_t y) {
+    if (x > y) std::swap(x, y);
+    return (static_cast<uint64_t>(x) << 32) | y;
+}
+
+bool InLayerMask(const GameObject& o, int mask) {
+    int l = o.layer();
+    return l >= 0 && l < 32 && ((static_cast<uint32_t>(mask) >> l) & 1u);
+}
+
+// --- module -------------------------------------------------------------------------------
+
+PhysicsModule::PhysicsModule(Runtime& runtime) : runtime_(runtime), s_(std::make_unique<State>(*this, runtime)) {}
+PhysicsModule::~PhysicsModule() = default;
+
+b2World& PhysicsModule::world() { return s_->world; }
+void PhysicsModule::SyncTransforms() { s_->SyncAll(); }
+Vec2 PhysicsModule::gravity() const { return FromB2(s_->world.GetGravity()); }
+
+void PhysicsModule::SetGravity(Vec2 g) {
+    if (!Finite(g)) return;
+    s_->world.SetGravity(ToB2(g));
+    for (b2Body* b = s_->world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+void PhysicsModule::FixedStep(float dt) {
+    State& s = *s_;
+    s.SyncAll();
+    s.PrepareMoves(dt);
+    s.beginVelocity.clear();
+    s.world.Step(dt, kVelocityIterations, kPositionIterations);
+    s.FinishMoves();
+    s.WriteBack();
+    s.SnapRestingVelocities();
+    std::vector<ContactEvent> events;
+    s.CollectContacts(events);
+    s.Dispatch(events);
+}
+
+void PhysicsModule::OnObjectDestroyed(GameObject& object) {
+    // Normally everything left at OnDisable; this catches whatever did not.
+    for (auto& comp : object.components()) {
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) s_->UnregisterCollider(*c, true);
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) s_->UnregisterBody(*rb, true);
+    }
+}
+
+namespace {
+struct PointQuery : b2QueryCallback {
+    b2Vec2 point;
+    int mask = kAllLayers;
+    Collider2D* best = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !InLayerMask(*c->gameObject(), mask) || !f->TestPoint(point)) return true;
+        if (!best || c->impl()->serial > best->impl()->serial) best = c;
+        return true;
+    }
+};
+
+Collider2D* QueryPoint(b2World& world, Vec2 p, int mask) {
+    PointQuery q;
+    q.point = ToB2(p);
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = q.point - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.point + b2Vec2(1e-4f, 1e-4f);
+    world.QueryAABB(&q, box);
+    return q.best;
+}
+
+struct RayQuery : b2RayCastCallback {
+    int mask = kAllLayers;
+    Collider2D* best = nullptr;
+    b2Vec2 point{0, 0}, normal{0, 0};
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+        Collider2D* c = ColliderOf(f);
+        if (!c || !InLayerMask(*c->gameObject(), mask)) return -1;  // look through it
+        if (!best || fr < fraction) {
+            best = c;
+            point = p;
+            normal = n;
+            fraction = fr;
+        }
+        return fr;
+    }
+};
+}  // namespace
+
+RaycastHit2D PhysicsModule::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    RaycastHit2D hit;
+    if (!Finite(origin) || !Finite(direction) || std::isnan(distance)) return hit;
+    s_->SyncAll();
+    float length = direction.Length();
+    Vec2 unit = length > 1e-6f ? direction / length : Vec2{};
+    if (Collider2D* inside = QueryPoint(s_->world, origin, layerMask)) {
+        hit.collider = inside;
+        hit.point = origin;
+        hit.normal = -unit;
+        return hit;
+    }
+    float reach = std::min(distance, kMaxRayLength);
+    if (length <= 1e-6f || reach <= 1e-6f) return hit;
+    RayQuery q;
+    q.mask = layerMask;
+    s_->world.RayCast(&q, ToB2(origin), ToB2(origin + unit * reach));
+    if (q.best) {
+        hit.collider = q.best;
+        hit.point = FromB2(q.point);
+        hit.normal = FromB2(q.normal);
+        hit.distance = q.fraction * reach;
+    }
+    return hit;
+}
+
+Collider2D* PhysicsModule::OverlapPoint(Vec2 point, int layerMask) {
+    if (!Finite(point)) return nullptr;
+    s_->SyncAll();
+    return QueryPoint(s_->world, point, layerMask);
+}
+
+PhysicsQueries& Physics2D(Runtime& runtime) {
+    if (auto* m = runtime.GetModule<PhysicsModule>()) return *m;
+    runtime.log().Error("Physics2D: this runtime has no physics module; queries find nothing");
+    static InertPhysics inert;  // stateless: answers "nothing there"
+    return inert;
+}
+
+int LayerMask(Runtime& runtime, const std::string& layerName) {
+    int layer = runtime.LayerFromName(layerName);
+    return layer >= 0 && layer < 32 ? static_cast<int>(1u << layer) : 0;
+}
+
+void InstallPhysics(Runtime& runtime) {
+    if (!runtime.GetModule<PhysicsModule>()) runtime.AddModule<PhysicsModule>(runtime);
+}
+
+// --- state: registration ------------------------------------------------------------------
+
+PhysicsModule::State::State(PhysicsModule& m, Runtime& rt) : module(m), runtime(rt), world(b2Vec2(0, -9.81f)) {
+    world.SetContactListener(this);
+}
+
+PhysicsModule::State::~State() {
+    // The world frees every body; components that outlive it must not reach for them.
+    for (Collider2D* c : colliders) {
+        auto& ci = *c->impl_;
+        ci.state = nullptr;
+        ci.link = nullptr;
+        ci.fixtures.clear();
+        ci.own.reset();
+    }
+    for (BodyLink* l : links)
+        if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
+    world.SetContactListener(nullptr);
+}
+
+bool PhysicsModule::State::Unloading(const GameObject& object) const {
+    if (!runtime.ActiveScene()) return true;
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    const Scene* scene = object.scene();
+    if (!scene) return true;
+    // A scene being unloaded (or the runtime shutting down) takes its roots out first.
+    for (auto& r : scene->roots)
+        if (r.get() == root) return false;
+    return true;
+}
+
+Rigidbody2D* PhysicsModule::State::NearestBody(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && !rb->IsDestroyed()) return rb;
+    return nullptr;
+}
+
+void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
+    if (!rb.impl_) rb.impl_ = std::make_unique<Rigidbody2D::Impl>();
+    auto& ri = *rb.impl_;
+    if (ri.state) return;
+    GameObject& o = *rb.gameObject();
+    BodyLink& link = ri.link;
+    link = BodyLink{};
+    link.object = &o;
+    link.rigidbody = &rb;
+    Vec2 p;
+    float a;
+    WorldPose(o, p, a);
+    if (!Finite(p) || !std::isfinite(a)) {
+        runtime.log().Error("Rigidbody2D on \"" + o.Path() + "\": its transform is not a finite pose; placed at 0, 0");
+        p = {};
+        a = 0;
+        link.badPoseLogged = true;
+    }
+    b2BodyDef def;
+    def.type = ToB2Type(rb.bodyType);
+    def.position = ToB2(p);
+    def.angle = a;
+    def.linearVelocity = ri.velocity;
+    def.angularVelocity = rb.freezeRotation ? 0 : ri.angularVelocity;
+    def.linearDamping = std::max(0.0f, rb.linearDrag);
+    def.angularDamping = std::max(0.0f, rb.angularDrag);
+    def.fixedRotation = rb.freezeRotation;
+    def.gravityScale = rb.gravityScale;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
+    link.body = world.CreateBody(&def);
+    link.syncedVersion = o.transform().version();
+    link.syncedPosition = def.position;
+    link.syncedAngle = a;
+    ri.state = this;
+    ri.appliedType = rb.bodyType;
+    ri.appliedMass = rb.mass;
+    ri.appliedGravityScale = rb.gravityScale;
+    ri.appliedLinearDrag = rb.linearDrag;
+    ri.appliedAngularDrag = rb.angularDrag;
+    ri.appliedFreezeRotation = rb.freezeRotation;
+    ri.moving = false;
+    links.push_back(&link);
+    ApplyMass(link);
+    // Colliders at or below that now belong to this body (they may have been static or waiting).
+    for (Collider2D* c : o.GetComponentsInChildren<Collider2D>()) {
+        auto* ci = c->impl_.get();
+        if (!ci || !ci->state || ci->link == &link) continue;
+        if (NearestBody(*c->gameObject()) != &rb) continue;
+        Detach(*c);
+        Attach(*c, link);
+    }
+}
+
+void PhysicsModule::State::UnregisterBody(Rigidbody2D& rb, bool silent) {
+    auto* ri = rb.impl_.get();
+    if (!ri || ri->state != this) return;
+    BodyLink& link = ri->link;
+    // What the game reads while the body is away.
+    ri->velocity = link.body->GetLinearVelocity();
+    ri->angularVelocity = link.body->GetAngularVelocity();
+    std::vector<Collider2D*> attached = link.colliders;
+    for (Collider2D* c : attached) {
+        RemovePairs(*c, silent);
+        Detach(*c);
+    }
+    RemoveLink(&link);
+    world.DestroyBody(link.body);
+    link.body = nullptr;
+    link.colliders.clear();
+    ri->state = nullptr;
+    ri->moving = false;
+    // Colliders that stay on: they wait for this body, or fall to the next one up (or static)
+    // when this one is being destroyed.
+    for (Collider2D* c : attached)
+        if (c->impl_ && c->impl_->state && c->isActiveAndEnabled()) Resolve(*c);
+    FlushExits();
+}
+
+void PhysicsModule::State::FlushExits() {
+    // Inside a dispatch the running loop delivers them after the events of its step.
+    if (dispatching || queue.empty()) return;
+    std::vector<ContactEvent> none;
+    Dispatch(none);
+}
+
+void PhysicsModule::State::BodyDestroyed(Rigidbody2D& rb) {
+    std::vector<Collider2D*> waiting;
+    for (Collider2D* c : colliders) {
+        auto& ci = *c->impl_;
+        if (!ci.link && (ci.rigidbody.Get() == &rb || !ci.rigidbody)) waiting.push_back(c);
+    }
+    for (Collider2D* c : waiting)
+        if (c->impl_->state && c->isActiveAndEnabled()) Resolve(*c);
+}
+
+void PhysicsModule::State::RegisterCollider(Collider2D& c) {
+    if (!c.impl_) c.impl_ = std::make_unique<Collider2D::Impl>();
+    auto& ci = *c.impl_;
+    if (ci.state) return;
+    ci.state = this;
+    ci.id = nextId++;
+    if (!ci.serial) ci.serial = nextSerial++;
+    colliders.push_back(&c);
+    Resolve(c);
+}
+
+void PhysicsModule::State::UnregisterCollider(Collider2D& c, bool silent) {
+    auto* ci = c.impl_.get();
+    if (!ci || ci->state != this) return;
+    // Structure first, callbacks last: a handler may come back here.
+    RemovePairs(c, silent);
+    Detach(c);
+    auto it = std::find(colliders.begin(), colliders.end(), &c);
+    if (it != colliders.end()) {
+        *it = colliders.back();
+        colliders.pop_back();
+    }
+    ci->state = nullptr;
+    ci->rigidbody.Reset();
+    FlushExits();
+}
+
+void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
+    uint32_t id = c.impl_->id;
+    std::vector<ContactEvent> exits;
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        uint64_t key = it->first;
+        if (static_cast<uint32_t>(key >> 32) != id && static_cast<uint32_t>(key) != id) {
+            ++it;
+            continue;
+        }
+        if (!silent) {
+            ContactPair& p = it->second;
+            ContactEvent e;
+            e.kind = ContactEvent::Kind::Exit;
+            e.trigger = p.trigger;
+            e.key = key;
+            e.a = p.a;
+            e.b = p.b;
+            if (Collider2D* a = p.a.Get()) e.rbA.Reset(RbOf(*a));
+            if (Collider2D* b = p.b.Get()) e.rbB.Reset(RbOf(*b));
+            if (p.a && p.b) e.relativeVelocity = VelocityOf(*p.b.Get()) - VelocityOf(*p.a.Get());
+            exits.push_back(std::move(e));
+        }
+        it = pairs.erase(it);
+    }
+    std::sort(exits.begin(), exits.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+    // Queued rather than delivered: the caller finishes its structural work first.
+    for (auto& e : exits) queue.push_back(std::move(e));
+}
+
+// --- state: attachment --------------------------------------------------------------------
+
+void PhysicsModule::State::Resolve(Collider2D& c) {
+    auto& ci = *c.impl_;
+    Rigidbody2D* rb = NearestBody(*c.gameObject());
+    ci.rigidbody.Reset(rb);
+    if (rb) {
+        if (rb->impl_ && rb->impl_->state == this) Attach(c, rb->impl_->link);
+        return;  // otherwise it waits for that body to enter the world
+    }
+    ci.own = std::make_unique<BodyLink>();
+    BodyLink& own = *ci.own;
+    own.object = c.gameObject();
+    Vec2 p;
+    float a;
+    WorldPose(*own.object, p, a);
+    if (!Finite(p) || !std::isfinite(a)) {
+        p = {};
+        a = 0;
+    }
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(p);
+    def.angle = a;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
+    own.body = world.CreateBody(&def);
+    own.syncedVersion = own.object->transform().version();
+    own.syncedPosition = def.position;
+    own.syncedAngle = a;
+    links.push_back(&own);
+    Attach(c, own);
+}
+
+void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
+    auto& ci = *c.impl_;
+    ci.link = &link;
+    if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
+    link.colliders.push_back(&c);
+    BuildFixtures(c);
+    WakeAround(c);
+}
+
+void PhysicsModule::State::Detach(Collider2D& c) {
+    auto& ci = *c.impl_;
+    if (!ci.link) return;
+    BodyLink* link = ci.link;
+    DestroyFixtures(c);
+    std::erase(link->colliders, &c);
+    ci.link = nullptr;
+    if (ci.own && link == ci.own.get()) {
+        RemoveLink(link);
+        world.DestroyBody(link->body);
+        ci.own.reset();
+    }
+}
+
+void PhysicsModule::State::RemoveLink(BodyLink* link) {
+    auto it = std::find(links.begin(), links.end(), link);
+    if (it != links.end()) links.erase(it);
+}
+
+void PhysicsModule::State::Rebuild(Collider2D& c) {
+    if (!c.impl_ || !c.impl_->link) return;
+    // Pairs are kept by collider, so the new fixtures continue the old contacts; waking the
+    // neighbours makes Box2D look at them in the very next step.
+    WakeAround(c);
+    DestroyFixtures(c);
+    BuildFixtures(c);
+    WakeAround(c);
+}
+
+void PhysicsModule::State::DestroyFixtures(Collider2D& c) {
+    auto& ci = *c.impl_;
+    if (!ci.link) return;
+    for (b2Fixture* f : ci.fixtures) ci.link->body->DestroyFixture(f);
+    ci.fixtures.clear();
+    ApplyMass(*ci.link);
+}
+
+void PhysicsModule::State::BuildFixtures(Collider2D& c) {
+    auto& ci = *c.impl_;
+    BodyLink& link = *ci.link;
+    b2Body* body = link.body;
+    Vec2 bp;
+    float ba;
+    WorldPose(*link.object, bp, ba);
+    Affine2 m = RigidInverse(bp, ba) * c.transform().WorldMatrix();
+    ci.onBody = m;
+    ci.checkedVersion = c.transform().version();
+    c.Geometry(ci.geometry);
+    ci.trigger = c.isTrigger;
+    ci.friction = c.friction;
+    ci.bounciness = c.bounciness;
+    auto bad = [&](const std::string& reason) {
+        if (ci.badShapeLogged) return;
+        ci.badShapeLogged = true;
+        runtime.log().Error(std::string(c.TypeName()) + " on \"" + c.gameObject()->Path() + "\": " + reason +
+                            "; it takes no part in physics");
+    };
+    if (!Finite(m)) {
+        bad("its transform is not finite");
+        return;
+    }
+    const ColliderGeometry& g = ci.geometry;
+    b2FixtureDef def;
+    def.friction = std::isfinite(c.friction) ? std::max(0.0f, c.friction) : 0.0f;
+    def.restitution = std::isfinite(c.bounciness) ? std::max(0.0f, c.bounciness) : 0.0f;
+    def.isSensor = c.isTrigger;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    auto add = [&](const b2Shape& shape, float area) {
+        def.shape = &shape;
+        // Triggers and specks do not weigh: the body's mass comes from its solid shapes.
+        def.density = (c.isTrigger || area < kMinMassArea) ? 0.0f : 1.0f;
+        ci.fixtures.push_back(body->CreateFixture(&def));
+    };
+    Decomposed d = Decompose(m);
+    b2Vec2 center = ToB2(m.Apply(g.offset));
+    float maxScale = std::max(d.scale.x, d.scale.y);
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Box: {
+            float hx = std::max(std::fabs(g.size.x) * d.scale.x * 0.5f, kMinHalfExtent);
+            float hy = std::max(std::fabs(g.size.y) * d.scale.y * 0.5f, kMinHalfExtent);
+            b2PolygonShape s;
+            s.SetAsBox(hx, hy, center, d.angle);
+            s.m_radius = b2_polygonRadius + std::max(0.0f, g.radius) * maxScale;
+            add(s, 4 * hx * hy);
+            break;
+        }
+        case ColliderGeometry::Kind::Circle: {
+            b2CircleShape s;
+            s.m_p = center;
+            s.m_radius = std::max(std::fabs(g.radius) * maxScale, kMinHalfExtent);
+            add(s, kPi * s.m_radius * s.m_radius);
+            break;
+        }
+        case ColliderGeometry::Kind::Capsule: {
+            // A box between two circles; the long side of the size decides the direction.
+            float w = std::fabs(g.size.x) * d.scale.x, h = std::fabs(g.size.y) * d.scale.y;
+            bool vertical = h >= w;
+            float r = std::max((vertical ? w : h) * 0.5f, kMinHalfExtent);
+            float half = (vertical ? h : w) * 0.5f - r;
+            if (half <= kMinHalfExtent) {
+                b2CircleShape s;
+                s.m_p = center;
+                s.m_radius = std::max(std::max(w, h) * 0.5f, kMinHalfExtent);
+                add(s, kPi * s.m_radius * s.m_radius);
+                break;
+            }
+            b2PolygonShape box;
+            box.SetAsBox(vertical ? r : half, vertical ? half : r, center, d.angle);
+            add(box, 4 * r * half);
+            b2Vec2 axis = Rotate(d.angle, vertical ? b2Vec2(0, half) : b2Vec2(half, 0));
+            for (float side : {1.0f, -1.0f}) {
+                b2CircleShape s;
+                s.m_p = center + side * axis;
+                s.m_radius = r;
+                add(s, kPi * r * r * 0.5f);
+            }
+            break;
+        }
+        case ColliderGeometry::Kind::Polygon: {
+            if (g.points.empty()) {
+                bad("it has no points");
+                break;
+            }
+            std::vector<b2Vec2> pts;
+            for (Vec2 p : g.points) pts.push_back(ToB2(m.Apply(p + g.offset)));
+            std::vector<b2Vec2> hull = ConvexHull(pts);
+            if (hull.empty()) {
+                bad("its points enclose no area");
+                break;
+            }
+            if (hull.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
+                bad("its outline has more than 8 corners; only 8 are used");
+                hull.resize(b2_maxPolygonVertices);
+            }
+            b2PolygonShape s;
+            s.Set(hull.data(), static_cast<int32>(hull.size()));
+            float area = 0;
+            for (size_t i = 0; i < hull.size(); ++i) area += b2Cross(hull[i], hull[(i + 1) % hull.size()]) * 0.5f;
+            add(s, area);
+            break;
+        }
+        case ColliderGeometry::Kind::Chain: {
+            const float apart = 1.5f * b2_linearSlop;
+            std::vector<b2Vec2> pts;
+            for (Vec2 p : g.points) {
+                b2Vec2 q = ToB2(m.Apply(p + g.offset));
+                if (pts.empty() || b2DistanceSquared(pts.back(), q) > apart * apart) pts.push_back(q);
+            }
+            bool loop = g.loop;
+            if (loop && pts.size() > 1 && b2DistanceSquared(pts.back(), pts.front()) <= apart * apart) pts.pop_back();
+            if (loop && pts.size() < 3) loop = false;
+            if (pts.size() < 2) {
+                if (g.points.size() < 2 || maxScale > 0) bad("it needs at least two points apart");
+                break;
+            }
+            // Box2D chains collide on one side only; the same chain the other way round makes
+            // terrain solid from both sides and keeps the smooth joints of a chain.
+            for (int pass = 0; pass < 2; ++pass) {
+                if (pass == 1) std::reverse(pts.begin(), pts.end());
+                b2ChainShape s;
+                auto n = static_cast<int32>(pts.size());
+                if (loop)
+                    s.CreateLoop(pts.data(), n);
+                else
+                    s.CreateChain(pts.data(), n, pts[0] + (pts[0] - pts[1]), pts[n - 1] + (pts[n - 1] - pts[n - 2]));
+                add(s, 0);
+            }
+            break;
+        }
+    }
+    ApplyMass(link);
+}
+
+void PhysicsModule::State::ApplyMass(BodyLink& link) {
+    if (!link.rigidbody || !link.body || link.body->GetType() != b2_dynamicBody) return;
+    b2Body* b = link.body;
+    b->ResetMassData();
+    b2MassData shapes;
+    b->GetMassData(&shapes);
+    float mass = link.rigidbody->mass;
+    if (!std::isfinite(mass) || mass < 1e-4f) mass = 1e-4f;
+    b2MassData md;
+    md.mass = mass;
+    md.center = shapes.center;
+    md.I = 0;
+    if (shapes.mass > 0 && !link.rigidbody->freezeRotation) {
+        float cc = b2Dot(shapes.center, shapes.center);
+        float aroundCenter = (shapes.I - shapes.mass * cc) * (mass / shapes.mass);
+        md.I = aroundCenter + mass * cc;
+        // Box2D subtracts the same term again and insists on a positive result.
+        if (!(md.I - mass * cc > 1e-7f * md.I)) md.I = 0;
+    }
+    b->SetMassData(&md);
+    if (link.rigidbody->impl_) link.rigidbody->impl_->appliedMass = link.rigidbody->mass;
+}
+
+void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
+    auto& ri = *rb.impl_;
+    b2Body* b = ri.link.body;
+    bool massDirty = false;
+    if (force || rb.bodyType != ri.appliedType) {
+        b->SetType(ToB2Type(rb.bodyType));
+        b->SetAwake(true);
+        ri.appliedType = rb.bodyType;
+        massDirty = true;
+    }
+    if (force || rb.freezeRotation != ri.appliedFreezeRotation) {
+        b->SetFixedRotation(rb.freezeRotation);
+        ri.appliedFreezeRotation = rb.freezeRotation;
+        massDirty = true;
+    }
+    if (force || rb.mass != ri.appliedMass) massDirty = true;
+    if (force || rb.gravityScale != ri.appliedGravityScale) {
+        b->SetGravityScale(std::isfinite(rb.gravityScale) ? rb.gravityScale : 1.0f);
+        b->SetAwake(true);
+        ri.appliedGravityScale = rb.gravityScale;
+    }
+    if (force || rb.linearDrag != ri.appliedLinearDrag) {
+        b->SetLinearDamping(std::isfinite(rb.linearDrag) ? std::max(0.0f, rb.linearDrag) : 0.0f);
+        ri.appliedLinearDrag = rb.linearDrag;
+    }
+    if (force || rb.angularDrag != ri.appliedAngularDrag) {
+        b->SetAngularDamping(std::isfinite(rb.angularDrag) ? std::max(0.0f, rb.angularDrag) : 0.0f);
+        ri.appliedAngularDrag = rb.angularDrag;
+    }
+    if (massDirty) ApplyMass(ri.link);
+}
+
+namespace {
+struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+        b2Body* b = f->GetBody();
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        return true;
+    }
+};
+}  // namespace
+
+void PhysicsModule::State::WakeAround(Collider2D& c) {
+    // Box2D only looks at contacts with an awake body; a resting body must notice a collider
+    // that appears, changes or moves onto it (or away from it).
+    Waker waker;
+    for (b2Fixture* f : c.impl_->fixtures)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
+}
+
+void PhysicsModule::State::WakeAround(BodyLink& link) {
+    for (b2ContactEdge* ce = link.body->GetContactList(); ce; ce = ce->next)
+        if (ce->other->GetType() != b2_staticBody) ce->other->SetAwake(true);
+    for (Collider2D* c : link.colliders) WakeAround(*c);
+}
+
+// --- state: the step ----------------------------------------------------------------------
+
+void PhysicsModule::State::SyncAll() {
+    std::vector<Collider2D*> reattach;
+    for (size_t i = 0; i < links.size(); ++i) SyncLink(*links[i], reattach);
+    for (Collider2D* c : reattach)
+        if (c->impl_ && c->impl_->state) {
+            Detach(*c);
+            Resolve(*c);
+        }
+}
+
+void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach) {
+    const Transform& t = link.object->transform();
+    uint64_t version = t.version();
+    bool moved = false;
+    if (version != link.syncedVersion) {
+        link.syncedVersion = version;
+        Vec2 p;
+        float a;
+        WorldPose(*link.object, p, a);
+        if (!Finite(p) || !std::isfinite(a)) {
+            if (!link.badPoseLogged)
+                runtime.log().Error("physics: the transform of \"" + link.object->Path() +
+                                    "\" is not a finite pose; its body stays where it was");
+            link.badPoseLogged = true;
+        } else if (!(ToB2(p) == link.syncedPosition) || a != link.syncedAngle) {
+            link.body->SetTransform(ToB2(p), a);
+            link.syncedPosition = ToB2(p);
+            link.syncedAngle = a;
+            moved = true;
+        }
+    }
+    if (link.rigidbody) ApplyBodyFields(*link.rigidbody, false);
+    for (size_t i = 0; i < link.colliders.size(); ++i) {
+        Collider2D& c = *link.colliders[i];
+        auto& ci = *c.impl_;
+        bool rebuild = false;
+        uint64_t cv = c.transform().version();
+        if (cv != ci.checkedVersion) {
+            ci.checkedVersion = cv;
+            // Reparented into or out of a body?
+            if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
+                reattach.push_back(&c);
+                continue;
+            }
+            Vec2 bp;
+            float ba;
+            WorldPose(*link.object, bp, ba);
+            if (!Near(RigidInverse(bp, ba) * c.transform().WorldMatrix(), ci.onBody)) rebuild = true;
+        }
+        c.Geometry(scratch);
+        if (!(scratch == ci.geometry) || c.isTrigger != ci.trigger || c.friction != ci.friction ||
+            c.bounciness != ci.bounciness)
+            rebuild = true;
+        if (rebuild) Rebuild(c);
+    }
+    if (moved) {
+        if (link.body->GetType() == b2_staticBody)
+            WakeAround(link);
+        else
+            link.body->SetAwake(true);
+    }
+}
+
+void PhysicsModule::State::PrepareMoves(float dt) {
+    for (BodyLink* link : links) {
+        if (!link->rigidbody) continue;
+        auto& ri = *link->rigidbody->impl_;
+        if (!ri.moving) continue;
+        b2Body* b = link->body;
+        if (b->GetType() == b2_staticBody) {
+            b->SetTransform(ri.moveTarget, b->GetAngle());
+            ri.moving = false;
+            WakeAround(*link);
+            continue;
+        }
+        ri.velocityBeforeMove = b->GetLinearVelocity();
+        b->SetLinearVelocity((1.0f / dt) * (ri.moveTarget - b->GetPosition()));
+        b->SetAwake(true);
+    }
+}
+
+void PhysicsModule::State::FinishMoves() {
+    for (BodyLink* link : links) {
+        if (!link->rigidbody) continue;
+        auto& ri = *link->rigidbody->impl_;
+        if (!ri.moving) continue;
+        b2Body* b = link->body;
+        if (b->GetType() == b2_kinematicBody) b->SetTransform(ri.moveTarget, b->GetAngle());
+        b->SetLinearVelocity(ri.velocityBeforeMove);
+        ri.moving = false;
+    }
+}
+
+void PhysicsModule::State::WriteBack() {
+    for (BodyLink* link : links) {
+        if (!link->rigidbody || link->body->GetType() == b2_staticBody) continue;
+        b2Vec2 p = link->body->GetPosition();
+        float a = link->body->GetAngle();
+        if (p == link->syncedPosition && a == link->syncedAngle) continue;
+        Transform& t = link->object->transform();
+        uint64_t before = t.version();
+        t.SetPosition(FromB2(p));
+        if (!link->rigidbody->freezeRotation && a != link->syncedAngle) t.SetRotationZ(a * kRad2Deg);
+        uint64_t after = t.version();
+        link->syncedVersion = after;
+        link->syncedPosition = p;
+        link->syncedAngle = a;
+        // The colliders' versions include this one: our own write is not a move by the game.
+        for (Collider2D* c : link->colliders) c->impl_->checkedVersion += after - before;
+    }
+}
+
+void PhysicsModule::State::SnapRestingVelocities() {
+    for (BodyLink* link : links) {
+        if (!link->rigidbody) continue;
+        b2Body* b = link->body;
+        if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
+        bool touching = false;
+        for (b2ContactEdge* ce = b->GetContactList(); ce && !touching; ce = ce->next) {
+            b2Contact* k = ce->contact;
+            touching = k->IsTouching() && !k->GetFixtureA()->IsSensor() && !k->GetFixtureB()->IsSensor();
+        }
+        if (!touching) continue;
+        b2Vec2 v = b->GetLinearVelocity();
+        b2Vec2 snapped = v;
+        if (std::fabs(snapped.x) < kRestSpeed) snapped.x = 0;
+        if (std::fabs(snapped.y) < kRestSpeed) snapped.y = 0;
+        if (!(snapped == v)) b->SetLinearVelocity(snapped);
+        float w = b->GetAngularVelocity();
+        if (w != 0 && std::fabs(w) < kRestSpeed) b->SetAngularVelocity(0);
+    }
+}
+
+void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contact) {
+    Collider2D* a = &x;
+    Collider2D* b = &y;
+    if (a->impl_->id > b->impl_->id) std::swap(a, b);
+    uint64_t key = PairKey(a->impl_->id, b->impl_->id);
+    auto [it, inserted] = pairs.try_emplace(key);
+    ContactPair& p = it->second;
+    bool trigger = a->impl_->trigger || b->impl_->trigger;
+    if (inserted) {
+        p.a.Reset(a);
+        p.b.Reset(b);
+        p.trigger = trigger;
+        p.enteredStep = step;
+        auto bv = beginVelocity.find(key);
+        p.relativeVelocity = bv != beginVelocity.end() ? bv->second : VelocityOf(*b) - VelocityOf(*a);
+    }
+    if (p.seenStep != step) {
+        p.seenStep = step;
+        p.triggerNow = trigger;
+        p.points.clear();
+        touchedOrder.push_back(key);
+        if (!inserted) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+    }
+    if (contact && !trigger) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        b2Vec2 towardsA = ColliderOf(contact->GetFixtureA()) == a ? -wm.normal : wm.normal;
+        for (int32 i = 0; i < contact->GetManifold()->pointCount; ++i)
+            p.points.push_back({FromB2(wm.points[i]), FromB2(towardsA)});
+    }
+}
+
+void PhysicsModule::State::KinematicOverlaps() {
+    // Box2D makes no contacts unless a dynamic body takes part; triggers still meet kinematic
+    // bodies (a moving trigger and a wall, a kinematic body and a static trigger).
+    struct Gather : b2QueryCallback {
+        std::vector<b2Fixture*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
+    } gather;
+    for (size_t li = 0; li < links.size(); ++li) {
+        b2Body* body = links[li]->body;
+        if (body->GetType() != b2_kinematicBody) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                gather.found.clear();
+                world.QueryAABB(&gather, f->GetAABB(i));
+                for (b2Fixture* g : gather.found) {
+                    b2Body* other = g->GetBody();
+                    if (other == body || other->GetType() == b2_dynamicBody) continue;
+                    if (!f->IsSensor() && !g->IsSensor()) continue;
+                    Collider2D* cf = ColliderOf(f);
+                    Collider2D* cg = ColliderOf(g);
+                    if (!cf || !cg || cf == cg) continue;
+                    for (int32 j = 0; j < g->GetShape()->GetChildCount(); ++j)
+                        if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
+                                          other->GetTransform())) {
+                            Touch(*cf, *cg, nullptr);
+                            break;
+                        }
+                }
+            }
+        }
+    }
+}
+
+void PhysicsModule::State::CollectContacts(std::vector<ContactEvent>& events) {
+    ++step;
+    touchedOrder.clear();
+    for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        Collider2D* x = ColliderOf(k->GetFixtureA());
+        Collider2D* y = ColliderOf(k->GetFixtureB());
+        if (!x || !y || x == y) continue;
+        Touch(*x, *y, k);
+    }
+    KinematicOverlaps();
+
+    auto makeEvent = [&](ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger) {
+        ContactEvent e;
+        e.kind = kind;
+        e.trigger = trigger;
+        e.key = key;
+        e.a = p.a;
+        e.b = p.b;
+        if (Collider2D* a = p.a.Get()) e.rbA.Reset(RbOf(*a));
+        if (Collider2D* b = p.b.Get()) e.rbB.Reset(RbOf(*b));
+        e.relativeVelocity = p.relativeVelocity;
+        if (kind != ContactEvent::Kind::Exit) e.points = p.points;
+        return e;
+    };
+    // Exits first, in a fixed order, then enters and stays in Box2D's contact order.
+    size_t firstExit = events.size();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+        if (it->second.seenStep == step) {
+            ++it;
+            continue;
+        }
+        ContactPair& p = it->second;
+        if (p.a && p.b) p.relativeVelocity = VelocityOf(*p.b.Get()) - VelocityOf(*p.a.Get());
+        events.push_back(makeEvent(ContactEvent::Kind::Exit, it->first, p, p.trigger));
+        it = pairs.erase(it);
+    }
+    std::sort(events.begin() + static_cast<std::ptrdiff_t>(firstExit), events.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
+    for (uint64_t key : touchedOrder) {
+        ContactPair& p = pairs[key];
+        if (p.trigger != p.triggerNow) {
+            // A collider became (or stopped being) a trigger: the old kind of contact ends.
+            if (p.enteredStep != step) events.push_back(makeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
+            p.trigger = p.triggerNow;
+            p.enteredStep = step;
+        }
+        events.push_back(makeEvent(p.enteredStep == step ? ContactEvent::Kind::Enter : ContactEvent::Kind::Stay,
+                                   key, p, p.trigger));
+    }
+}
+
+void PhysicsModule::State::Dispatch(std::vector<ContactEvent>& events) {
+    for (auto& e : events) queue.push_back(std::move(e));
+    events.clear();
+    if (dispatching) return;  // the running dispatch delivers them after its own
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{dispatching};
+    dispatching = true;
+    while (!queue.empty()) {
+        ContactEvent e = std::move(queue.front());
+        queue.pop_front();
+        Deliver(e);
+    }
+}
+
+void PhysicsModule::State::Deliver(const ContactEvent& e) {
+    DeliverSide(e, true);
+    DeliverSide(e, false);
+}
+
+void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
+    const Handle<Collider2D>& selfH = sideA ? e.a : e.b;
+    const Handle<Collider2D>& otherH = sideA ? e.b : e.a;
+    Collider2D* self = selfH.Get();
+    Collider2D* other = otherH.Get();
+    if (!self || !other) return;
+    Rigidbody2D* selfRb = (sideA ? e.rbA : e.rbB).Get();
+    // Receivers are fixed before the first call: a handler that switches its object off does
+    // not keep the event from the others.
+    std::vector<Handle<Component>> receivers;
+    auto collect = [&](GameObject* o) {
+        for (auto& comp : o->components())
+            if (comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
+    };
+    collect(self->gameObject());
+    if (selfRb && selfRb->gameObject() != self->gameObject()) collect(selfRb->gameObject());
+    if (receivers.empty()) return;
+    if (e.trigger) {
+        for (auto& h : receivers) {
+            Component* c = h.Get();
+            Collider2D* o = otherH.Get();
+            if (!o) return;
+            if (!c) continue;
+            switch (e.kind) {
+                case ContactEvent::Kind::Enter:
+                    c->OnTriggerEnter2D(*o);
+                    break;
+                case ContactEvent::Kind::Stay:
+                    c->OnTriggerStay2D(*o);
+                    break;
+                case ContactEvent::Kind::Exit:
+                    c->OnTriggerExit2D(*o);
+                    break;
+            }
+        }
+        return;
+    }
+    Collision2D col;
+    Rigidbody2D* otherRb = (sideA ? e.rbB : e.rbA).Get();
+    col.gameObject = otherRb ? otherRb->gameObject() : other->gameObject();
+    col.collider = other;
+    col.otherCollider = self;
+    col.rigidbody = otherRb;
+    col.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+    col.contacts = e.points;
+    if (!sideA)
+        for (auto& cp : col.contacts) cp.normal = -cp.normal;
+    for (auto& h : receivers) {
+        Component* c = h.Get();
+        if (!otherH || !selfH) return;
+        if (!c) continue;
+        switch (e.kind) {
+            case ContactEvent::Kind::Enter:
+                c->OnCollisionEnter2D(col);
+                break;
+            case ContactEvent::Kind::Stay:
+                c->OnCollisionStay2D(col);
+                break;
+            case ContactEvent::Kind::Exit:
+                c->OnCollisionExit2D(col);
+                break;
+        }
+    }
+}
+
+void PhysicsModule::State::BeginContact(b2Contact* contact) {
+    // Called inside the step, before the solver: the velocities of the approach.
+    Collider2D* x = ColliderOf(contact->GetFixtureA());
+    Collider2D* y = ColliderOf(contact->GetFixtureB());
+    if (!x || !y || x == y) return;
+    b2Vec2 vx = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+    b2Vec2 vy = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+    uint32_t ix = x->impl_->id, iy = y->impl_->id;
+    beginVelocity[PairKey(ix, iy)] = ix < iy ? FromB2(vy - vx) : FromB2(vx - vy);
+}
+
+// --- state: queries -----------------------------------------------------------------------
+
+bool PhysicsModule::State::IsTouching(const Collider2D& x, const Collider2D& y) const {
+    const auto* xi = x.impl();
+    const auto* yi = y.impl();
+    if (!xi || !yi || xi->state != this || yi->state != this) return false;
+    return pairs.count(PairKey(xi->id, yi->id)) != 0;
+}
+
+bool PhysicsModule::State::IsTouchingLayers(const Collider2D& c, int mask) const {
+    const auto* ci = c.impl();
+    if (!ci || ci->state != this) return false;
+    for (auto& [key, p] : pairs) {
+        if (static_cast<uint32_t>(key >> 32) != ci->id && static_cast<uint32_t>(key) != ci->id) continue;
+        Collider2D* other = p.a.Get() == &c ? p.b.Get() : p.a.Get();
+        if (other && InLayerMask(*other->gameObject(), mask)) return true;
+    }
+    return false;
+}
+
+bool PhysicsModule::State::TestPoint(const Collider2D& c, Vec2 p) const {
+    const auto* ci = c.impl();
+    if (!ci || ci->state != this) return false;
+    for (b2Fixture* f : ci->fixtures)
+        if (f->TestPoint(ToB2(p))) return true;
+    return false;
+}
+
 }  // namespace engine

@@ -42,9 +42,19 @@ public:
     void SetMass(float m);
     void SetFreezeRotation(bool f);
     void SetLinearDrag(float d);
+    void SetAngularDrag(float d);
+    // Force: applied over the next step (N). Impulse: changes the velocity at once by impulse / mass.
     void AddForce(Vec2 force, ForceMode2D mode = ForceMode2D::Force);
+    // Moves through the next step (a kinematic body carries what it pushes); a static body jumps.
     void MovePosition(Vec2 p);
     Vec2 position() const;
+    float rotation() const;  // degrees
+    // Teleports the body (and its transform) at once.
+    void SetPosition(Vec2 p);
+    void SetRotation(float degrees);
+    // Asleep: at rest long enough that the world stopped simulating it (velocity is exactly 0).
+    bool IsAwake() const;
+    void WakeUp();
     // Implementation hook, owned by the physics module.
     struct Impl;
     Impl* impl() const { return impl_.get(); }

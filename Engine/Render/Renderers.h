@@ -1,7 +1,12 @@
 #pragma once
 // World-space drawing: camera, sprites, 2D lights and text labels.
+//
+// Draw order of the world: sprites by sortingOrder, then by z (larger z is farther away and
+// drawn first), then by hierarchy order; then the darkness layer of the 2D lights; then the
+// world texts (unlit, so labels stay readable in dark rooms) in the same order; then the UI.
 
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
@@ -25,6 +30,19 @@ public:
 };
 
 enum class SpriteDrawMode { Simple, Tiled };
+template <>
+struct EnumNames<SpriteDrawMode> {
+    static constexpr bool kDefined = true;
+    static const std::vector<std::string>& Names() {
+        static const std::vector<std::string> n = {"Simple", "Tiled"};
+        return n;
+    }
+};
+
+// A sprite's drawn size is `size` world units, then scaled, rotated and placed by the
+// transform, in both draw modes. Simple stretches the sprite over that area; Tiled repeats it
+// at its natural size (an image's pixels / pixelsPerUnit, a shape's 1x1 unit) from the
+// bottom-left corner, cutting the last row and column.
 
 class SpriteRenderer : public Component {
     ENGINE_COMPONENT(SpriteRenderer)
@@ -40,9 +58,19 @@ public:
 };
 
 enum class LightType { Global, Point };
+template <>
+struct EnumNames<LightType> {
+    static constexpr bool kDefined = true;
+    static const std::vector<std::string>& Names() {
+        static const std::vector<std::string> n = {"Global", "Point"};
+        return n;
+    }
+};
 
 // A 2D light. When any light is in the scene, the world is drawn with a darkness layer
-// that lights cut through; the global light sets the base brightness.
+// that lights cut through; the global light sets the base brightness (none: black). A point
+// light adds colour x intensity at its centre, fading smoothly to nothing at `radius` world
+// units (the transform's scale is not applied to the radius).
 class Light2D : public Component {
     ENGINE_COMPONENT(Light2D)
 public:
@@ -54,15 +82,28 @@ public:
 };
 
 enum class TextAlign { Left, Center, Right };
+template <>
+struct EnumNames<TextAlign> {
+    static constexpr bool kDefined = true;
+    static const std::vector<std::string>& Names() {
+        static const std::vector<std::string> n = {"Left", "Center", "Right"};
+        return n;
+    }
+};
 
-// A text label in the world (its size in world units per font size 1 is fontScale).
+// A text label in the world, one line per "\n". Its line height in world units is
+// fontSize x kFontScale before the transform's scale; the transform's position is the
+// middle of the text's height and, by alignment, its left end, centre or right end.
 class TextMesh : public Component {
     ENGINE_COMPONENT(TextMesh)
 public:
+    static constexpr float kFontScale = 0.1f;  // font size 10 is one world unit tall
+
     std::string text;
     Color color = Color::White();
     float fontSize = 36;
     TextAlign alignment = TextAlign::Center;
+    bool bold = false;
     int sortingOrder = 10;
     void Fields(FieldVisitor& f) override;
 };

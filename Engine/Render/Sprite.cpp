@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Engine/Core/DataFolder.h"
+
 namespace engine {
 
 namespace {
@@ -62,6 +64,7 @@ Sprite Sprite::Parse(const std::string& source, std::string* error) {
             return fail("bad image region in \"" + source + "\" (expected path#x,y,w,h)");
     }
     if (path.empty()) return fail("missing image path in \"" + source + "\"");
+    if (!IsSafeRelativePath(path)) return fail("image path \"" + path + "\" leaves the data folder");
     s.source = source;
     s.shape = SpriteShape::Image;
     return s;

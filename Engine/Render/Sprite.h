@@ -1,7 +1,8 @@
 #pragma once
 // Sprites: a region of a PNG under the data folder, or a built-in flat shape, so levels look
 // clean without art files. In scene files: "shape:rect", "shape:rounded", "shape:circle",
-// "shape:triangle", or "Sprites/hero.png" / "Sprites/sheet.png#x,y,w,h".
+// "shape:triangle", or "Sprites/hero.png" / "Sprites/sheet.png#x,y,w,h" (a region in image
+// pixels from the image's top-left corner). Images are loaded when first drawn.
 
 #include <memory>
 #include <string>

@@ -1,0 +1,39 @@
+#pragma once
+// The module that advances every animator in the animation phase of the frame, and the
+// cache of parsed controllers (one parse per file and runtime, shared by all animators).
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Animation/AnimatorController.h"
+#include "Engine/Core/Runtime.h"
+
+namespace engine {
+
+class AnimationModule : public Module {
+public:
+    explicit AnimationModule(Runtime& runtime) : runtime_(runtime) {}
+
+    // The controller of a data file, parsed once; null (with one error for the whole run)
+    // when the file is missing or its data is bad.
+    std::shared_ptr<const AnimatorController> Load(const std::string& path);
+    // Parses controller text under the given path, replacing what the cache holds; for tests
+    // and tools. Null (with an error) when the data is bad.
+    std::shared_ptr<const AnimatorController> AddController(const std::string& path, const std::string& text);
+
+    void Register(Animator& animator);
+    void UpdateAnimation() override;
+
+private:
+    Runtime& runtime_;
+    std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
+    std::vector<Handle<Animator>> animators_;
+};
+
+// Advances one animator by this frame (the module's per-animator step).
+void AnimatorTick(Animator& animator);
+
+}  // namespace engine

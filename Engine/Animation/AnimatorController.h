@@ -1,0 +1,113 @@
+#pragma once
+// Parsed animator controller data: parameters, states with clips, transitions. Read-only once
+// parsed and shared by every animator that uses the same file. The file format is documented
+// at the top of Animator.cpp.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Json.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Render/Sprite.h"
+
+namespace engine {
+
+enum class AnimatorParameterType { Bool, Trigger, Float, Int };
+
+struct AnimatorParameter {
+    std::string name;
+    AnimatorParameterType type = AnimatorParameterType::Bool;
+    bool defaultBool = false;
+    float defaultFloat = 0;
+    int defaultInt = 0;
+};
+
+enum class AnimatedProperty {
+    Position,
+    Rotation,
+    Scale,
+    Color,
+    Alpha,
+    Sprite,
+    ColliderEnabled,
+    Enabled,
+    Active
+};
+
+// What a track drives; tracks of different clips that drive the same thing share one channel,
+// so that a state that leaves it out can hand it back.
+struct AnimationChannel {
+    AnimatedProperty property = AnimatedProperty::Position;
+    std::string path;       // child path from the animator's object; empty: the object itself
+    std::string component;  // Enabled: the component type name
+    bool absolute = false;  // transform and colour: values replace instead of layering
+    bool operator==(const AnimationChannel&) const = default;
+};
+
+struct AnimationKey {
+    float time = 0;
+    Vec3 vector{};  // position offset or value, scale factor, rotation (x), alpha (x)
+    Color color{};
+    bool flag = false;
+    Sprite sprite;
+};
+
+struct AnimationTrack {
+    int channel = 0;
+    bool step = false;               // hold each key until the next instead of blending
+    bool hasZ = false;               // position and scale keys gave a z
+    std::vector<AnimationKey> keys;  // by time
+};
+
+struct AnimationClip {
+    float length = 0;
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+};
+
+enum class ConditionMode { Trigger, Equals, NotEquals, Greater, Less };
+
+struct AnimatorCondition {
+    int parameter = 0;
+    ConditionMode mode = ConditionMode::Equals;
+    bool flag = false;
+    float number = 0;
+    int integer = 0;
+};
+
+struct AnimatorTransition {
+    int from = -1;  // -1: any state
+    int to = 0;
+    std::vector<AnimatorCondition> conditions;
+    std::optional<float> exitTime;  // normalised time of the source state
+    bool canTransitionToSelf = false;
+};
+
+struct AnimatorStateData {
+    std::string name;
+    std::shared_ptr<const AnimationClip> clip;  // never null
+    float speed = 1;
+};
+
+struct AnimatorController {
+    std::string path;
+    std::vector<AnimatorParameter> parameters;
+    std::vector<AnimatorStateData> states;
+    std::vector<AnimatorTransition> transitions;  // in file order
+    std::vector<AnimationChannel> channels;
+    int defaultState = 0;
+
+    int ParameterIndex(const std::string& name) const;
+    int StateIndex(const std::string& name) const;
+};
+
+// Parses controller text; on failure returns null and sets error to one line naming the file
+// and the field.
+std::shared_ptr<const AnimatorController> ParseAnimatorController(const std::string& path,
+                                                                  const std::string& text,
+                                                                  std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,196 @@
+#include "Engine/Audio/AudioModule.h"
+
+namespace engine {
+
+namespace {
+
+struct Voice {
+    std::shared_ptr<const AudioClipData> clip;
+    float position = 0;
+    float volumeScale = 1;
+    bool loop = false;
+    int channel = -1;
+    uint64_t startFrame = 0;
+};
+
+}  // namespace
+
+struct AudioSource::Impl {
+    AudioModule* module = nullptr;
+    Voice main;
+    bool playing = false;
+    bool paused = false;
+    std::vector<Voice> oneShots;
+    float gain = 1;
+    float pan = 0;
+
+    // Advances by real time; false once the voice has run out.
+    static bool Advance(Voice& v, float dt, uint64_t frame) {
+        if (v.startFrame == frame) return true;  // started during this frame: nothing heard yet
+        v.position += dt;
+        float len = v.clip ? v.clip->length : 0.0f;
+        if (v.position < len) return true;
+        if (v.loop && len > 0) {
+            v.position = std::fmod(v.position, len);
+            return true;
+        }
+        return false;
+    }
+};
+
+AudioSource::~AudioSource() {
+    if (impl_ && impl_->module) {
+        impl_->module->StopChannel(impl_->main.channel, this);
+        for (auto& v : impl_->oneShots) impl_->module->StopChannel(v.channel, this);
+    }
+}
+
+AudioSource::Impl& AudioSource::impl() {
+    if (!impl_) impl_ = std::make_unique<Impl>();
+    if (!impl_->module) impl_->module = &GetAudio(gameObject()->runtime());
+    return *impl_;
+}
+
+void AudioSource::Fields(FieldVisitor& f) {
+    f("clip", clip);
+    f("volume", volume);
+    f("pitch", pitch);
+    f("loop", loop);
+    f("playOnAwake", playOnAwake);
+    f("spatialBlend", spatialBlend);
+    f("minDistance", minDistance);
+    f("maxDistance", maxDistance);
+}
+
+void AudioSource::Awake() { impl(); }
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::Play() {
+    Impl& m = impl();
+    m.module->StopChannel(m.main.channel, this);
+    m.main = Voice{};
+    m.playing = false;
+    m.paused = false;
+    // Like the platforms the game targets: no clip or a switched-off source plays nothing.
+    if (!clip.data || !isActiveAndEnabled()) return;
+    m.main.clip = clip.data;
+    m.main.loop = loop;
+    m.main.startFrame = runtime().time().frameCount;
+    m.main.channel = m.module->StartChannel(*clip.data, loop, this);
+    m.playing = true;
+    m.module->Track(*this);
+    m.module->UpdateMix(*this);
+}
+
+void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
+    if (!c.data || !isActiveAndEnabled()) return;
+    Impl& m = impl();
+    Voice v;
+    v.clip = c.data;
+    v.volumeScale = volumeScale;
+    v.startFrame = runtime().time().frameCount;
+    v.channel = m.module->StartChannel(*c.data, false, this);
+    m.oneShots.push_back(v);
+    m.module->Track(*this);
+    m.module->UpdateMix(*this);
+}
+
+void AudioSource::Stop() {
+    if (!impl_) return;
+    Impl& m = impl();
+    m.module->StopChannel(m.main.channel, this);
+    for (auto& v : m.oneShots) m.module->StopChannel(v.channel, this);
+    m.oneShots.clear();
+    m.main = Voice{};
+    m.playing = false;
+    m.paused = false;
+}
+
+void AudioSource::Pause() {
+    if (!impl_ || !impl_->playing || impl_->paused) return;
+    impl_->paused = true;
+    impl_->module->PauseChannel(impl_->main.channel, this, true);
+}
+
+void AudioSource::UnPause() {
+    if (!impl_ || !impl_->playing || !impl_->paused) return;
+    impl_->paused = false;
+    impl_->module->PauseChannel(impl_->main.channel, this, false);
+}
+
+bool AudioSource::isPlaying() const {
+    return impl_ && ((impl_->playing && !impl_->paused) || !impl_->oneShots.empty());
+}
+
+float AudioSource::playbackTime() const { return impl_ && impl_->playing ? impl_->main.position : 0.0f; }
+float AudioSource::effectiveVolume() const { return impl_ ? impl_->gain : volume; }
+float AudioSource::stereoPan() const { return impl_ ? impl_->pan : 0.0f; }
+
+ENGINE_REGISTER_COMPONENT(AudioSource);
+
+// --- the playback clock -------------------------------------------------------------------
+
+void AudioModule::EndFrame() {
+    const float dt = runtime_.time().unscaledDeltaTime;
+    const uint64_t frame = runtime_.time().frameCount;
+    std::vector<Handle<AudioSource>> tracked = tracked_;
+    std::vector<Handle<AudioSource>> keep;
+    for (auto& h : tracked) {
+        AudioSource* s = h.Get();
+        if (!s || !s->impl_) continue;
+        AudioSource::Impl& m = *s->impl_;
+        if (m.playing && !m.paused && !AudioSource::Impl::Advance(m.main, dt, frame)) {
+            ReleaseChannel(m.main.channel, s);
+            m.main = Voice{};
+            m.playing = false;
+        }
+        std::erase_if(m.oneShots, [&](Voice& v) {
+            if (AudioSource::Impl::Advance(v, dt, frame)) return false;
+            ReleaseChannel(v.channel, s);
+            return true;
+        });
+
+        UpdateMix(*s);
+        if (m.playing || !m.oneShots.empty()) keep.push_back(h);
+    }
+    // Sources started by a callback during this pass were tracked meanwhile.
+    for (size_t i = tracked.size(); i < tracked_.size(); ++i) keep.push_back(tracked_[i]);
+    tracked_ = std::move(keep);
+}
+
+void AudioModule::UpdateMix(AudioSource& s) {
+    if (!s.impl_) return;
+    AudioSource::Impl& m = *s.impl_;
+    float blend = mathf::Clamp01(s.spatialBlend);
+    float attenuation = 1, pan = 0;
+    Vec2 listener;
+    float halfWidth = 1;
+    if (blend > 0 && ListenerPosition(listener, halfWidth)) {
+        Vec2 offset = s.transform().position().xy() - listener;
+        float d = offset.Length();
+        float lo = std::max(0.0f, s.minDistance), hi = std::max(lo, s.maxDistance);
+        attenuation = d <= lo ? 1.0f : (d >= hi ? 0.0f : 1.0f - (d - lo) / (hi - lo));
+        pan = halfWidth > 0 ? mathf::Clamp(offset.x / halfWidth, -1, 1) : 0.0f;
+    }
+    m.gain = mathf::Clamp01(s.volume) * mathf::LerpUnclamped(1.0f, attenuation, blend);
+    m.pan = pan * blend;
+    ApplyChannel(m.main.channel, &s, m.gain, m.pan);
+    for (auto& v : m.oneShots) ApplyChannel(v.channel, &s, m.gain * v.volumeScale, m.pan);
+}
+
+AudioModule& GetAudio(Runtime& runtime) {
+    if (auto* m = runtime.GetModule<AudioModule>()) return *m;
+    return runtime.AddModule<AudioModule>(runtime, true);
+}
+
+void InstallAudio(Runtime& runtime, const EngineOptions& options) {
+    if (runtime.GetModule<AudioModule>()) return;
+    runtime.AddModule<AudioModule>(runtime, options.headless);
+}
+
+}  // namespace engine

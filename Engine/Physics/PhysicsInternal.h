@@ -1,0 +1,167 @@
+#pragma once
+// The Box2D side of bodies and colliders, shared by the physics module and the physics
+// components. Game code uses Physics2D.h, Rigidbody2D.h and Collider2D.h instead.
+
+#include <box2d/box2d.h>
+
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/PhysicsModule.h"
+#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+
+inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+// One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
+// collider with no rigid body above it, the collider's own object (a private static body).
+struct BodyLink {
+    b2Body* body = nullptr;
+    GameObject* object = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // nullptr: the private body of a bodyless collider
+    std::vector<Collider2D*> colliders;
+    // The transform version and pose last exchanged with the body; a different version means
+    // someone else wrote the transform (or an ancestor's) and the body must follow.
+    uint64_t syncedVersion = 0;
+    b2Vec2 syncedPosition{0, 0};
+    float syncedAngle = 0;
+    bool badPoseLogged = false;
+};
+
+struct Rigidbody2D::Impl {
+    PhysicsModule::State* state = nullptr;  // set while the body is in a world
+    BodyLink link;
+    // Kept while the body is outside the world and handed to it when it enters.
+    b2Vec2 velocity{0, 0};
+    float angularVelocity = 0;  // radians per second
+    // The field values last given to Box2D, so that direct field writes are noticed.
+    BodyType appliedType = BodyType::Dynamic;
+    float appliedMass = 1;
+    float appliedGravityScale = 1;
+    float appliedLinearDrag = 0;
+    float appliedAngularDrag = 0;
+    bool appliedFreezeRotation = false;
+    // MovePosition: the target of the next step and the velocity to give back after it.
+    bool moving = false;
+    b2Vec2 moveTarget{0, 0};
+    b2Vec2 velocityBeforeMove{0, 0};
+};
+
+struct Collider2D::Impl {
+    PhysicsModule::State* state = nullptr;  // set while registered
+    uint32_t id = 0;                        // per registration: pairs are keyed by it
+    uint64_t serial = 0;                    // first registration; later ones are "on top"
+    BodyLink* link = nullptr;               // nullptr: waiting for its rigid body to enter the world
+    Handle<Rigidbody2D> rigidbody;          // the nearest rigid body at or above its object
+    std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
+    std::vector<b2Fixture*> fixtures;
+    uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
+    Affine2 onBody;               // collider space to body space at the last build
+    ColliderGeometry geometry;    // the geometry the fixtures were built from
+    bool trigger = false;
+    float friction = 0;
+    float bounciness = 0;
+    bool badShapeLogged = false;
+};
+
+// A pair of colliders touching as of the last step. `a` has the lower id.
+struct ContactPair {
+    Handle<Collider2D> a, b;
+    Handle<Rigidbody2D> rbA, rbB;
+    bool trigger = false;
+    bool triggerNow = false;
+    uint32_t seenStep = 0;
+    uint32_t enteredStep = 0;
+    Vec2 relativeVelocity{};  // b's velocity minus a's
+    std::vector<ContactPoint2D> points;  // normals point towards a
+};
+
+struct ContactEvent {
+    enum class Kind { Enter, Stay, Exit };
+    Kind kind = Kind::Enter;
+    bool trigger = false;
+    uint64_t key = 0;
+    Handle<Collider2D> a, b;
+    Handle<Rigidbody2D> rbA, rbB;
+    Vec2 relativeVelocity{};
+    std::vector<ContactPoint2D> points;
+};
+
+struct PhysicsModule::State : public b2ContactListener {
+    State(PhysicsModule& module, Runtime& runtime);
+    ~State() override;
+
+    PhysicsModule& module;
+    Runtime& runtime;
+    b2World world;
+    std::vector<BodyLink*> links;
+    std::vector<Collider2D*> colliders;
+    std::unordered_map<uint64_t, ContactPair> pairs;
+    std::unordered_map<uint64_t, Vec2> beginVelocity;  // filled by BeginContact during a step
+    std::vector<uint64_t> touchedOrder;
+    std::deque<ContactEvent> queue;
+    bool dispatching = false;
+    uint32_t nextId = 1;
+    uint64_t nextSerial = 1;
+    uint32_t step = 0;
+    ColliderGeometry scratch;
+
+    // Registration, from the components' lifecycle.
+    void RegisterBody(Rigidbody2D& rb);
+    void UnregisterBody(Rigidbody2D& rb, bool silent);
+    void BodyDestroyed(Rigidbody2D& rb);
+    void RegisterCollider(Collider2D& c);
+    void UnregisterCollider(Collider2D& c, bool silent);
+    // True when the object goes away with a whole scene (unload, shutdown): no callbacks then.
+    bool Unloading(const GameObject& object) const;
+
+    // Attachment of colliders to bodies.
+    static Rigidbody2D* NearestBody(const GameObject& object);
+    void Resolve(Collider2D& c);
+    void Attach(Collider2D& c, BodyLink& link);
+    void Detach(Collider2D& c);
+    void BuildFixtures(Collider2D& c);
+    void DestroyFixtures(Collider2D& c);
+    void Rebuild(Collider2D& c);
+    void ApplyMass(BodyLink& link);
+    void ApplyBodyFields(Rigidbody2D& rb, bool force);
+    void WakeAround(Collider2D& c);
+    void WakeAround(BodyLink& link);
+    void RemoveLink(BodyLink* link);
+
+    // The step.
+    void SyncAll();
+    void SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach);
+    void PrepareMoves(float dt);
+    void FinishMoves();
+    void WriteBack();
+    void SnapRestingVelocities();
+    void CollectContacts(std::vector<ContactEvent>& events);
+    void Touch(Collider2D& x, Collider2D& y, b2Contact* contact);
+    void KinematicOverlaps();
+    void Dispatch(std::vector<ContactEvent>& events);
+    void Deliver(const ContactEvent& e);
+    void DeliverSide(const ContactEvent& e, bool sideA);
+    // Drops the collider's pairs; unless silent, their exits are queued for FlushExits.
+    void RemovePairs(Collider2D& c, bool silent);
+    void FlushExits();
+
+    // Queries.
+    bool IsTouching(const Collider2D& x, const Collider2D& y) const;
+    bool IsTouchingLayers(const Collider2D& c, int mask) const;
+    bool TestPoint(const Collider2D& c, Vec2 p) const;
+
+    void BeginContact(b2Contact* contact) override;
+};
+
+Collider2D* ColliderOf(b2Fixture* f);
+uint64_t PairKey(uint32_t x, uint32_t y);
+bool InLayerMask(const GameObject& o, int mask);
+
+}  // namespace engine

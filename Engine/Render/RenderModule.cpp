@@ -1,0 +1,482 @@
+#include "RenderModule.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "Engine/Platform/Window.h"
+#include "Engine/UI/UI.h"
+#include "ImageCache.h"
+#include "Painter.h"
+#include "Renderers.h"
+#include "Screen.h"
+#include "TextCache.h"
+
+namespace engine {
+
+namespace {
+
+Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+Affine2 Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
+float LengthX(const Affine2& m) { return std::hypot(m.a, m.b); }
+float LengthY(const Affine2& m) { return std::hypot(m.c, m.d); }
+
+// World to logical screen pixels for a camera (the same mapping as Camera::WorldToScreenPoint).
+Affine2 CameraMatrix(const Camera& cam) {
+    float k = Screen::kLogicalHeight / (2.0f * std::max(cam.orthographicSize, 1e-4f));
+    Vec2 c = cam.transform().position().xy();
+    return Translate({Screen::kLogicalWidth * 0.5f, Screen::kLogicalHeight * 0.5f}) * Scale(k, k) * Translate(-c);
+}
+
+bool Overlaps(const Affine2& m, const LocalRect& r, const SDL_Rect& view) {
+    Vec2 p[4] = {m.Apply({r.x0, r.y0}), m.Apply({r.x1, r.y0}), m.Apply({r.x1, r.y1}), m.Apply({r.x0, r.y1})};
+    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+    for (auto& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return maxX >= view.x && minX <= view.x + view.w && maxY >= view.y && minY <= view.y + view.h;
+}
+
+struct WorldItem {
+    int order;
+    float z;
+    int index;  // hierarchy order
+    Component* component;
+};
+
+void SortItems(std::vector<WorldItem>& items) {
+    std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther first
+        return a.index < b.index;
+    });
+}
+
+int PixelSize(float v) { return static_cast<int>(std::lround(v)); }
+
+}  // namespace
+
+Color FrameImage::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return Color::Clear();
+    const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+// Everything tied to one SDL renderer; rebuilt with it when the headless surface changes size.
+struct RenderContext {
+    RenderContext(SDL_Renderer* r, Runtime& rt, std::set<std::string>& reported)
+        : painter(r), images(r, rt.data(), rt.log(), reported), texts(r, rt.data(), rt.log(), reported) {}
+    ~RenderContext() {
+        if (lightMap) SDL_DestroyTexture(lightMap);
+    }
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+    Painter painter;
+    ImageCache images;
+    TextCache texts;
+    SDL_Texture* lightMap = nullptr;
+    int lightW = 0, lightH = 0;
+};
+
+struct RenderModule::Impl {
+    explicit Impl(std::unique_ptr<Window> w) : window(std::move(w)), headless(!window) {}
+    ~Impl() { context.reset(); }  // textures before their renderer
+
+    std::unique_ptr<Window> window;
+    bool headless;
+    std::set<std::string> reported;  // problems already logged, across context rebuilds
+    std::unique_ptr<RenderContext> context;
+    bool warnedNoCamera = false;
+
+    // Frame state.
+    SDL_Rect viewport{};
+    Affine2 toPixels;  // logical screen to output pixels
+    std::vector<WorldItem> sprites, texts;
+    std::vector<Light2D*> lights;
+    bool anyLight = false;
+};
+
+RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<Window> window)
+    : runtime_(runtime), impl_(std::make_unique<Impl>(std::move(window))) {
+    if (impl_->window) impl_->context = std::make_unique<RenderContext>(impl_->window->renderer(), runtime_, impl_->reported);
+}
+
+RenderModule::~RenderModule() = default;
+
+void RenderModule::OnSceneActivated(const std::string&) { impl_->warnedNoCamera = false; }
+
+void RenderModule::Render() {
+    if (impl_->headless) {
+        if (drawEveryHeadlessFrame) DrawFrame();
+        return;
+    }
+    DrawFrame();
+    impl_->window->Present();
+}
+
+// --- one frame -----------------------------------------------------------------------------
+
+namespace {
+
+class FrameDrawer {
+public:
+    FrameDrawer(RenderContext& ctx, const SDL_Rect& view, const Affine2& toPixels, RenderModule::Stats& stats)
+        : ctx_(ctx), p_(ctx.painter), view_(view), pix_(toPixels), stats_(stats) {}
+
+    void Sprite(SpriteRenderer& sr, const Affine2& cam) {
+        Vec2 size = sr.size;
+        if (!(size.x > 0) || !(size.y > 0) || sr.sprite.empty()) return;
+        Affine2 m = pix_ * cam * sr.transform().WorldMatrix() * Scale(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);
+        LocalRect local{-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f};
+        if (!Overlaps(m, local, view_)) return;
+        SDL_Color color = ToSdlColor(sr.color);
+        if (color.a == 0) return;
+        SDL_Texture* texture = nullptr;
+        UvRect uv;
+        Vec2 tile{1, 1};
+        bool tiled = sr.drawMode == SpriteDrawMode::Tiled;
+        if (sr.sprite.shape == SpriteShape::Image) {
+            ImageCache::Region region;
+            if (!ctx_.images.Find(sr.sprite, region)) return;
+            texture = region.texture;
+            uv = {region.u0, region.v0, region.u1, region.v1};
+            float ppu = sr.sprite.pixelsPerUnit > 0 ? sr.sprite.pixelsPerUnit : 100;
+            tile = {region.width / ppu, region.height / ppu};
+        } else {
+            Vec2 drawn = tiled ? tile : size;
+            texture = p_.ShapeTexture(sr.sprite.shape, LengthX(m) * drawn.x, LengthY(m) * drawn.y);
+        }
+        ++stats_.sprites;
+        // A flat rectangle tiles into itself.
+        if (tiled && texture)
+            Tiled(m, local, tile, texture, uv, color);
+        else
+            p_.Quad(m, local, texture, uv, color);
+    }
+
+    // Tiles from the bottom-left corner at their natural size; the last row and column are cut,
+    // showing the tile's bottom-left part.
+    void Tiled(const Affine2& m, const LocalRect& area, Vec2 tile, SDL_Texture* texture, UvRect uv, SDL_Color color) {
+        if (!(tile.x > 0) || !(tile.y > 0)) return;
+        // A pathological tile count would stall the frame; past the cap tiles grow instead.
+        constexpr float kMaxTiles = 4096;
+        float count = std::ceil(area.width() / tile.x) * std::ceil(area.height() / tile.y);
+        if (count > kMaxTiles) tile = tile * std::sqrt(count / kMaxTiles);
+        for (float y = area.y0; y < area.y1 - 1e-5f; y += tile.y) {
+            float y1 = std::min(y + tile.y, area.y1);
+            float fy = (y1 - y) / tile.y;
+            for (float x = area.x0; x < area.x1 - 1e-5f; x += tile.x) {
+                float x1 = std::min(x + tile.x, area.x1);
+                float fx = (x1 - x) / tile.x;
+                LocalRect r{x, y, x1, y1};
+                if (!Overlaps(m, r, view_)) continue;
+                p_.Quad(m, r, texture, {uv.u0, uv.v1 - (uv.v1 - uv.v0) * fy, uv.u0 + (uv.u1 - uv.u0) * fx, uv.v1},
+                        color);
+            }
+        }
+    }
+
+    void WorldText(TextMesh& t, const Affine2& cam) {
+        if (t.text.empty() || !(t.fontSize > 0)) return;
+        SDL_Color color = ToSdlColor(t.color);
+        if (color.a == 0) return;
+        Affine2 m = pix_ * cam * t.transform().WorldMatrix();
+        float em = t.fontSize * TextMesh::kFontScale;
+        DrawText(m, t.text, em, t.bold, t.alignment, 0, color, nullptr);
+    }
+
+    // Text of em size `em` local units; inside `box` (aligned horizontally, centred vertically)
+    // or, without a box, placed by alignment about the local origin.
+    void DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align, float wrapLocal,
+                  SDL_Color color, const LocalRect* box) {
+        float pxPerUnit = LengthY(m);
+        int px = PixelSize(em * pxPerUnit);
+        if (px < 2) return;
+        int wrap = wrapLocal > 0 ? std::max(1, PixelSize(wrapLocal * LengthX(m))) : 0;
+        const TextCache::Texture* tex = ctx_.texts.Get(text, px, bold, align, wrap);
+        if (!tex) return;
+        float k = em / px;  // local units per texture pixel
+        float w = tex->width * k, h = tex->height * k;
+        LocalRect r;
+        if (box) {
+            float x0 = align == TextAlign::Left    ? box->x0
+                       : align == TextAlign::Right ? box->x1 - w
+                                                   : (box->x0 + box->x1 - w) * 0.5f;
+            float y0 = (box->y0 + box->y1 - h) * 0.5f;
+            r = {x0, y0, x0 + w, y0 + h};
+        } else {
+            float x0 = align == TextAlign::Left ? 0 : align == TextAlign::Right ? -w : -w * 0.5f;
+            r = {x0, -h * 0.5f, x0 + w, h * 0.5f};
+        }
+        if (!Overlaps(m, r, view_)) return;
+        p_.Quad(m, r, tex->texture, {}, color);
+        ++stats_.texts;
+    }
+
+    void Lights(const std::vector<Light2D*>& lights, const Affine2& cam) {
+        Color ambient{0, 0, 0, 1};
+        for (auto* l : lights)
+            if (l->lightType == LightType::Global) {
+                float i = std::max(l->intensity, 0.0f);
+                ambient.r += l->color.r * i;
+                ambient.g += l->color.g * i;
+                ambient.b += l->color.b * i;
+            }
+        if (!ctx_.lightMap || ctx_.lightW != view_.w || ctx_.lightH != view_.h) {
+            if (ctx_.lightMap) SDL_DestroyTexture(ctx_.lightMap);
+            ctx_.lightMap = SDL_CreateTexture(p_.renderer(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                              std::max(view_.w, 1), std::max(view_.h, 1));
+            ctx_.lightW = view_.w;
+            ctx_.lightH = view_.h;
+            if (!ctx_.lightMap) return;
+        }
+        SDL_Renderer* r = p_.renderer();
+        p_.Flush();
+        if (SDL_SetRenderTarget(r, ctx_.lightMap) != 0) return;
+        SDL_Color a = ToSdlColor(ambient);
+        SDL_SetRenderDrawColor(r, a.r, a.g, a.b, 255);
+        SDL_RenderClear(r);
+        SDL_Texture* glow = p_.LightTexture();
+        if (glow) {
+            SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
+            Affine2 m = Translate({static_cast<float>(-view_.x), static_cast<float>(-view_.y)}) * pix_ * cam;
+            SDL_Rect all{0, 0, view_.w, view_.h};
+            for (auto* l : lights) {
+                if (l->lightType != LightType::Point || !(l->radius > 0) || !(l->intensity > 0)) continue;
+                Vec2 c = l->transform().position().xy();
+                LocalRect disc{c.x - l->radius, c.y - l->radius, c.x + l->radius, c.y + l->radius};
+                if (!Overlaps(m, disc, all)) continue;
+                // Intensities above 1 add up in several passes of at most 1 each.
+                int passes = static_cast<int>(std::ceil(std::min(l->intensity, 8.0f)));
+                float each = std::min(l->intensity, 8.0f) / passes;
+                SDL_Color lc = ToSdlColor({l->color.r, l->color.g, l->color.b, each});
+                for (int i = 0; i < passes; ++i) p_.Quad(m, disc, glow, {}, lc);
+            }
+            p_.Flush();
+        }
+        SDL_SetRenderTarget(r, nullptr);
+        // Multiplying the world by the light map: black where no light reaches.
+        SDL_SetTextureBlendMode(ctx_.lightMap, SDL_BLENDMODE_MOD);
+        SDL_RenderCopy(r, ctx_.lightMap, nullptr, &view_);
+    }
+
+    // A root canvas and everything below it, parents before children. Elements are placed by
+    // the UI layout (RectTransform::LocalToCanvas), so drawing and pointer hits agree.
+    void CanvasTree(Canvas& canvas) {
+        float k = canvas.scaleFactor();
+        if (!(k > 0)) return;
+        Element(*canvas.gameObject(), pix_ * Scale(k, k), 1.0f);
+    }
+
+    void Element(GameObject& o, const Affine2& canvasToPixels, float alpha) {
+        if (!o.activeInHierarchy()) return;
+        for (auto* g : o.GetComponents<CanvasGroup>())
+            if (g->enabled()) alpha *= mathf::Clamp01(g->alpha);
+        if (alpha <= 0) return;
+        if (auto* rt = o.GetComponent<RectTransform>()) {
+            Vec2 size = rt->rectSize();
+            Vec2 lo{-rt->pivot.x * size.x, -rt->pivot.y * size.y};
+            LocalRect local{lo.x, lo.y, lo.x + size.x, lo.y + size.y};
+            Affine2 m = canvasToPixels * rt->LocalToCanvas();
+            if (auto* image = o.GetComponent<Image>(); image && image->enabled()) UiImage(*image, m, local, alpha);
+            if (auto* text = o.GetComponent<Text>(); text && text->enabled()) UiText(*text, m, local, alpha);
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) Element(*o.GetChild(i), canvasToPixels, alpha);
+    }
+
+    void UiImage(Image& image, const Affine2& m, const LocalRect& r, float alpha) {
+        Color c = image.color;
+        c.a *= alpha;
+        SDL_Color color = ToSdlColor(c);
+        if (color.a == 0 || !(r.width() > 0) || !(r.height() > 0) || !Overlaps(m, r, view_)) return;
+        ++stats_.uiImages;
+        // An image without a sprite is a plain rectangle of its colour.
+        SpriteShape shape = image.sprite.empty() ? SpriteShape::Rect : image.sprite.shape;
+        if (shape == SpriteShape::Image) {
+            ImageCache::Region region;
+            if (ctx_.images.Find(image.sprite, region))
+                p_.Quad(m, r, region.texture, {region.u0, region.v0, region.u1, region.v1}, color);
+            return;
+        }
+        p_.Shape(m, r, shape, color);
+    }
+
+    void UiText(Text& text, const Affine2& m, const LocalRect& r, float alpha) {
+        if (text.text.empty() || !(text.fontSize > 0)) return;
+        Color c = text.color;
+        c.a *= alpha;
+        SDL_Color color = ToSdlColor(c);
+        if (color.a == 0) return;
+        int before = stats_.texts;
+        DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r);
+        if (stats_.texts != before) {
+            --stats_.texts;
+            ++stats_.uiTexts;
+        }
+    }
+
+private:
+    RenderContext& ctx_;
+    Painter& p_;
+    SDL_Rect view_;
+    Affine2 pix_;
+    RenderModule::Stats& stats_;
+};
+
+}  // namespace
+
+bool RenderModule::EnsureContext() {
+    Impl& im = *impl_;
+    Screen& screen = GetScreen(runtime_);
+    if (!im.headless) {
+        int w = 0, h = 0;
+        im.window->Size(w, h);
+        screen.SetWindowSize(w, h);
+        return true;
+    }
+    // Headless, the off-screen surface follows the screen's window size.
+    int w = screen.windowWidth(), h = screen.windowHeight();
+    int cw = 0, ch = 0;
+    if (im.window) im.window->Size(cw, ch);
+    if (im.window && im.context && cw == w && ch == h) return true;
+    im.context.reset();
+    im.window = Window::Headless(w, h);
+    if (!im.window) {
+        if (im.reported.insert("headless surface").second)
+            runtime_.log().Error(std::string("render: could not make an off-screen surface (") + SDL_GetError() + ")");
+        return false;
+    }
+    im.context = std::make_unique<RenderContext>(im.window->renderer(), runtime_, im.reported);
+    return true;
+}
+
+TextCache* RenderModule::texts() { return EnsureContext() ? &impl_->context->texts : nullptr; }
+
+void RenderModule::DrawFrame() {
+    Impl& im = *impl_;
+    if (!EnsureContext()) return;
+    RenderContext& ctx = *im.context;
+    SDL_Renderer* r = im.window->renderer();
+
+    int ow = 0, oh = 0;
+    im.window->OutputSize(ow, oh);
+    float s = std::min(static_cast<float>(ow) / Screen::kLogicalWidth, static_cast<float>(oh) / Screen::kLogicalHeight);
+    float ox = (ow - Screen::kLogicalWidth * s) * 0.5f, oy = (oh - Screen::kLogicalHeight * s) * 0.5f;
+    im.viewport = {PixelSize(ox), PixelSize(oy), PixelSize(Screen::kLogicalWidth * s),
+                   PixelSize(Screen::kLogicalHeight * s)};
+    im.toPixels = Affine2{s, 0, 0, -s, ox, oy + Screen::kLogicalHeight * s};
+
+    // Gather what is drawn, in hierarchy order.
+    im.sprites.clear();
+    im.texts.clear();
+    im.lights.clear();
+    im.anyLight = false;
+    int index = 0;
+    runtime_.ForEachActiveObject([&](GameObject& o) {
+        for (auto& up : o.components()) {
+            Component* c = up.get();
+            if (c->IsDestroyed()) continue;
+            if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+                if (sr->enabled()) im.sprites.push_back({sr->sortingOrder, o.transform().position().z, index, sr});
+            } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+                if (tm->enabled()) im.texts.push_back({tm->sortingOrder, o.transform().position().z, index, tm});
+            } else if (auto* l = dynamic_cast<Light2D*>(c)) {
+                // A switched-off light leaves its room dark rather than lighting the whole world.
+                im.anyLight = true;
+                if (l->enabled()) im.lights.push_back(l);
+            }
+        }
+        ++index;
+    });
+    SortItems(im.sprites);
+    SortItems(im.texts);
+
+    stats_ = {};
+    stats_.lights = static_cast<int>(im.lights.size());
+    ctx.painter.ResetStats();
+
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    Camera* cam = Camera::main(runtime_);
+    SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::Black());
+    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+    SDL_RenderFillRect(r, &im.viewport);
+    SDL_RenderSetClipRect(r, &im.viewport);
+
+    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats_);
+    if (cam) {
+        Affine2 camM = CameraMatrix(*cam);
+        for (auto& item : im.sprites) draw.Sprite(static_cast<SpriteRenderer&>(*item.component), camM);
+        if (im.anyLight) {
+            stats_.darkness = true;
+            draw.Lights(im.lights, camM);
+        }
+        for (auto& item : im.texts) draw.WorldText(static_cast<TextMesh&>(*item.component), camM);
+    } else if ((!im.sprites.empty() || !im.texts.empty()) && !im.warnedNoCamera) {
+        im.warnedNoCamera = true;
+        runtime_.log().Warning("render: no active Camera on an object tagged \"MainCamera\"; the world is not drawn");
+    }
+    for (Canvas* canvas : CanvasesInDrawOrder(runtime_)) draw.CanvasTree(*canvas);
+    ctx.painter.EndFrame();
+    SDL_RenderSetClipRect(r, nullptr);
+    ctx.texts.EndFrame();
+    stats_.cachedTexts = ctx.texts.size();
+}
+
+bool RenderModule::SaveScreenshot(const std::string& path) {
+    FrameImage image = Capture();
+    if (image.rgba.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) runtime_.log().Error("screenshot: could not save " + path + " (" + IMG_GetError() + ")");
+    return ok;
+}
+
+FrameImage RenderModule::Capture() {
+    FrameImage out;
+    DrawFrame();
+    if (!impl_->window) return out;
+    SDL_Surface* s = impl_->window->ReadPixels();
+    if (!s) {
+        runtime_.log().Error(std::string("screenshot: could not read the frame (") + SDL_GetError() + ")");
+        return out;
+    }
+    out.width = s->w;
+    out.height = s->h;
+    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, s->w * 4,
+                    out.rgba.data() + static_cast<size_t>(y) * s->w * 4);
+    SDL_FreeSurface(s);
+    // The frame is opaque; some renderers leave the alpha of the read-back undefined.
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return out;
+}
+
+void InstallRender(Runtime& runtime, std::unique_ptr<Window> window) {
+    GetScreen(runtime);
+    runtime.AddModule<RenderModule>(runtime, std::move(window));
+}
+
+RenderModule* GetRender(Runtime& runtime) { return runtime.GetModule<RenderModule>(); }
+
+bool SaveScreenshot(Runtime& runtime, const std::string& path) {
+    RenderModule* r = GetRender(runtime);
+    if (!r) {
+        runtime.log().Error("screenshot: no render module in this runtime");
+        return false;
+    }
+    return r->SaveScreenshot(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// The render module: draws the frame after LateUpdate. Windowed, it draws and shows every
+// frame; headless, it draws only when a screenshot or a capture asks (unless
+// drawEveryHeadlessFrame), so that tests pay nothing for rendering they do not look at.
+//
+// One frame: the logical screen (Screen.h) letterboxed into the output, cleared to the main
+// camera's background colour; sprites; the darkness layer of the 2D lights; world texts; the
+// UI of every active canvas, by canvas sortingOrder, each in hierarchy order.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Runtime.h"
+
+namespace engine {
+
+class TextCache;
+class Window;
+
+// A captured frame, rows from the top, 4 bytes (R, G, B, A) per pixel.
+struct FrameImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    // The pixel at (x, y) from the top-left corner; transparent black outside.
+    Color At(int x, int y) const;
+};
+
+class RenderModule : public Module {
+public:
+    // window nullptr: headless, drawing on an off-screen surface of the screen's window size.
+    RenderModule(Runtime& runtime, std::unique_ptr<Window> window);
+    ~RenderModule() override;
+
+    bool drawEveryHeadlessFrame = false;
+
+    void Render() override;
+    void OnSceneActivated(const std::string& name) override;
+
+    // Draws the current state and saves it as a PNG; false (with an error line) on failure.
+    bool SaveScreenshot(const std::string& path);
+    // Draws the current state and returns its pixels (empty on failure).
+    FrameImage Capture();
+
+    // The text renderer (nullptr when no drawing surface could be made).
+    TextCache* texts();
+
+    // What the last drawn frame held, for tests.
+    struct Stats {
+        int sprites = 0;
+        int lights = 0;
+        int texts = 0;
+        int uiImages = 0;
+        int uiTexts = 0;
+        bool darkness = false;
+        size_t cachedTexts = 0;
+    };
+    const Stats& lastFrame() const { return stats_; }
+
+private:
+    struct Impl;
+    bool EnsureContext();
+    void DrawFrame();
+    Runtime& runtime_;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+void InstallRender(Runtime& runtime, std::unique_ptr<Window> window);
+RenderModule* GetRender(Runtime& runtime);
+// Screenshot of the current frame to a PNG file, windowed or headless.
+bool SaveScreenshot(Runtime& runtime, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+#include "Game/Scripts/Global/CameraController.h"
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Render/Renderers.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(CameraController);
+
+void CameraController::Fields(engine::FieldVisitor& f) {
+    f("targetPlayer", targetPlayer);
+    f("offset", offset);
+    f("smoothSpeed", smoothSpeed);
+    f("xOffset", xOffset);
+    f("yOffset", yOffset);
+}
+
+float CameraController::Limit(float value, float lower, float upper) {
+    if (value < lower) return lower;
+    if (value > upper) return upper;
+    return value;
+}
+
+void CameraController::Start() {
+    player.Reset(runtime().FindWithTag("Player"));
+    leftLimit.Reset(gameObject()->FindChild("LeftLimit"));
+    rightLimit.Reset(gameObject()->FindChild("RightLimit"));
+    topLimit.Reset(gameObject()->FindChild("TopLimit"));
+    bottomLimit.Reset(gameObject()->FindChild("BottomLimit"));
+
+    std::vector<std::string> missing;
+    if (!player) missing.emplace_back("an active object tagged \"Player\"");
+    if (!leftLimit) missing.emplace_back("the child \"LeftLimit\"");
+    if (!rightLimit) missing.emplace_back("the child \"RightLimit\"");
+    if (!topLimit) missing.emplace_back("the child \"TopLimit\"");
+    if (!bottomLimit) missing.emplace_back("the child \"BottomLimit\"");
+    if (!missing.empty()) {
+        std::string text = "CameraController on \"" + gameObject()->Path() + "\" in scene \"" +
+                           runtime().ActiveSceneName() + "\" does not follow: it needs ";
+        for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+        log().Error(text);
+        return;
+    }
+
+    // The markers stay where they were authored while the camera moves.
+    for (auto* marker : {&leftLimit, &rightLimit, &topLimit, &bottomLimit}) {
+        (*marker)->SetParent(nullptr, true);
+        if (auto* sprite = (*marker)->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+    }
+    ready = true;
+}
+
+void CameraController::LateUpdate() {
+    if (!ready || !targetPlayer) return;
+    if (!player || !leftLimit || !rightLimit || !topLimit || !bottomLimit) {
+        if (!lostLogged) {
+            lostLogged = true;
+            log().Error("CameraController on \"" + gameObject()->Path() +
+                        "\" stopped following: its character or a limit marker was destroyed");
+        }
+        return;
+    }
+    // A character taken out after a death is only inactive: its last position still counts.
+    const engine::Vec3 target = player->transform().position();
+    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
+                          rightLimit->transform().position().x - xOffset);
+    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
+                          topLimit->transform().position().y - yOffset);
+    const engine::Vec3 current = transform().position();
+    const float t = engine::mathf::Clamp01(smoothSpeed);
+    transform().SetPosition(
+        engine::Vec3(current.x + (x - current.x) * t, current.y + (y - current.y) * t, current.z));
+}
+
+}  // namespace fakeout

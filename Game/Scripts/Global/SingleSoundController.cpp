@@ -1,0 +1,27 @@
+#include "Game/Scripts/Global/SingleSoundController.h"
+
+#include "Engine/Core/Prefs.h"
+#include "Engine/Core/Runtime.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(SingleSoundController);
+
+void SingleSoundController::Start() {
+    allAudioSources.clear();
+    for (engine::AudioSource* source : runtime().FindObjectsOfType<engine::AudioSource>())
+        allAudioSources.emplace_back(source);
+}
+
+void SingleSoundController::Update() {
+    // Only an exact 0 is a pause: slow and fast levels keep their sound.
+    float target = 0;
+    if (runtime().timeScale() != 0) target = prefs().GetInt("SoundOn", 1) == 1 ? 1.0f : 0.0f;
+    for (const auto& handle : allAudioSources) {
+        engine::AudioSource* source = handle.Get();
+        // Written only when it differs: on most frames nothing changes.
+        if (source && source->volume != target) source->volume = target;
+    }
+}
+
+}  // namespace fakeout

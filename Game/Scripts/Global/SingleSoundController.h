@@ -1,0 +1,25 @@
+#pragma once
+// The scene-wide volume keeper: every frame it forces the audio sources found when the scene
+// started to the sound setting, and mutes them all while the game is paused (time scale 0).
+
+#include <vector>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+
+namespace fakeout {
+
+class SingleSoundController : public engine::Component {
+    ENGINE_COMPONENT(SingleSoundController)
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    // Taken once, at start, over every loaded scene (the long-lived managers' sources too);
+    // sources destroyed since then are skipped.
+    std::vector<engine::Handle<engine::AudioSource>> allAudioSources;
+};
+
+}  // namespace fakeout

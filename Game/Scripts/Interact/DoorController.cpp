@@ -1,0 +1,115 @@
+#include "Interact/DoorController.h"
+
+#include <algorithm>
+
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Global/CoinManager.h"
+#include "Global/SoundManager.h"
+#include "Player/PlayerGlobalController.h"
+#include "Player/PlayerInputs.h"
+#include "UI/InteractButton.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(DoorController);
+
+engine::Handle<InteractButton> DoorController::interactButton;
+engine::Handle<engine::GameObject> DoorController::nextLevelPanel;
+
+void DoorController::Fields(engine::FieldVisitor& f) {
+    f("iteractableActive", iteractableActive);
+    f("audioClip", audioClip);
+    f("winAudioClip", winAudioClip);
+}
+
+void DoorController::Start() {
+    gamePanel.Reset(runtime().FindWithTag("GamePanel"));
+    if (!nextLevelPanel) {
+        nextLevelPanel.Reset(runtime().FindWithTag("NextLevelPanel"));
+        if (nextLevelPanel) nextLevelPanel->SetActive(false);
+    }
+    if (auto* o = runtime().FindWithTag("CoinManager")) coinManager.Reset(o->GetComponent<CoinManager>());
+    animator.Reset(gameObject()->GetComponent<engine::Animator>());
+    if (!interactButton)
+        if (auto* o = runtime().FindWithTag("InteractButton")) interactButton.Reset(o->GetComponent<InteractButton>());
+    player.Reset(runtime().FindWithTag("Player"));
+    if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+}
+
+void DoorController::SetAnimatorBool(const char* name, bool value) {
+    if (animator && animator->enabled()) animator->SetBool(name, value);
+}
+
+void DoorController::PlaySound(const engine::AudioClip& clip) {
+    if (SoundManager::Instance) SoundManager::Instance->PlaySFX(clip, nullptr, 1.0f);
+}
+
+void DoorController::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.gameObject()->CompareTag("Player") || entered_) return;
+    if (interactButton) interactButton->ButtonActive();
+    SetAnimatorBool("SmallOpen", true);
+    doorOpen = true;
+    PlaySound(audioClip);
+    if (!iteractableActive) StartEntry();
+}
+
+void DoorController::OnTriggerExit2D(engine::Collider2D& other) {
+    if (!other.gameObject()->CompareTag("Player")) return;
+    if (interactButton) interactButton->ButtonPasive();
+    SetAnimatorBool("SmallOpen", false);
+    doorOpen = false;
+}
+
+void DoorController::Update() {
+    if (!doorOpen || entered_ || !playerInputs || !playerInputs->isInteractPressed) return;
+    PlaySound(winAudioClip);
+    playerInputs->isInteractPressed = false;
+    doorOpen = false;
+    StartEntry();
+}
+
+void DoorController::StartEntry() {
+    if (entered_) return;
+    entered_ = true;
+    StartRoutine(DoorEnter());
+}
+
+engine::Routine DoorController::DoorEnter() {
+    engine::Prefs& p = prefs();
+    const std::string key = p.GetString("CurrentLevel", "") + "Stars";
+    int best = p.GetInt(key, 0);
+    if (coinManager) best = std::max(best, coinManager->index);
+    p.SetInt(key, best);
+    p.Save();
+
+    SetAnimatorBool("Open", true);
+    if (auto* sprite = runtime().FindWithTag("PlayerSprite"))
+        if (auto* a = sprite->GetComponent<engine::Animator>()) a->speed = 0;
+    if (engine::GameObject* body = player.Get()) {
+        if (auto* driver = body->GetComponent<PlayerGlobalController>()) driver->SetEnabled(false);
+        if (auto* rb = body->GetComponent<engine::Rigidbody2D>()) {
+            rb->SetGravityScale(0);
+            rb->SetVelocity({0, 0});
+            rb->SetBodyType(engine::BodyType::Static);
+        }
+        if (auto* c = body->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    }
+    if (auto* sensor = runtime().FindWithTag("IsGroundedController"))
+        if (auto* c = sensor->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    co_await engine::WaitForSeconds(kStepSeconds);
+
+    if (engine::GameObject* body = player.Get()) {
+        for (const char* part : {"PlayerSprite", "Hat"})
+            if (auto* child = body->FindChild(part))
+                if (auto* r = child->GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
+    }
+    co_await engine::WaitForSeconds(kStepSeconds);
+
+    if (gamePanel) gamePanel->SetActive(false);
+    if (nextLevelPanel) nextLevelPanel->SetActive(true);
+    runtime().SetTimeScale(0);
+}
+
+}  // namespace fakeout

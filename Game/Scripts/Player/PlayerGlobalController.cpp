@@ -1,0 +1,100 @@
+#include "Game/Scripts/Player/PlayerGlobalController.h"
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Prefs.h"
+#include "Engine/Core/Runtime.h"
+#include "Game/Scripts/Player/IsGroundedController.h"
+#include "Game/Scripts/Player/PlayerAnimationController.h"
+#include "Game/Scripts/Player/PlayerInputs.h"
+#include "Game/Scripts/Player/PlayerJumpController.h"
+#include "Game/Scripts/Player/PlayerMovementController.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(PlayerGlobalController);
+
+namespace {
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+}  // namespace
+
+void PlayerGlobalController::Fields(engine::FieldVisitor& f) {
+    f("run", run);
+    f("jump", jump);
+}
+
+void PlayerGlobalController::StoreCurrentLevel() {
+    // A level's variants ("L3Plus", "L3Back") keep the name of the level that led there.
+    const std::string& scene = runtime().ActiveSceneName();
+    if (EndsWith(scene, "Plus") || EndsWith(scene, "Back")) return;
+    prefs().SetString("CurrentLevel", scene);
+    prefs().Save();
+}
+
+void PlayerGlobalController::Start() {
+    StoreCurrentLevel();
+    engine::Runtime& rt = runtime();
+    playerSprite.Reset(rt.FindWithTag("PlayerSprite"));
+    if (engine::GameObject* inputs = rt.FindWithTag("PlayerInputs"))
+        playerInputs.Reset(inputs->GetComponent<PlayerInputs>());
+    rb2d.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
+    if (playerSprite) animator.Reset(playerSprite->GetComponent<engine::Animator>());
+    playerMovementController.Reset(gameObject()->GetComponent<PlayerMovementController>());
+    playerJumpController.Reset(gameObject()->GetComponent<PlayerJumpController>());
+    if (playerSprite) playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
+    if (engine::GameObject* sensor = rt.FindWithTag("IsGroundedController"))
+        isGroundedController.Reset(sensor->GetComponent<IsGroundedController>());
+    ReportMissing();
+}
+
+void PlayerGlobalController::ReportMissing() {
+    // The character keeps running on what it has; each missing piece is named once.
+    std::vector<std::string> missing;
+    if (!playerInputs) missing.emplace_back("a PlayerInputs on an object tagged \"PlayerInputs\"");
+    if (!rb2d) missing.emplace_back("a Rigidbody2D on its own object");
+    if (!animator) missing.emplace_back("an Animator on an object tagged \"PlayerSprite\"");
+    if (!playerAnimationController)
+        missing.emplace_back("a PlayerAnimationController on an object tagged \"PlayerSprite\"");
+    if (!playerMovementController) missing.emplace_back("a PlayerMovementController on its own object");
+    if (!playerJumpController) missing.emplace_back("a PlayerJumpController on its own object");
+    if (!isGroundedController)
+        missing.emplace_back("an IsGroundedController on an object tagged \"IsGroundedController\"");
+    if (missing.empty()) return;
+    std::string text = "PlayerGlobalController on \"" + gameObject()->Path() + "\" in scene \"" +
+                       runtime().ActiveSceneName() + "\" has no ";
+    for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+    log().Error(text + "; those steps are skipped");
+}
+
+void PlayerGlobalController::Update() {
+    engine::Transform& t = transform();
+    engine::Vec3 angles = t.localEulerAngles();
+    if (engine::mathf::Repeat(angles.z, 360.0f) != 0.0f) t.SetLocalEulerAngles({0, 0, 0});
+
+    // Without a sensor or an input state the character stands on nothing and hears nothing.
+    bool noGround = false, noJump = false, noColor = false;
+    bool& isGround = isGroundedController ? isGroundedController->isGround : noGround;
+    bool& isJumpPressed = playerInputs ? playerInputs->isJumpPressed : noJump;
+    bool& isColorChange = playerInputs ? playerInputs->isColorChange : noColor;
+    engine::Rigidbody2D* body = rb2d.Get();
+
+    float moveInput = playerInputs ? playerInputs->MoveInput() : 0.0f;
+    if (playerMovementController) playerMovementController->Move(moveInput, body, isGround, run);
+    if (playerJumpController) playerJumpController->Jump(body, isGround, isJumpPressed, isColorChange, jump);
+    if (playerAnimationController && body) {
+        float used = playerMovementController ? playerMovementController->playerMovementMoveInput : moveInput;
+        playerAnimationController->AnimationUpdate(animator.Get(), used, body->velocity().y);
+    }
+
+    // Movement writes speed x input every frame, so a character on ice without input slides on
+    // the way it faces and never comes to rest.
+    if (body && isGroundedController && isGroundedController->isIceGround && body->velocity().x == 0.0f)
+        body->SetVelocity({t.localScale().x * kIcePush, body->velocity().y});
+}
+
+}  // namespace fakeout

@@ -1,0 +1,27 @@
+#pragma once
+// Shows the three-digit number of the level entered last ("CurrentLevel").
+
+#include <string>
+
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
+
+namespace fakeout {
+
+class Levels;
+
+class LevelNumber : public engine::Component {
+    ENGINE_COMPONENT(LevelNumber)
+public:
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<Levels> levels;
+    engine::Handle<engine::Text> levelText;
+    std::string levelName;
+    bool shown_ = false;
+};
+
+}  // namespace fakeout

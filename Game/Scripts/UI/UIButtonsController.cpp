@@ -1,0 +1,241 @@
+#include "UI/UIButtonsController.h"
+
+#include "Engine/App/App.h"
+#include "Global/Levels.h"
+#include "Global/LoaderController.h"
+#include "Global/MusicManager.h"
+#include "Global/SoundManager.h"
+#include "Player/PlayerGlobalController.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(UIButtonsController);
+
+void UIButtonsController::Fields(engine::FieldVisitor& f) {
+    f("audioClip", audioClip);
+    f("languagePanel", languagePanel);
+    f("soundOnSprite", soundOnSprite)("soundOffSprite", soundOffSprite);
+    f("musicOnSprite", musicOnSprite)("musicOffSprite", musicOffSprite);
+    f("vibrationOnSprite", vibrationOnSprite)("vibrationOffSprite", vibrationOffSprite);
+    f("soundButtonImage", soundButtonImage)("musicButtonImage", musicButtonImage);
+    f("vibrationButtonImage", vibrationButtonImage);
+    f("soundButtonSprite", soundButtonSprite)("musicButtonSprite", musicButtonSprite);
+    f("vibrationButtonSprite", vibrationButtonSprite);
+}
+
+void UIButtonsController::DeclareMethods(engine::MethodTable<UIButtonsController>& m) {
+    m("OnPlayButton", &UIButtonsController::OnPlayButton);
+    m("OnBackStartPageButton", &UIButtonsController::OnBackStartPageButton);
+    m("OnExampleLevelButton", &UIButtonsController::OnExampleLevelButton);
+    m("OnExitButton", &UIButtonsController::OnExitButton);
+    m("OpenPlayStorePage", &UIButtonsController::OpenPlayStorePage);
+    m("OnSoundButton", &UIButtonsController::OnSoundButton);
+    m("OnMusicButton", &UIButtonsController::OnMusicButton);
+    m("OnVibrationButton", &UIButtonsController::OnVibrationButton);
+    m("OnResetPanelOpenButton", &UIButtonsController::OnResetPanelOpenButton);
+    m("OnResetPanelCloseButton", &UIButtonsController::OnResetPanelCloseButton);
+    m("OnResetButton", &UIButtonsController::OnResetButton);
+    m("OnLanguagePanelOpenButton", &UIButtonsController::OnLanguagePanelOpenButton);
+    m("OnLanguagePanelCloseButton", &UIButtonsController::OnLanguagePanelCloseButton);
+    m("OnPausedPanelButton", &UIButtonsController::OnPausedPanelButton);
+    m("OnGamePanelButton", &UIButtonsController::OnGamePanelButton);
+    m("OnRestartButton", &UIButtonsController::OnRestartButton);
+    m("OnNextLevelButton", &UIButtonsController::OnNextLevelButton);
+}
+
+namespace {
+engine::GameObject* HideTagged(engine::Runtime& rt, const char* tag) {
+    engine::GameObject* o = rt.FindWithTag(tag);
+    if (o) o->SetActive(false);
+    return o;
+}
+void SetActive(const engine::Handle<engine::GameObject>& o, bool active) {
+    if (o) o->SetActive(active);
+}
+}  // namespace
+
+void UIButtonsController::Start() {
+    if (auto* o = runtime().FindWithTag("Levels")) levels.Reset(o->GetComponent<Levels>());
+    player.Reset(runtime().FindWithTag("Player"));
+    runtime().SetTimeScale(1);
+    engine::App(runtime()).InitHaptics();
+    if (auto* o = runtime().FindWithTag("LoaderController")) loaderController.Reset(o->GetComponent<LoaderController>());
+    pausedPanel.Reset(HideTagged(runtime(), "PausedPanel"));
+    gamePanel.Reset(runtime().FindWithTag("GamePanel"));
+    resetPanel.Reset(HideTagged(runtime(), "ResetPanel"));
+    languagePanel.Reset(HideTagged(runtime(), "LanguagePanel"));
+    ShowFaces();
+}
+
+void UIButtonsController::SetFace(engine::Image* image, engine::SpriteRenderer* renderer, bool on,
+                                  const engine::Sprite& onSprite, const engine::Sprite& offSprite) {
+    if (renderer) renderer->sprite = on ? onSprite : offSprite;
+    if (image) image->sprite = on ? onSprite : offSprite;
+}
+
+void UIButtonsController::ShowFaces() {
+    const bool sound = prefs().GetInt("SoundOn", 1) == 1;
+    const bool music = prefs().GetInt("MusicOn", 1) == 1;
+    const bool vibration = prefs().GetInt("VibrationOn", 1) == 1;
+    SetFace(soundButtonImage.Get(), nullptr, sound, soundOnSprite, soundOffSprite);
+    SetFace(musicButtonImage.Get(), nullptr, music, musicOnSprite, musicOffSprite);
+    SetFace(vibrationButtonImage.Get(), nullptr, vibration, vibrationOnSprite, vibrationOffSprite);
+    SetFace(nullptr, soundButtonSprite.Get(), sound, soundOnSprite, soundOffSprite);
+    SetFace(nullptr, musicButtonSprite.Get(), music, musicOnSprite, musicOffSprite);
+    SetFace(nullptr, vibrationButtonSprite.Get(), vibration, vibrationOnSprite, vibrationOffSprite);
+}
+
+void UIButtonsController::ButtonVibrate() {
+    if (audioClip && SoundManager::Instance) SoundManager::Instance->PlaySFX(audioClip, nullptr, 1.0f);
+    if (prefs().GetInt("VibrationOn", 1) == 1) engine::App(runtime()).Vibrate(kPulseMilliseconds);
+}
+
+void UIButtonsController::LoadScene(const std::string& name) {
+    if (loaderController) {
+        loaderController->LoadScene(name);
+    } else {
+        log().Error("UIButtonsController: no object tagged \"LoaderController\"; cannot load \"" + name + "\"");
+    }
+}
+
+void UIButtonsController::OnPlayButton() {
+    ButtonVibrate();
+    LoadScene("LevelSelect");
+}
+
+void UIButtonsController::OnBackStartPageButton() {
+    ButtonVibrate();
+    LoadScene("StartPage");
+}
+
+void UIButtonsController::OnExampleLevelButton() {
+    ButtonVibrate();
+    LoadScene("SampleScene");
+}
+
+void UIButtonsController::OnExitButton() {
+    ButtonVibrate();
+    engine::App(runtime()).Quit();
+}
+
+std::string UIButtonsController::playStoreURL() const {
+    engine::AppServices& app = engine::App(runtime());
+    std::string prefix = app.storeUrlPrefix();
+    return prefix.empty() ? std::string() : prefix + app.identifier();
+}
+
+void UIButtonsController::OpenPlayStorePage() {
+    std::string url = playStoreURL();
+    if (url.empty()) {
+        log().Error("UIButtonsController: no store address is set (FAKEOUT_STORE_URL_PREFIX)");
+        return;
+    }
+    engine::App(runtime()).OpenURL(url);
+}
+
+int UIButtonsController::Toggle(const char* key) {
+    int value = prefs().GetInt(key, 1) == 1 ? 0 : 1;
+    prefs().SetInt(key, value);
+    prefs().Save();
+    return value;
+}
+
+void UIButtonsController::OnSoundButton() {
+    ButtonVibrate();
+    bool on = Toggle("SoundOn") == 1;
+    SetFace(soundButtonImage.Get(), soundButtonSprite.Get(), on, soundOnSprite, soundOffSprite);
+}
+
+void UIButtonsController::OnMusicButton() {
+    ButtonVibrate();
+    bool on = Toggle("MusicOn") == 1;
+    if (MusicManager::instance) MusicManager::instance->IsMusicOnUpdate();
+    SetFace(musicButtonImage.Get(), musicButtonSprite.Get(), on, musicOnSprite, musicOffSprite);
+}
+
+void UIButtonsController::OnVibrationButton() {
+    ButtonVibrate();
+    bool on = Toggle("VibrationOn") == 1;
+    SetFace(vibrationButtonImage.Get(), vibrationButtonSprite.Get(), on, vibrationOnSprite, vibrationOffSprite);
+    ButtonVibrate();
+}
+
+void UIButtonsController::OnResetPanelOpenButton() {
+    ButtonVibrate();
+    SetActive(resetPanel, true);
+}
+
+void UIButtonsController::OnResetPanelCloseButton() {
+    ButtonVibrate();
+    SetActive(resetPanel, false);
+}
+
+void UIButtonsController::OnResetButton() {
+    ButtonVibrate();
+    prefs().DeleteAll();
+    prefs().Save();
+    // The music follows the reset setting (on) at once rather than at the next start.
+    if (MusicManager::instance) MusicManager::instance->IsMusicOnUpdate();
+    LoadScene(runtime().ActiveSceneName());
+    SetActive(resetPanel, false);
+}
+
+void UIButtonsController::OnLanguagePanelOpenButton() {
+    ButtonVibrate();
+    SetActive(languagePanel, true);
+}
+
+void UIButtonsController::OnLanguagePanelCloseButton() {
+    ButtonVibrate();
+    SetActive(languagePanel, false);
+}
+
+void UIButtonsController::OnPausedPanelButton() {
+    ButtonVibrate();
+    SetActive(pausedPanel, true);
+    SetActive(gamePanel, false);
+    if (player)
+        if (auto* driver = player->GetComponent<PlayerGlobalController>()) driver->SetEnabled(false);
+    runtime().SetTimeScale(0);
+}
+
+void UIButtonsController::OnGamePanelButton() {
+    ButtonVibrate();
+    SetActive(pausedPanel, false);
+    SetActive(gamePanel, true);
+    if (player)
+        if (auto* driver = player->GetComponent<PlayerGlobalController>()) driver->SetEnabled(true);
+    runtime().SetTimeScale(1);
+}
+
+void UIButtonsController::OnRestartButton() {
+    ButtonVibrate();
+    LoadScene(runtime().ActiveSceneName());
+}
+
+void UIButtonsController::OnNextLevelButton() {
+    ButtonVibrate();
+    const std::vector<std::string> empty;
+    const std::vector<std::string>& scenes = levels ? levels->scenes : empty;
+    if (scenes.empty()) {
+        // Nothing to continue to: back to the menu rather than reading past an empty list.
+        LoadScene("StartPage");
+        return;
+    }
+    const std::string current = prefs().GetString("CurrentLevel", scenes.front());
+    int p = -1;
+    for (size_t i = 0; i < scenes.size(); ++i)
+        if (scenes[i] == current) {
+            p = static_cast<int>(i);
+            break;
+        }
+    const size_t next = static_cast<size_t>(p + 1);
+    if (next >= scenes.size()) {
+        LoadScene("StartPage");
+        return;
+    }
+    log().Info("Yüklenen Sahne = " + scenes[next]);
+    LoadScene(scenes[next]);
+}
+
+}  // namespace fakeout

@@ -1,0 +1,75 @@
+#pragma once
+// The menu and panel controller on every scene's canvas (tag "Canvas"): the start page and
+// level list buttons, the settings toggles with their faces, the settings reset, the
+// language panel, pause and resume, restart and next level.
+
+#include <string>
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Render/Renderers.h"
+#include "Engine/UI/UI.h"
+
+namespace fakeout {
+
+class Levels;
+class LoaderController;
+
+class UIButtonsController : public engine::Component {
+    ENGINE_COMPONENT(UIButtonsController)
+public:
+    engine::AudioClip audioClip;
+    engine::Handle<engine::GameObject> languagePanel;
+    engine::Sprite soundOnSprite, soundOffSprite;
+    engine::Sprite musicOnSprite, musicOffSprite;
+    engine::Sprite vibrationOnSprite, vibrationOffSprite;
+    engine::Handle<engine::Image> soundButtonImage, musicButtonImage, vibrationButtonImage;
+    engine::Handle<engine::SpriteRenderer> soundButtonSprite, musicButtonSprite, vibrationButtonSprite;
+
+    static constexpr int kPulseMilliseconds = 50;
+
+    void Fields(engine::FieldVisitor& f) override;
+    static void DeclareMethods(engine::MethodTable<UIButtonsController>& m);
+    void Start() override;
+
+    void OnPlayButton();
+    void OnBackStartPageButton();
+    void OnExampleLevelButton();
+    void OnExitButton();
+    void OpenPlayStorePage();
+    void OnSoundButton();
+    void OnMusicButton();
+    void OnVibrationButton();
+    void OnResetPanelOpenButton();
+    void OnResetPanelCloseButton();
+    void OnResetButton();
+    void OnLanguagePanelOpenButton();
+    void OnLanguagePanelCloseButton();
+    void OnPausedPanelButton();
+    void OnGamePanelButton();
+    void OnRestartButton();
+    void OnNextLevelButton();
+
+    // The store page of the game: the app services' store prefix followed by the identifier;
+    // empty when the build sets no prefix.
+    std::string playStoreURL() const;
+
+private:
+    void ButtonVibrate();
+    void LoadScene(const std::string& name);
+    // Flips an on/off setting (missing counts as on) and saves; returns the new value.
+    int Toggle(const char* key);
+    void ShowFaces();
+    static void SetFace(engine::Image* image, engine::SpriteRenderer* renderer, bool on, const engine::Sprite& onSprite,
+                        const engine::Sprite& offSprite);
+
+    engine::Handle<LoaderController> loaderController;
+    engine::Handle<engine::GameObject> pausedPanel;
+    engine::Handle<engine::GameObject> gamePanel;
+    engine::Handle<engine::GameObject> resetPanel;
+    engine::Handle<engine::GameObject> player;
+    engine::Handle<Levels> levels;
+};
+
+}  // namespace fakeout

@@ -1,0 +1,481 @@
+#include <gtest/gtest.h>
+
+#include "Engine/Animation/AnimationModule.h"
+#include "Engine/Animation/Animator.h"
+#include "Engine/Render/Renderers.h"
+#include "Support/Harness.h"
+
+using engine::AnimationModule;
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::LogLevel;
+using engine::Vec3;
+using fakeout::test::Harness;
+using fakeout::test::SceneJson;
+
+namespace {
+
+// A harness whose scene holds one animated object "Hero" on the given controller text.
+struct AnimScene {
+    Harness h;
+    Animator* animator = nullptr;
+    GameObject* hero = nullptr;
+
+    AnimScene(const std::string& controllerText, const std::string& heroExtra = "",
+              const std::string& animatorExtra = "") {
+        h.SetFrameTime(0.05);
+        h.rt().GetModule<AnimationModule>()->AddController("Test/Anim.json", controllerText);
+        h.LoadText(SceneJson(R"([{"name": "Hero", "position": [5, 0])" + heroExtra +
+                             R"(, "components": [{"type": "Animator", "controller": "Test/Anim.json")" +
+                             animatorExtra + "}]}]"));
+        hero = h.Find("Hero");
+        animator = hero->GetComponent<Animator>();
+    }
+};
+
+int Warnings(Harness& h, const std::string& text) {
+    int n = 0;
+    for (const auto& e : h.log().Entries())
+        if (e.level == LogLevel::Warning && e.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+const char* kParameters = R"({
+  "parameters": [
+    {"name": "Flag", "type": "bool", "default": true},
+    {"name": "Fire", "type": "trigger"},
+    {"name": "Speed", "type": "float", "default": 1.5},
+    {"name": "Count", "type": "int", "default": 3}
+  ],
+  "states": [{"name": "Idle"}]
+})";
+
+TEST(Animator, ParameterTableKeepsDefaultsAndValuesByType) {
+    AnimScene s(kParameters);
+    Animator& a = *s.animator;
+    EXPECT_TRUE(a.GetBool("Flag"));
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 1.5f);
+    EXPECT_EQ(a.GetInteger("Count"), 3);
+    EXPECT_FALSE(a.GetBool("Fire"));
+    a.SetBool("Flag", false);
+    a.SetFloat("Speed", -2);
+    a.SetInteger("Count", 7);
+    a.SetTrigger("Fire");
+    EXPECT_FALSE(a.GetBool("Flag"));
+    EXPECT_FLOAT_EQ(a.GetFloat("Speed"), -2);
+    EXPECT_EQ(a.GetInteger("Count"), 7);
+    EXPECT_TRUE(a.GetBool("Fire"));
+    a.ResetTrigger("Fire");
+    EXPECT_FALSE(a.GetBool("Fire"));
+    EXPECT_TRUE(a.HasParameter("Count"));
+    EXPECT_FALSE(a.HasParameter("Jump"));
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+}
+
+TEST(Animator, UnknownOrMistypedParameterWarnsOncePerNameAndChangesNothing) {
+    AnimScene s(kParameters);
+    Animator& a = *s.animator;
+    for (int i = 0; i < 3; ++i) {
+        a.SetBool("Jump", true);
+        a.SetTrigger("Jump");
+        a.SetFloat("Flag", 4);  // a bool, not a float
+    }
+    a.SetBool("Other", true);
+    EXPECT_EQ(Warnings(s.h, "\"Jump\""), 1);
+    EXPECT_EQ(Warnings(s.h, "\"Flag\""), 1);
+    EXPECT_EQ(Warnings(s.h, "\"Other\""), 1);
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 3);
+    EXPECT_TRUE(s.h.log().Contains("Hero", LogLevel::Warning)) << "the warning names the object";
+    EXPECT_TRUE(a.GetBool("Flag"));
+    EXPECT_FALSE(a.HasParameter("Jump"));
+}
+
+TEST(Animator, ConditionsOfEveryParameterTypeLeadToTheirState) {
+    const char* controller = R"({
+      "parameters": [
+        {"name": "B", "type": "bool"}, {"name": "F", "type": "float"}, {"name": "I", "type": "int"}
+      ],
+      "states": [{"name": "Idle"}, {"name": "BoolOn"}, {"name": "FloatHigh"}, {"name": "FloatLow"},
+                 {"name": "IntTwo"}, {"name": "IntMany"}, {"name": "IntNegative"}, {"name": "IntNotZero"}],
+      "transitions": [
+        {"from": "Idle", "to": "BoolOn", "conditions": [{"parameter": "B", "equals": true}]},
+        {"from": "Idle", "to": "FloatHigh", "conditions": [{"parameter": "F", "greater": 0.5}]},
+        {"from": "Idle", "to": "FloatLow", "conditions": [{"parameter": "F", "less": -0.5}]},
+        {"from": "Idle", "to": "IntTwo", "conditions": [{"parameter": "I", "equals": 2}]},
+        {"from": "Idle", "to": "IntMany", "conditions": [{"parameter": "I", "greater": 5}]},
+        {"from": "Idle", "to": "IntNegative", "conditions": [{"parameter": "I", "less": 0}]},
+        {"from": "Idle", "to": "IntNotZero", "conditions": [{"parameter": "I", "notEquals": 0}]}
+      ]
+    })";
+    struct Case {
+        const char* what;
+        std::function<void(Animator&)> set;
+        const char* state;
+    } cases[] = {
+        {"nothing set", [](Animator&) {}, "Idle"},
+        {"bool true", [](Animator& a) { a.SetBool("B", true); }, "BoolOn"},
+        {"float above", [](Animator& a) { a.SetFloat("F", 0.6f); }, "FloatHigh"},
+        {"float at the bound", [](Animator& a) { a.SetFloat("F", 0.5f); }, "Idle"},
+        {"float below", [](Animator& a) { a.SetFloat("F", -1); }, "FloatLow"},
+        {"int equal", [](Animator& a) { a.SetInteger("I", 2); }, "IntTwo"},
+        {"int greater", [](Animator& a) { a.SetInteger("I", 6); }, "IntMany"},
+        {"int less", [](Animator& a) { a.SetInteger("I", -1); }, "IntNegative"},
+        {"int not equal", [](Animator& a) { a.SetInteger("I", 4); }, "IntNotZero"},
+    };
+    for (const auto& c : cases) {
+        AnimScene s(controller);
+        EXPECT_EQ(s.animator->CurrentState(), "Idle") << c.what;
+        c.set(*s.animator);
+        s.h.Frames(1);
+        EXPECT_EQ(s.animator->CurrentState(), c.state) << c.what;
+    }
+}
+
+TEST(Animator, TriggerIsConsumedByTheTransitionThatUsesIt) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Fire", "type": "trigger"}, {"name": "Armed", "type": "bool"}],
+      "states": [{"name": "Idle"}, {"name": "Shoot", "clip": {"length": 0.2}}],
+      "transitions": [
+        {"from": "Idle", "to": "Shoot", "conditions": [{"parameter": "Armed", "equals": true}, {"parameter": "Fire"}]},
+        {"from": "Shoot", "to": "Idle", "exitTime": 1}
+      ]
+    })");
+    Animator& a = *s.animator;
+    a.SetTrigger("Fire");
+    s.h.Frames(3);
+    EXPECT_EQ(a.CurrentState(), "Idle") << "the transition also needs Armed";
+    EXPECT_TRUE(a.GetBool("Fire")) << "an unused trigger stays set";
+    a.SetBool("Armed", true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Shoot");
+    EXPECT_FALSE(a.GetBool("Fire"));
+    s.h.Seconds(0.2);
+    EXPECT_EQ(a.CurrentState(), "Idle");
+    s.h.Seconds(1);
+    EXPECT_EQ(a.CurrentState(), "Idle") << "consumed: it does not fire again";
+}
+
+TEST(Animator, AnyStateTransitionLeavesEveryStateButNotItself) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Hurt", "type": "bool"},
+                     {"name": "Hit", "type": "trigger"}],
+      "states": [{"name": "Idle"}, {"name": "Walk", "clip": {"length": 1, "loop": true}},
+                 {"name": "Hurt", "clip": {"length": 1}}, {"name": "Flinch", "clip": {"length": 1}}],
+      "transitions": [
+        {"from": "AnyState", "to": "Hurt", "conditions": [{"parameter": "Hurt", "equals": true}]},
+        {"from": "AnyState", "to": "Flinch", "conditions": [{"parameter": "Hit"}], "canTransitionToSelf": true},
+        {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walk", "equals": true}]}
+      ]
+    })");
+    Animator& a = *s.animator;
+    a.SetBool("Walk", true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Walk");
+    a.SetBool("Hurt", true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Hurt");
+    s.h.Seconds(0.5);
+    EXPECT_NEAR(a.normalizedTime(), 0.5f, 1e-3) << "a bool that still holds does not restart the state";
+
+    a.SetBool("Hurt", false);
+    a.SetTrigger("Hit");
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Flinch");
+    s.h.Seconds(0.5);
+    a.SetTrigger("Hit");
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Flinch");
+    EXPECT_LT(a.normalizedTime(), 0.1f) << "allowed to restart itself";
+}
+
+const char* kBob = R"({
+  "states": [{"name": "Bob", "clip": {"length": 1, "loop": true, "tracks": [
+    {"property": "position", "keys": [[0, [0, 0]], [1, [0, 2]]]}
+  ]}}]
+})";
+
+TEST(Animator, UnscaledAnimatorRunsAtTimeScaleZeroAndANormalOneWaits) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    h.rt().GetModule<AnimationModule>()->AddController("Test/Bob.json", kBob);
+    h.LoadText(SceneJson(R"([
+      {"name": "Face", "components": [{"type": "Animator", "controller": "Test/Bob.json", "updateMode": "UnscaledTime"}]},
+      {"name": "Body", "components": [{"type": "Animator", "controller": "Test/Bob.json"}]}
+    ])"));
+    h.rt().SetTimeScale(0);
+    h.Seconds(0.25);
+    EXPECT_NEAR(h.Find("Face")->transform().position().y, 0.5f, 1e-4);
+    EXPECT_NEAR(h.Find("Body")->transform().position().y, 0, 1e-6);
+    h.rt().SetTimeScale(1);
+    h.Seconds(0.25);
+    EXPECT_NEAR(h.Find("Body")->transform().position().y, 0.5f, 1e-4);
+}
+
+TEST(Animator, SpeedScalesPlaybackAndZeroFreezesThePose) {
+    AnimScene s(kBob, "", R"(, "speed": 2)");
+    s.h.Seconds(0.25);
+    EXPECT_NEAR(s.hero->transform().position().y, 1, 1e-4);
+    s.animator->speed = 0;
+    s.h.Seconds(1);
+    EXPECT_NEAR(s.hero->transform().position().y, 1, 1e-4);
+    s.animator->SetEnabled(false);
+    s.animator->speed = 1;
+    s.h.Seconds(1);
+    EXPECT_NEAR(s.hero->transform().position().y, 1, 1e-4) << "a disabled animator leaves the object alone";
+    s.animator->SetEnabled(true);
+    s.h.Seconds(0.25);
+    EXPECT_NEAR(s.hero->transform().position().y, 1.5f, 1e-4) << "and goes on where it stopped";
+}
+
+TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextState) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Still", "type": "bool"}],
+      "states": [
+        {"name": "Wobble", "clip": {"length": 1, "loop": true, "tracks": [
+          {"property": "position", "keys": [[0, [0, 0]], [1, [0, 2]]]},
+          {"property": "rotation", "keys": [[0, 0], [1, 90]]},
+          {"property": "scale", "keys": [[0, 1], [1, [2, 3]]]}
+        ]}},
+        {"name": "Still"}
+      ],
+      "transitions": [{"from": "Wobble", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]}]
+    })",
+                R"(, "scale": [2, 2], "rotation": 10)");
+    engine::Transform& t = s.hero->transform();
+    s.h.Seconds(0.5);
+    EXPECT_NEAR(t.localPosition().y, 1, 1e-4);
+    EXPECT_NEAR(t.localEulerAngles().z, 55, 1e-3);
+    EXPECT_NEAR(t.localScale().x, 3, 1e-4);
+    EXPECT_NEAR(t.localScale().y, 4, 1e-4);
+    // Someone else moves and scales it meanwhile.
+    t.SetLocalPosition({8, t.localPosition().y, 0});
+    t.SetLocalScale({t.localScale().x * 2, t.localScale().y, 1});
+    s.h.Seconds(0.25);
+    EXPECT_NEAR(t.localPosition().x, 8, 1e-4);
+    EXPECT_NEAR(t.localPosition().y, 1.5f, 1e-4);
+    EXPECT_NEAR(t.localScale().x, 4 * 1.75f, 1e-3);
+    s.animator->SetBool("Still", true);
+    s.h.Frames(1);
+    EXPECT_NEAR(t.localPosition().y, 0, 1e-4);
+    EXPECT_NEAR(t.localEulerAngles().z, 10, 1e-3);
+    EXPECT_NEAR(t.localScale().x, 4, 1e-4);
+    EXPECT_NEAR(t.localScale().y, 2, 1e-4);
+}
+
+TEST(Animator, ClipKeysDriveRendererSpriteChildrenAndComponents) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    h.rt().GetModule<AnimationModule>()->AddController("Test/Look.json", R"({
+      "states": [{"name": "Blink", "clip": {"length": 1, "tracks": [
+        {"property": "color", "keys": [[0, [1, 1, 1]], [1, [0.5, 0, 1]]]},
+        {"property": "alpha", "interpolation": "step", "keys": [[0, 1], [0.5, 0.25]]},
+        {"property": "sprite", "keys": [[0, "shape:rect"], [0.5, "shape:circle"]]},
+        {"property": "active", "path": "Glow/Spark", "keys": [[0, true], [0.5, false]]},
+        {"property": "enabled", "path": "Glow", "component": "SpriteRenderer", "keys": [[0, false]]},
+        {"property": "position", "absolute": true, "interpolation": "step", "keys": [[0, [1, 1]], [0.5, [3, 4]]]}
+      ]}}]
+    })");
+    h.LoadText(SceneJson(R"([{"name": "Hero", "position": [0, 0, 2], "components": [
+        {"type": "SpriteRenderer", "sprite": "shape:triangle", "color": [0.8, 0.6, 0.4, 1]},
+        {"type": "Animator", "controller": "Test/Look.json"}],
+      "children": [{"name": "Glow", "components": [{"type": "SpriteRenderer"}],
+                    "children": [{"name": "Spark"}]}]}])"));
+    GameObject* hero = h.Find("Hero");
+    auto* r = hero->GetComponent<engine::SpriteRenderer>();
+    GameObject* glow = hero->FindChild("Glow");
+    GameObject* spark = glow->FindChild("Spark");
+    h.Frames(1);
+    EXPECT_EQ(r->sprite.shape, engine::SpriteShape::Rect);
+    EXPECT_FALSE(glow->GetComponent<engine::SpriteRenderer>()->enabled());
+    EXPECT_EQ(hero->transform().localPosition(), (Vec3{1, 1, 2})) << "absolute keys without z keep it";
+    h.Seconds(0.45);  // 0.5 s
+    EXPECT_NEAR(r->color.r, 0.8f * 0.75f, 1e-4) << "the tint multiplies the scene's colour";
+    EXPECT_NEAR(r->color.g, 0.6f * 0.5f, 1e-4);
+    EXPECT_NEAR(r->color.b, 0.4f, 1e-4);
+    EXPECT_NEAR(r->color.a, 0.25f, 1e-4);
+    EXPECT_EQ(r->sprite.shape, engine::SpriteShape::Circle);
+    EXPECT_FALSE(spark->activeSelf());
+    EXPECT_EQ(hero->transform().localPosition(), (Vec3{3, 4, 2}));
+
+    // Stepped values are written when they change, so a steady key leaves code's changes alone.
+    glow->GetComponent<engine::SpriteRenderer>()->SetEnabled(true);
+    spark->SetActive(true);
+    h.Seconds(1);
+    EXPECT_TRUE(glow->GetComponent<engine::SpriteRenderer>()->enabled());
+    EXPECT_TRUE(spark->activeSelf());
+    EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
+}
+
+TEST(Animator, MissingChildOrComponentIsReportedOnceAndSkipped) {
+    AnimScene s(R"({
+      "states": [{"name": "A", "clip": {"length": 1, "loop": true, "tracks": [
+        {"property": "active", "path": "Nobody", "keys": [[0, false]]},
+        {"property": "color", "keys": [[0, [1, 0, 0]]]},
+        {"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]}
+      ]}}]
+    })");
+    s.h.Seconds(0.5);
+    EXPECT_EQ(Warnings(s.h, "\"Nobody\""), 1);
+    EXPECT_EQ(Warnings(s.h, "no SpriteRenderer"), 1);
+    EXPECT_NEAR(s.hero->transform().position().y, 0.5f, 1e-4) << "the other tracks still play";
+}
+
+// Stands in for a physics collider: the animator finds colliders by their type name.
+class AnimatorTestBoxCollider2D : public engine::Component {
+    ENGINE_COMPONENT(AnimatorTestBoxCollider2D)
+};
+ENGINE_REGISTER_COMPONENT(AnimatorTestBoxCollider2D);
+
+TEST(Animator, ClipSwitchesAChildsColliderOff) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    h.rt().GetModule<AnimationModule>()->AddController("Test/Gate.json", R"({
+      "parameters": [{"name": "Open", "type": "bool"}],
+      "states": [
+        {"name": "Shut"},
+        {"name": "Open", "clip": {"length": 0.5, "tracks": [
+          {"property": "colliderEnabled", "path": "Bar", "keys": [[0, true], [0.3, false]]}
+        ]}}
+      ],
+      "transitions": [{"from": "Shut", "to": "Open", "conditions": [{"parameter": "Open", "equals": true}]}]
+    })");
+    h.LoadText(
+        SceneJson(R"([{"name": "Gate", "components": [{"type": "Animator", "controller": "Test/Gate.json"}],
+      "children": [{"name": "Bar", "components": [{"type": "AnimatorTestBoxCollider2D"}]}]}])"));
+    auto* bar = h.Find("Gate")->FindChild("Bar")->GetComponent<AnimatorTestBoxCollider2D>();
+    h.Frames(2);
+    EXPECT_TRUE(bar->enabled());
+    h.Find("Gate")->GetComponent<Animator>()->SetBool("Open", true);
+    h.Seconds(0.25);
+    EXPECT_TRUE(bar->enabled());
+    h.Seconds(0.1);
+    EXPECT_FALSE(bar->enabled());
+}
+
+TEST(Animator, ControllersAreParsedOnceAndShared) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "A", "components": [{"type": "Animator", "controller": "Animations/Coin.json"}]},
+      {"name": "B", "components": [{"type": "Animator", "controller": "Animations/Coin.json"}]}
+    ])"));
+    auto* a = h.Find("A")->GetComponent<Animator>();
+    auto* b = h.Find("B")->GetComponent<Animator>();
+    ASSERT_TRUE(a->controller.controller);
+    EXPECT_EQ(a->controller.controller, b->controller.controller);
+    GameObject* copy = h.rt().Instantiate(*h.Find("A"));
+    EXPECT_EQ(copy->GetComponent<Animator>()->controller.controller, a->controller.controller);
+    EXPECT_EQ(copy->GetComponent<Animator>()->CurrentState(), "Idle");
+}
+
+TEST(Animator, BadControllerDataIsOneErrorNamingFileAndFieldAndTheAnimatorIdles) {
+    struct Case {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {R"({"states": [{"name": "A"}], "stats": 1})", "field \"stats\""},
+        {R"({"states": []})", "field \"states\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})",
+         "field \"transitions[0].to\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "position", "keys": [[0, "up"]]}]}}]})",
+         "field \"states[0].clip.tracks[0].keys[0]\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "alpha", "keys": [[1, 0], [0.5, 1]]}]}}]})",
+         "field \"states[0].clip.tracks[0].keys[1]\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "active", "keys": [[0, true]]}]}}]})",
+         "field \"states[0].clip.tracks[0].path\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "sprite", "keys": [[0, "shape:star"]]}]}}]})",
+         "field \"states[0].clip.tracks[0].keys[0]\""},
+        {R"({"parameters": [{"name": "B", "type": "bool"}], "states": [{"name": "A"}, {"name": "C"}],
+             "transitions": [{"from": "A", "to": "C", "conditions": [{"parameter": "B", "greater": 1}]}]})",
+         "field \"transitions[0].conditions[0].greater\""},
+        {R"({"parameters": [{"name": "B", "type": "bool"}], "states": [{"name": "A"}, {"name": "C"}],
+             "transitions": [{"from": "A", "to": "C", "conditions": [{"parameter": "X", "equals": true}]}]})",
+         "field \"transitions[0].conditions[0].parameter\""},
+        {R"({"states": [{"name": "A"}, {"name": "C"}], "transitions": [{"from": "A", "to": "C"}]})",
+         "field \"transitions[0]\""},
+        {R"({"parameters": [{"name": "N", "type": "number"}], "states": [{"name": "A"}]})",
+         "field \"parameters[0].type\""},
+        {R"({"states": [{"name": "A", "speed": 1e300}]})", "field \"states[0].speed\""},
+        {R"({"states": [{"name": "A"})", "Test/Bad.json"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.rt().GetModule<AnimationModule>()->AddController("Test/Bad.json", c.text);
+        EXPECT_EQ(h.log().Count(LogLevel::Error), 1) << c.text;
+        EXPECT_TRUE(h.log().Contains("Test/Bad.json", LogLevel::Error)) << c.text;
+        EXPECT_TRUE(h.log().Contains(c.field, LogLevel::Error)) << c.text << "\n"
+                                                                << h.log().Entries().back().text;
+        h.LoadText(SceneJson(R"([
+          {"name": "A", "components": [{"type": "Animator", "controller": "Test/Bad.json"}]},
+          {"name": "B", "components": [{"type": "Animator", "controller": "Test/Bad.json"}]}])"));
+        auto* a = h.Find("A")->GetComponent<Animator>();
+        a->SetBool("Run", true);
+        a->Play("A");
+        h.Frames(3);
+        EXPECT_EQ(a->CurrentState(), "");
+        EXPECT_EQ(h.log().Count(LogLevel::Error), 1) << "still one error for the whole run";
+        EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
+    }
+}
+
+TEST(Animator, MissingControllerFileIsOneError) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "A", "components": [{"type": "Animator", "controller": "Animations/Nothing.json"}]},
+      {"name": "B", "components": [{"type": "Animator", "controller": "Animations/Nothing.json"}]},
+      {"name": "C", "components": [{"type": "Animator", "controller": "../Scenes/Escape.json"}]}])"));
+    h.Frames(2);
+    EXPECT_EQ(h.log().Count(LogLevel::Error), 2);
+    EXPECT_TRUE(h.log().Contains("Animations/Nothing.json", LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("../Scenes/Escape.json", LogLevel::Error));
+}
+
+// The game's own controllers: each loads cleanly and answers its parameters.
+TEST(Animator, GameControllersAnswerTheirParameters) {
+    struct Step {
+        const char* parameter;
+        bool value;
+        const char* state;
+    };
+    struct Case {
+        const char* file;
+        const char* start;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"Animations/Player.json",
+         "Idle",
+         {{"Run", true, "Run"},
+          {"Up", true, "Up"},
+          {"Up", false, "Run"},
+          {"Down", true, "Down"},
+          {"Run", false, "Down"},
+          {"Down", false, "Idle"}}},
+        {"Animations/Door.json",
+         "Closed",
+         {{"SmallOpen", true, "SmallOpen"},
+          {"SmallOpen", false, "Closed"},
+          {"SmallOpen", true, "SmallOpen"},
+          {"Open", true, "Open"},
+          {"SmallOpen", false, "Open"}}},
+        {"Animations/Object.json", "Inactive", {{"Active", true, "Active"}, {"Active", false, "Inactive"}}},
+        {"Animations/Coin.json", "Idle", {{"Reverse", true, "Reverse"}, {"Reverse", false, "Idle"}}},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        h.LoadText(SceneJson(std::string(R"([{"name": "Thing", "components": [{"type": "SpriteRenderer"},
+            {"type": "Animator", "controller": ")") +
+                             c.file + R"("}]}])"));
+        auto* a = h.Find("Thing")->GetComponent<Animator>();
+        h.Frames(2);
+        EXPECT_EQ(a->CurrentState(), c.start) << c.file;
+        for (const auto& step : c.steps) {
+            a->SetBool(step.parameter, step.value);
+            h.Seconds(0.5);
+            EXPECT_EQ(a->CurrentState(), step.state)
+                << c.file << " after " << step.parameter << "=" << step.value;
+        }
+        EXPECT_EQ(h.log().Count(LogLevel::Error) + h.log().Count(LogLevel::Warning), 0) << c.file;
+    }
+}
+
+}  // namespace

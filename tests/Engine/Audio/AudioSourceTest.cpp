@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Engine/Audio/AudioModule.h"
+#include "Engine/Engine.h"
+#include "Support/Harness.h"
+
+using fakeout::test::Harness;
+using fakeout::test::SceneJson;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void InstallAudioModule(engine::Runtime& rt, bool headless) {
+    engine::EngineOptions o;
+    o.headless = headless;
+    engine::InstallAudio(rt, o);
+}
+
+std::string SourceScene(const std::string& fields, const std::string& extra = "") {
+    return SceneJson(R"([{"name": "Speaker", "components": [{"type": "AudioSource", )" + fields + "}]}" + extra + "]");
+}
+
+TEST(AudioClips, LengthsComeFromTheWavFilesAndClipsAreShared) {
+    Harness h;
+    InstallAudioModule(h.rt(), true);
+    engine::AudioClip jump = engine::AudioClip::Load(h.rt(), "Sounds/jump.wav");
+    ASSERT_TRUE(jump);
+    // 22050 Hz mono 16-bit: 8820 bytes of samples.
+    EXPECT_NEAR(jump.length(), 0.2f, 1e-4);
+    EXPECT_EQ(engine::AudioClip::Load(h.rt(), "Sounds/jump.wav").data, jump.data);
+    EXPECT_GT(engine::AudioClip::Load(h.rt(), "Sounds/music_menu.wav").length(), 5.0f);
+}
+
+TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentClip) {
+    Harness h;
+    InstallAudioModule(h.rt(), true);
+    h.LoadText(SourceScene(R"("clip": "Sounds/nope.wav")",
+                           R"(, {"name": "Other", "components": [{"type": "AudioSource", "clip": "../secret.wav"}]})"));
+    auto* src = h.Get<engine::AudioSource>("Speaker");
+    ASSERT_NE(src, nullptr) << "the scene still loads";
+    EXPECT_FALSE(src->clip);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(h.log().Contains("Sounds/nope.wav", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("\"Speaker\"", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("clip", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("TestScene", engine::LogLevel::Error) || h.log().Contains("<scene>"));
+    src->Play();
+    EXPECT_FALSE(src->isPlaying());
+
+    engine::AudioClipData info;
+    std::string why;
+    EXPECT_FALSE(engine::ReadWavInfo("RIFF\x04\0\0\0WAVE", info, why));
+    EXPECT_FALSE(engine::ReadWavInfo("not a sound at all", info, why));
+    EXPECT_FALSE(why.empty());
+}
+
+// Runs the same playback checks on a headless runtime and on SDL_mixer's dummy device: a bare
+// runtime with only the audio module, so that the module opens the device whatever the
+// harness installs.
+class AudioPlayback : public ::testing::TestWithParam<bool> {
+protected:
+    AudioPlayback() {
+        bool headless = GetParam();
+        if (!headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        engine::RuntimeConfig cfg;
+        cfg.gameDir = fakeout::test::GameDir();
+        cfg.echoLog = false;
+        rt = std::make_unique<engine::Runtime>(cfg);
+        auto& audio = rt->AddModule<engine::AudioModule>(*rt, headless);
+        if (!headless) {
+            EXPECT_TRUE(audio.deviceOpen()) << "SDL_mixer on the dummy driver";
+        }
+    }
+    void Load(const std::string& json) { ASSERT_TRUE(rt->LoadSceneFromText("AudioScene", json)); }
+    engine::AudioSource* Source() { return rt->Find("Speaker")->GetComponent<engine::AudioSource>(); }
+    void Frames(int n) { rt->RunFrames(n, kFrame); }
+    std::unique_ptr<engine::Runtime> rt;
+};
+
+TEST_P(AudioPlayback, IsPlayingFollowsTheClipLengthInRealTimeAlsoAtTimeScaleZero) {
+    Load(SourceScene(R"("clip": "Sounds/jump.wav")"));
+    auto* src = Source();
+    EXPECT_FALSE(src->isPlaying()) << "no play on awake";
+    rt->SetTimeScale(0);
+    src->Play();
+    EXPECT_TRUE(src->isPlaying());
+    Frames(11);  // 0.183 s of the 0.2 s
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_NEAR(src->playbackTime(), 11 * kFrame, 1e-4);
+    Frames(1);
+    EXPECT_FALSE(src->isPlaying());
+
+    src->loop = true;
+    src->Play();
+    Frames(30);
+    EXPECT_TRUE(src->isPlaying()) << "a loop runs on";
+    EXPECT_LT(src->playbackTime(), 0.2f);
+    src->Stop();
+    EXPECT_FALSE(src->isPlaying());
+
+    src->loop = false;
+    src->PlayOneShot(src->clip, 0.5f);
+    EXPECT_TRUE(src->isPlaying());
+    Frames(12);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_P(AudioPlayback, EnablingPlaysOnAwakeReEnablingDoesNotRestartAndDisablingStops) {
+    Load(SourceScene(R"("clip": "Sounds/win.wav", "playOnAwake": true)"));
+    auto* src = Source();
+    EXPECT_TRUE(src->isPlaying());
+    Frames(10);
+    float t = src->playbackTime();
+    EXPECT_GT(t, 0.1f);
+    src->SetEnabled(true);  // already enabled
+    Frames(1);
+    EXPECT_NEAR(src->playbackTime(), t + kFrame, 1e-4) << "not restarted";
+    src->SetEnabled(false);
+    EXPECT_FALSE(src->isPlaying());
+    src->Play();
+    EXPECT_FALSE(src->isPlaying()) << "a disabled source plays nothing";
+    src->SetEnabled(true);
+    EXPECT_TRUE(src->isPlaying());
+    EXPECT_FLOAT_EQ(src->playbackTime(), 0) << "enabling again plays from the start";
+    rt->Find("Speaker")->SetActive(false);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(HeadlessAndDummyDevice, AudioPlayback, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Headless" : "DummyDevice"; });
+
+TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
+    Harness h;
+    InstallAudioModule(h.rt(), true);
+    h.LoadText(SceneJson(R"([{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+        {"name": "Speaker", "position": [0, 0], "components": [{"type": "AudioSource", "clip": "Sounds/electric.wav",
+            "loop": true, "volume": 0.8, "spatialBlend": 1, "minDistance": 2, "maxDistance": 12}]}])"));
+    auto* src = h.Get<engine::AudioSource>("Speaker");
+    src->Play();
+    struct Case {
+        engine::Vec2 at;
+        float blend, volume, pan;
+    };
+    // The camera's half view width is 5 * 16/9.
+    const Case cases[] = {{{0, 1}, 1, 0.8f, 0},
+                          {{7, 0}, 1, 0.4f, 7 / 8.8889f},
+                          {{-20, 0}, 1, 0, -1},
+                          {{-4.4444f, 0}, 1, 0.8f * 0.75556f, -0.5f},
+                          {{7, 0}, 0.5f, 0.6f, 0.5f * 7 / 8.8889f},
+                          {{7, 0}, 0, 0.8f, 0}};
+    for (const auto& c : cases) {
+        src->spatialBlend = c.blend;
+        h.Find("Speaker")->transform().SetPosition(c.at);
+        h.Frames(1);
+        EXPECT_NEAR(src->effectiveVolume(), c.volume, 1e-3) << c.at.x << "," << c.at.y << " blend " << c.blend;
+        EXPECT_NEAR(src->stereoPan(), c.pan, 1e-3) << c.at.x << "," << c.at.y << " blend " << c.blend;
+    }
+}
+
+}  // namespace

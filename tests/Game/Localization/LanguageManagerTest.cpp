@@ -1,0 +1,225 @@
+// The language manager: first-run choice from the system language, reading the language
+// file from the data folder, opening the start page, and the translation lookup.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Engine/App/App.h"
+#include "Game/Scripts/Localization/LanguageManager.h"
+#include "LanguageGame.h"
+#include "Support/Harness.h"
+
+using fakeout::LanguageManager;
+using fakeout::test::FirstScene;
+using fakeout::test::Harness;
+using fakeout::test::LanguageGame;
+using fakeout::test::SceneJson;
+
+namespace {
+
+constexpr const char* kReadFailed = "Dil dosyasını yüklerken hata oluştu: ";
+
+struct SystemLanguageCase {
+    const char* systemLanguage;
+    const char* code;
+};
+
+TEST(LanguageManager, ConvertsTheSystemLanguageNameToItsCode) {
+    const SystemLanguageCase cases[] = {
+        {"German", "de"},    {"English", "en"},   {"ChineseSimplified", "zh"}, {"Chinese", "zh"},
+        {"Russian", "ru"},   {"French", "fr"},    {"Japanese", "ja"},          {"Spanish", "es"},
+        {"Turkish", "tr"},   {"Arabic", "ar"},    {"Portuguese", "pt"},        {"ChineseTraditional", "en"},
+        {"Unknown", "en"},   {"turkish", "en"},   {"Turkish ", "en"},          {"", "en"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LanguageManager::ConvertSystemLanguageToCode(c.systemLanguage), c.code)
+            << "\"" << c.systemLanguage << "\"";
+}
+
+class FirstRun : public ::testing::TestWithParam<SystemLanguageCase> {};
+
+TEST_P(FirstRun, StoresAndSavesTheSystemLanguageThenReadsItsFileAndOpensTheStartPage) {
+    LanguageGame game;
+    const std::string code = GetParam().code;
+    game.Language(code, R"({"play": "play in )" + code + R"("})");
+    Harness h(game.options());
+    engine::App(h.rt()).SetSystemLanguage(GetParam().systemLanguage);
+    h.LoadText(FirstScene(), "Boot");
+
+    EXPECT_EQ(h.prefs().GetString("Language"), code);
+    EXPECT_TRUE(h.log().Contains("Dil ayarlandı: " + code, engine::LogLevel::Info));
+    EXPECT_TRUE(h.log().Contains("currentLanguage = " + code, engine::LogLevel::Info));
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Boot") << "the file is read over the next frames";
+    h.Frames(3);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
+    EXPECT_EQ(LanguageManager::Instance->currentLanguage, code);
+    EXPECT_EQ(LanguageManager::Instance->GetText("play"), "play in " + code);
+    EXPECT_EQ(h.rt().timeScale(), 1.0f);
+
+    h.Restart();
+    EXPECT_EQ(h.prefs().GetString("Language"), code) << "the choice was saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FirstRun,
+                         ::testing::Values(SystemLanguageCase{"Turkish", "tr"},
+                                           SystemLanguageCase{"ChineseSimplified", "zh"},
+                                           SystemLanguageCase{"Klingon", "en"}));
+
+TEST(LanguageManager, ALaterRunReadsTheStoredLanguageWithoutChoosingAgain) {
+    LanguageGame game;
+    game.Language("de", R"({"play": "Spielen"})");
+    Harness h(game.options());
+    engine::App(h.rt()).SetSystemLanguage("Turkish");
+    h.prefs().SetString("Language", "de");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(3);
+    EXPECT_FALSE(h.log().Contains("Dil ayarlandı"));
+    EXPECT_TRUE(h.log().Contains("currentLanguage = de", engine::LogLevel::Info));
+    EXPECT_EQ(h.prefs().GetString("Language"), "de");
+    EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    EXPECT_EQ(LanguageManager::Instance->GetText("play"), "Spielen");
+}
+
+TEST(LanguageManager, GetTextFramesUnknownKeysAndKeepsEmptyTexts) {
+    LanguageGame game;
+    game.Language("en", R"({"play": "Play", "empty": "", "loading": "Loading"})");
+    Harness h(game.options());
+    h.prefs().SetString("Language", "en");
+    h.LoadText(FirstScene(), "Boot");
+    LanguageManager* language = LanguageManager::Instance.Get();
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->GetText("loading"), "#loading#") << "no table before the first read";
+
+    h.Frames(3);
+    EXPECT_EQ(language->GetText("loading"), "Loading");
+    EXPECT_EQ(language->GetText("play"), "Play");
+    EXPECT_EQ(language->GetText("empty"), "");
+    EXPECT_EQ(language->GetText("missing"), "#missing#");
+    EXPECT_EQ(language->GetText("Play"), "#Play#") << "keys are compared exactly";
+    EXPECT_EQ(language->GetText(""), "##");
+}
+
+TEST(LanguageManager, AFailedFirstReadLeavesTheAppInItsFirstScene) {
+    LanguageGame game;  // no language file at all
+    Harness h(game.options());
+    engine::App(h.rt()).SetSystemLanguage("French");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(5);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Boot");
+    EXPECT_TRUE(h.log().Contains(kReadFailed, engine::LogLevel::Warning));
+    EXPECT_TRUE(h.log().Contains("Languages/fr.json", engine::LogLevel::Warning)) << "the warning names the file";
+    ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
+    EXPECT_EQ(LanguageManager::Instance->GetText("play"), "#play#");
+}
+
+struct FailedReadCase {
+    const char* name;
+    std::string stored;   // the "Language" value
+    std::string content;  // written as that code's file when not empty
+    bool namesTheFile;    // the warning names the file it tried
+};
+
+class FailedRead : public ::testing::TestWithParam<FailedReadCase> {};
+
+// A later read fails: the previous table, the scene and the current language stay.
+TEST_P(FailedRead, KeepsTheTableAndTheScene) {
+    LanguageGame game;
+    game.Language("en", R"({"play": "Play"})");
+    const FailedReadCase& c = GetParam();
+    if (!c.content.empty()) game.Language(c.stored, c.content);
+    Harness h(game.options());
+    h.prefs().SetString("Language", "en");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(3);
+    ASSERT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    h.LoadText(SceneJson("[]"), "Elsewhere");
+    h.log().Clear();
+
+    h.prefs().SetString("Language", c.stored);
+    LanguageManager* language = LanguageManager::Instance.Get();
+    ASSERT_NE(language, nullptr);
+    language->LoadLanguage();
+    h.Frames(3);
+
+    EXPECT_TRUE(h.log().Contains(kReadFailed, engine::LogLevel::Warning));
+    if (c.namesTheFile) {
+        EXPECT_TRUE(h.log().Contains("Languages/" + c.stored + ".json", engine::LogLevel::Warning));
+    } else {
+        EXPECT_TRUE(h.log().Contains("is not a language code", engine::LogLevel::Warning));
+        EXPECT_FALSE(h.log().Contains("Languages/")) << "a value that is not a code is never made a path";
+        EXPECT_EQ(language->currentLanguage, "en");
+    }
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Elsewhere");
+    EXPECT_EQ(language->GetText("play"), "Play");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedRead,
+    ::testing::Values(FailedReadCase{"ParentPath", "../../etc/passwd", "", false},
+                      FailedReadCase{"DotsInside", "en/../en", "", false},
+                      FailedReadCase{"FileName", "en.json", "", false},
+                      FailedReadCase{"Empty", "", "", false},
+                      FailedReadCase{"Space", "e n", "", false},
+                      FailedReadCase{"Newline", "en\n", "", false},
+                      FailedReadCase{"Seventeen", "abcdefghijklmnopq", "", false},
+                      FailedReadCase{"NoFile", "xx", "", true},
+                      FailedReadCase{"NotJson", "xx", "play = Play", true},
+                      FailedReadCase{"List", "xx", R"(["play", "Play"])", true},
+                      FailedReadCase{"NumberValue", "xx", R"({"play": 1})", true},
+                      FailedReadCase{"NestedObject", "xx", R"({"menu": {"play": "Play"}})", true},
+                      FailedReadCase{"String", "xx", R"("Play")", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageManager, AcceptsTheLongestPlainCode) {
+    EXPECT_TRUE(LanguageManager::IsLanguageCode("zh-Hans_CN-12345"));
+    EXPECT_EQ(std::string("zh-Hans_CN-12345").size(), LanguageManager::kMaxCodeLength);
+    EXPECT_TRUE(LanguageManager::IsLanguageCode("pt_BR"));
+}
+
+TEST(LanguageManager, ACopyAfterTheSettingsResetStoresTheSystemLanguageAndRemovesItself) {
+    LanguageGame game;
+    game.Language("en", R"({"play": "Play"})");
+    Harness h(game.options());
+    engine::App(h.rt()).SetSystemLanguage("Japanese");
+    h.prefs().SetString("Language", "en");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(3);
+    LanguageManager* live = LanguageManager::Instance.Get();
+    ASSERT_NE(live, nullptr);
+
+    h.prefs().DeleteAll();
+    h.log().Clear();
+    h.LoadText(FirstScene("LanguageCopy"), "Again");
+    h.Frames(3);
+    EXPECT_EQ(h.prefs().GetString("Language"), "ja");
+    EXPECT_TRUE(h.log().Contains("Dil ayarlandı: ja"));
+    EXPECT_FALSE(h.log().Contains("currentLanguage = ")) << "the copy reads no file";
+    EXPECT_EQ(h.Find("LanguageCopy"), nullptr);
+    EXPECT_EQ(LanguageManager::Instance.Get(), live);
+    EXPECT_EQ(live->GetText("play"), "Play");
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Again");
+    h.Restart();
+    EXPECT_EQ(h.prefs().GetString("Language"), "ja") << "saved";
+}
+
+TEST(LanguageManager, ASuccessfulLaterReadReplacesTheWholeTableAndOpensTheStartPage) {
+    LanguageGame game;
+    game.Language("en", R"({"play": "Play", "back": "Back"})");
+    game.Language("tr", R"({"play": "Oyna"})");
+    Harness h(game.options());
+    h.prefs().SetString("Language", "en");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(3);
+    h.LoadText(SceneJson("[]"), "LevelSelect");
+    h.prefs().SetString("Language", "tr");
+    LanguageManager::Instance->LoadLanguage();
+    h.Frames(3);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    EXPECT_EQ(LanguageManager::Instance->currentLanguage, "tr");
+    EXPECT_EQ(LanguageManager::Instance->GetText("play"), "Oyna");
+    EXPECT_EQ(LanguageManager::Instance->GetText("back"), "#back#") << "nothing is kept from the old table";
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "Game/Player/PlayerScenes.h"
+
+using namespace fakeout::test::scenes;
+using fakeout::test::Harness;
+using fakeout::test::HarnessOptions;
+
+namespace {
+
+// The character floating still: no floor, no gravity, so the tests set the sensor themselves.
+std::string Floating(const std::string& jumpFields = "") {
+    return Player(0, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})" +
+                            (jumpFields.empty() ? "" : R"(, {"type": "PlayerJumpController", )" + jumpFields + "}"));
+}
+
+struct LevelCase {
+    const char* scene;
+    std::optional<std::string> storedBefore;
+    std::optional<std::string> storedAfter;
+};
+
+class CurrentLevel : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(CurrentLevel, IsStoredAndSavedOnlyForALevelItself) {
+    const LevelCase& c = GetParam();
+    HarnessOptions options;
+    options.keepPrefs = true;
+    Harness h(options);
+    if (c.storedBefore) {
+        h.prefs().SetString("CurrentLevel", *c.storedBefore);
+        h.prefs().Save();
+    }
+    h.LoadText(Scene({Floating()}), c.scene);
+    h.Frames(2);
+    h.Restart();  // what was saved, not just what is in memory
+    if (c.storedAfter) {
+        EXPECT_EQ(h.prefs().GetString("CurrentLevel", "<none>"), *c.storedAfter) << c.scene;
+    } else {
+        EXPECT_FALSE(h.prefs().HasKey("CurrentLevel")) << c.scene;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, CurrentLevel,
+                         ::testing::Values(LevelCase{"L3", std::nullopt, "L3"}, LevelCase{"L3", "L2", "L3"},
+                                           LevelCase{"L3Plus", "L3", "L3"}, LevelCase{"L3Back", "L3", "L3"},
+                                           LevelCase{"L3Plus", std::nullopt, std::nullopt},
+                                           LevelCase{"CashBack", "L2", "L2"}, LevelCase{"Surplus", "L2", "L2"},
+                                           LevelCase{"L3Backs", "L2", "L3Backs"}));
+
+TEST(PlayerGlobalController, JumpClearsTheSensorsAndTheInputStatesOwnFlags) {
+    Harness h;
+    h.LoadText(Scene({Floating()}));
+    h.Frames(1);
+    Character ch(h);
+    ch.sensor()->isGround = true;
+    ch.inputs()->SetJumpPressedTrue();
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(ch.velocity().y, 10);
+    EXPECT_FALSE(ch.inputs()->isJumpPressed);
+    EXPECT_FALSE(ch.sensor()->isGround);
+    EXPECT_TRUE(ch.inputs()->isColorChange) << "only the colour mode uses the colour request";
+}
+
+TEST(PlayerGlobalController, ColourModeClearsTheInputStatesColourRequest) {
+    Harness h;
+    h.LoadText(Scene({Floating(R"("colorActive": true)")}));
+    h.Frames(1);
+    Character ch(h);
+    ch.inputs()->SetJumpPressedTrue();
+    h.Frames(1);
+    EXPECT_FALSE(ch.inputs()->isColorChange);
+    EXPECT_TRUE(ch.inputs()->isJumpPressed) << "not grounded: the request waits for landing";
+    EXPECT_EQ(ch.jump()->activeColorType, fakeout::ColorType::Green);
+}
+
+TEST(PlayerGlobalController, SetsATiltedCharacterUprightOnTheNextFrame) {
+    Harness h;
+    h.LoadText(Scene({Floating()}));
+    h.Frames(1);
+    Character ch(h);
+    ch.root()->transform().SetLocalEulerAngles({0, 0, 30});
+    h.Frames(1);
+    EXPECT_EQ(ch.root()->transform().localEulerAngles(), engine::Vec3(0, 0, 0));
+    ch.root()->transform().SetLocalEulerAngles({0, 0, 360});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(ch.root()->transform().localEulerAngles().z, 360) << "360 degrees is upright already";
+    ch.root()->transform().SetLocalEulerAngles({25, 0, 0});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(ch.root()->transform().localEulerAngles().x, 25) << "only a tilt about z is corrected";
+}
+
+TEST(PlayerGlobalController, AJumpRequestedWhileFrozenIsUsedWhenTheDriverIsBack) {
+    Harness h;
+    h.LoadText(Scene({Floating()}));
+    h.Frames(1);
+    Character ch(h);
+    ch.sensor()->isGround = true;
+    ch.driver()->SetEnabled(false);
+    ch.PressJump();
+    h.Frames(10);
+    EXPECT_FLOAT_EQ(ch.velocity().y, 0) << "a frozen character does not jump";
+    EXPECT_TRUE(ch.inputs()->isJumpPressed);
+    ch.driver()->SetEnabled(true);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(ch.velocity().y, 10);
+}
+
+TEST(PlayerGlobalController, ACharacterMissingItsPartsIsReportedOnceAndKeepsRunning) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Player", "tag": "Player", "components": [{"type": "PlayerGlobalController"}]})"}));
+    h.Frames(30);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+    for (const char* part : {"PlayerInputs", "Rigidbody2D", "Animator", "PlayerMovementController",
+                             "PlayerJumpController", "IsGroundedController"})
+        EXPECT_TRUE(h.log().Contains(part, engine::LogLevel::Error)) << part;
+}
+
+}  // namespace
