@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         }
     if (first.empty()) {
         // A game folder without its scenes still opens, so the window and loop can be checked.
-        std::fprintf(stderr, "fakeout: no Boot, SampleScene or StartPage scene in %s/Scenes; the world is empty\n",
+        std::fprintf(stderr,
+                     "fakeout: no Boot, SampleScene or StartPage scene in %s/Scenes; the world is empty\n",
                      config.gameDir.c_str());
     } else {
         std::printf("fakeout: starting with scene %s\n", first.c_str());

@@ -10,8 +10,18 @@ namespace engine {
 
 namespace {
 
-const char* const kLanguages[] = {"English", "Turkish", "German", "French",  "Spanish", "Portuguese", "Russian",
-                                  "Chinese", "ChineseSimplified", "ChineseTraditional", "Japanese", "Arabic",
+const char* const kLanguages[] = {"English",
+                                  "Turkish",
+                                  "German",
+                                  "French",
+                                  "Spanish",
+                                  "Portuguese",
+                                  "Russian",
+                                  "Chinese",
+                                  "ChineseSimplified",
+                                  "ChineseTraditional",
+                                  "Japanese",
+                                  "Arabic",
                                   "Unknown"};
 
 bool IsLanguageName(const std::string& s) {
@@ -34,7 +44,7 @@ bool IsWebAddress(const std::string& url) {
 }
 
 class AppModule : public Module, public AppServices {
-public:
+  public:
     AppModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
         if (const char* prefix = std::getenv("FAKEOUT_STORE_URL_PREFIX")) storePrefix_ = prefix;
         language_ = headless_ ? "English" : DetectLanguage();
@@ -61,13 +71,15 @@ public:
 
     void Vibrate(int milliseconds) override {
         pulses_.push_back(milliseconds);
-        if (haptic_ && milliseconds > 0) SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
+        if (haptic_ && milliseconds > 0)
+            SDL_HapticRumblePlay(haptic_, 0.75f, static_cast<Uint32>(milliseconds));
     }
     const std::vector<int>& pulses() const override { return pulses_; }
 
     bool OpenURL(const std::string& url) override {
         if (!IsWebAddress(url)) {
-            runtime_.log().Error("OpenURL: refused \"" + url + "\": only http and https addresses are opened");
+            runtime_.log().Error("OpenURL: refused \"" + url +
+                                 "\": only http and https addresses are opened");
             return false;
         }
         if (!headless_ && SDL_OpenURL(url.c_str()) != 0) {
@@ -95,7 +107,7 @@ public:
 
     void Quit() override { runtime_.Quit(); }
 
-private:
+  private:
     std::string DetectLanguage() {
         if (const char* forced = std::getenv("FAKEOUT_LANGUAGE")) {
             if (IsLanguageName(forced)) return forced;
@@ -105,7 +117,8 @@ private:
         SDL_Locale* locales = SDL_GetPreferredLocales();
         if (!locales) return "Unknown";
         std::string result = "Unknown";
-        if (locales[0].language) result = LanguageFromLocale(locales[0].language, locales[0].country ? locales[0].country : "");
+        if (locales[0].language)
+            result = LanguageFromLocale(locales[0].language, locales[0].country ? locales[0].country : "");
         SDL_free(locales);
         return result;
     }
@@ -132,7 +145,7 @@ std::string LanguageFromLocale(const std::string& language, const std::string& c
         return "Chinese";
     }
     static const std::pair<const char*, const char*> kCodes[] = {
-        {"en", "English"}, {"tr", "Turkish"},    {"de", "German"},  {"fr", "French"},   {"es", "Spanish"},
+        {"en", "English"},    {"tr", "Turkish"}, {"de", "German"},   {"fr", "French"}, {"es", "Spanish"},
         {"pt", "Portuguese"}, {"ru", "Russian"}, {"ja", "Japanese"}, {"ar", "Arabic"}};
     for (auto& [code, name] : kCodes)
         if (l == code) return name;

@@ -33,12 +33,14 @@ struct AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
     static void Read(const Json& j, AudioClip& v, FieldContext& c);
-    static Json Write(const AudioClip& v, FieldContext&) { return v.path.empty() ? Json(nullptr) : Json(v.path); }
+    static Json Write(const AudioClip& v, FieldContext&) {
+        return v.path.empty() ? Json(nullptr) : Json(v.path);
+    }
 };
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
-public:
+  public:
     AudioClip clip;
     float volume = 1;
     float pitch = 1;
@@ -57,7 +59,7 @@ public:
     void Stop();
     void Pause();
     void UnPause();
-    bool isPlaying() const;  // the clip or a one-shot sounds; follows the length, also headless
+    bool isPlaying() const;      // the clip or a one-shot sounds; follows the length, also headless
     float playbackTime() const;  // seconds into the clip of Play
     // Gain and stereo pan (-1 left .. 1 right) applied to the channel this frame, after the
     // spatial blend; the same with or without a device.
@@ -70,7 +72,7 @@ public:
     void OnDisable() override;
     ~AudioSource() override;
 
-private:
+  private:
     friend class AudioModule;
     Impl& impl();
     std::unique_ptr<Impl> impl_;

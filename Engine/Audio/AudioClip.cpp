@@ -13,7 +13,8 @@ uint32_t U32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 uint16_t U16(const std::string& b, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1])
+                                                                         << 8);
 }
 
 }  // namespace
@@ -61,7 +62,9 @@ bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
     return false;
 }
 
-float AudioClip::length() const { return data ? data->length : 0.0f; }
+float AudioClip::length() const {
+    return data ? data->length : 0.0f;
+}
 
 AudioClip AudioClip::Load(Runtime& runtime, const std::string& path) {
     AudioClip clip;

@@ -10,6 +10,7 @@ namespace engine {
 
 AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
     owners_.assign(kChannels, nullptr);
+    GetScreen(runtime_);  // made now, not while the frame loop walks the modules
     if (headless_) return;
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -89,8 +90,10 @@ void AudioModule::StopChannel(int channel, const void* owner) {
 
 void AudioModule::PauseChannel(int channel, const void* owner, bool paused) {
     if (channel < 0 || channel >= kChannels || owners_[channel] != owner || !deviceOpen_) return;
-    if (paused) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (paused)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
 }
 
 void AudioModule::ApplyChannel(int channel, const void* owner, float volume, float pan) {

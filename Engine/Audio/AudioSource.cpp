@@ -62,13 +62,17 @@ void AudioSource::Fields(FieldVisitor& f) {
     f("maxDistance", maxDistance);
 }
 
-void AudioSource::Awake() { impl(); }
+void AudioSource::Awake() {
+    impl();
+}
 
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Play() {
     Impl& m = impl();
@@ -127,9 +131,15 @@ bool AudioSource::isPlaying() const {
     return impl_ && ((impl_->playing && !impl_->paused) || !impl_->oneShots.empty());
 }
 
-float AudioSource::playbackTime() const { return impl_ && impl_->playing ? impl_->main.position : 0.0f; }
-float AudioSource::effectiveVolume() const { return impl_ ? impl_->gain : volume; }
-float AudioSource::stereoPan() const { return impl_ ? impl_->pan : 0.0f; }
+float AudioSource::playbackTime() const {
+    return impl_ && impl_->playing ? impl_->main.position : 0.0f;
+}
+float AudioSource::effectiveVolume() const {
+    return impl_ ? impl_->gain : volume;
+}
+float AudioSource::stereoPan() const {
+    return impl_ ? impl_->pan : 0.0f;
+}
 
 ENGINE_REGISTER_COMPONENT(AudioSource);
 

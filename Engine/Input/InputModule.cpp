@@ -11,26 +11,38 @@ namespace {
 // SDL numbers mouse buttons 1 left, 2 middle, 3 right; the game reads 0 left, 1 right, 2 middle.
 int GameMouseButton(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
-float Axis(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+float Axis(Sint16 v) {
+    return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
 
-bool Ends(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+bool Ends(TouchPhase p) {
+    return p == TouchPhase::Ended || p == TouchPhase::Canceled;
+}
 
 }  // namespace
 
 InputModule::InputModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
+    // Made now: adding a module while the frame loop walks them would invalidate its walk.
+    GetScreen(runtime_);
     if (headless_) return;
     // The accelerometer is read through the sensor API; as a joystick it would show up as a
     // game controller candidate on phones.
     SDL_SetHint(SDL_HINT_ACCELEROMETER_AS_JOYSTICK, "0");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) sdlSystems_ |= SDL_INIT_EVENTS;
-    else runtime_.log().Warning(std::string("Input: could not start SDL events: ") + SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+        sdlSystems_ |= SDL_INIT_EVENTS;
+    else
+        runtime_.log().Warning(std::string("Input: could not start SDL events: ") + SDL_GetError());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) sdlSystems_ |= SDL_INIT_GAMECONTROLLER;
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
         sdlSystems_ |= SDL_INIT_SENSOR;
@@ -54,9 +66,15 @@ Touch InputModule::GetTouch(int index) const {
     return touches_[static_cast<size_t>(index)].touch;
 }
 
-bool InputModule::GetMouseButtonDown(int button) const { return button >= 0 && button < 3 && down_[button]; }
-bool InputModule::GetMouseButton(int button) const { return button >= 0 && button < 3 && held_[button]; }
-bool InputModule::GetMouseButtonUp(int button) const { return button >= 0 && button < 3 && up_[button]; }
+bool InputModule::GetMouseButtonDown(int button) const {
+    return button >= 0 && button < 3 && down_[button];
+}
+bool InputModule::GetMouseButton(int button) const {
+    return button >= 0 && button < 3 && held_[button];
+}
+bool InputModule::GetMouseButtonUp(int button) const {
+    return button >= 0 && button < 3 && up_[button];
+}
 
 Vec3 InputModule::acceleration() const {
     Vec3 a = baseAcceleration_;
@@ -126,7 +144,8 @@ void InputModule::ProcessInput() {
                     injectedInteract_ = p.phase != InputPhase::Canceled;
                 } else if (!warnedAction_) {
                     warnedAction_ = true;
-                    runtime_.log().Warning("Input: unknown action \"" + p.action + "\" (Move, Jump, Interact)");
+                    runtime_.log().Warning("Input: unknown action \"" + p.action +
+                                           "\" (Move, Jump, Interact)");
                 }
                 UpdateActions();
                 break;
@@ -139,13 +158,15 @@ void InputModule::ProcessInput() {
                         break;
                     case TouchPhase::Moved:
                     case TouchPhase::Stationary:
-                        if (!live) TouchDown(SourceKind::Injected, 0, p.fingerId, p.value, p.fingerId);
+                        if (!live)
+                            TouchDown(SourceKind::Injected, 0, p.fingerId, p.value, p.fingerId);
                         else if (p.touchPhase == TouchPhase::Moved)
                             TouchMove(SourceKind::Injected, 0, p.fingerId, p.value);
                         break;
                     case TouchPhase::Ended:
                     case TouchPhase::Canceled:
-                        TouchUp(SourceKind::Injected, 0, p.fingerId, p.value, p.touchPhase == TouchPhase::Canceled);
+                        TouchUp(SourceKind::Injected, 0, p.fingerId, p.value,
+                                p.touchPhase == TouchPhase::Canceled);
                         break;
                 }
                 break;
@@ -154,8 +175,12 @@ void InputModule::ProcessInput() {
                 MouseMove(p.value);
                 if (p.down != realMouse_[0]) MouseButton(0, p.down);
                 break;
-            case Pending::Kind::Accel: baseAcceleration_ = p.accel; break;
-            case Pending::Kind::Raw: HandleEvent(p.raw); break;
+            case Pending::Kind::Accel:
+                baseAcceleration_ = p.accel;
+                break;
+            case Pending::Kind::Raw:
+                HandleEvent(p.raw);
+                break;
         }
     }
     if (!headless_ && (sdlSystems_ & SDL_INIT_EVENTS)) {
@@ -171,8 +196,10 @@ void InputModule::BeginFrame() {
     std::erase_if(touches_, [](const TouchSlot& s) { return Ends(s.touch.phase); });
     for (auto& s : touches_) {
         s.touch.deltaPosition = {};
-        if (s.endPending) s.touch.phase = TouchPhase::Ended;
-        else if (s.cancelPending) s.touch.phase = TouchPhase::Canceled;
+        if (s.endPending)
+            s.touch.phase = TouchPhase::Ended;
+        else if (s.cancelPending)
+            s.touch.phase = TouchPhase::Canceled;
         else if (s.touch.phase == TouchPhase::Began || s.touch.phase == TouchPhase::Moved)
             s.touch.phase = TouchPhase::Stationary;
         s.endPending = s.cancelPending = false;
@@ -186,10 +213,18 @@ void InputModule::BeginFrame() {
 void InputModule::HandleEvent(const SDL_Event& e) {
     Screen& screen = GetScreen(runtime_);
     switch (e.type) {
-        case SDL_QUIT: runtime_.Quit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+        case SDL_QUIT:
+            runtime_.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -220,10 +255,12 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // the mouse becomes a touch here
             Vec2 pos = WindowPoint(e.tfinger.x * static_cast<float>(screen.windowWidth()),
                                    e.tfinger.y * static_cast<float>(screen.windowHeight()));
-            if (e.type == SDL_FINGERDOWN) TouchDown(SourceKind::Finger, e.tfinger.touchId, e.tfinger.fingerId, pos);
+            if (e.type == SDL_FINGERDOWN)
+                TouchDown(SourceKind::Finger, e.tfinger.touchId, e.tfinger.fingerId, pos);
             else if (e.type == SDL_FINGERMOTION)
                 TouchMove(SourceKind::Finger, e.tfinger.touchId, e.tfinger.fingerId, pos);
-            else TouchUp(SourceKind::Finger, e.tfinger.touchId, e.tfinger.fingerId, pos, false);
+            else
+                TouchUp(SourceKind::Finger, e.tfinger.touchId, e.tfinger.fingerId, pos, false);
             break;
         }
         case SDL_CONTROLLERDEVICEADDED: {
@@ -246,8 +283,10 @@ void InputModule::HandleEvent(const SDL_Event& e) {
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto& c = controllers_[e.caxis.which];
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) c.stick.x = Axis(e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) c.stick.y = -Axis(e.caxis.value);  // SDL: down is +
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                c.stick.x = Axis(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                c.stick.y = -Axis(e.caxis.value);  // SDL: down is +
             UpdateActions();
             break;
         }
@@ -256,13 +295,26 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             auto& c = controllers_[e.cbutton.which];
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             switch (e.cbutton.button) {
-                case SDL_CONTROLLER_BUTTON_A: c.south = down; break;
-                case SDL_CONTROLLER_BUTTON_X: c.west = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_UP: c.up = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_DOWN: c.down = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_LEFT: c.left = down; break;
-                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: c.right = down; break;
-                default: break;
+                case SDL_CONTROLLER_BUTTON_A:
+                    c.south = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_X:
+                    c.west = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    c.up = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    c.down = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    c.left = down;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    c.right = down;
+                    break;
+                default:
+                    break;
             }
             UpdateActions();
             break;
@@ -274,25 +326,36 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             Vec3 d{-e.sensor.data[0] / SDL_STANDARD_GRAVITY, -e.sensor.data[1] / SDL_STANDARD_GRAVITY,
                    -e.sensor.data[2] / SDL_STANDARD_GRAVITY};
             SDL_DisplayOrientation o = headless_ ? SDL_ORIENTATION_UNKNOWN : SDL_GetDisplayOrientation(0);
-            if (o == SDL_ORIENTATION_LANDSCAPE) d = {-d.y, d.x, d.z};
-            else if (o == SDL_ORIENTATION_LANDSCAPE_FLIPPED) d = {d.y, -d.x, d.z};
-            else if (o == SDL_ORIENTATION_PORTRAIT_FLIPPED) d = {-d.x, -d.y, d.z};
+            if (o == SDL_ORIENTATION_LANDSCAPE)
+                d = {-d.y, d.x, d.z};
+            else if (o == SDL_ORIENTATION_LANDSCAPE_FLIPPED)
+                d = {d.y, -d.x, d.z};
+            else if (o == SDL_ORIENTATION_PORTRAIT_FLIPPED)
+                d = {-d.x, -d.y, d.z};
             baseAcceleration_ = d;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void InputModule::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: GetScreen(runtime_).SetWindowSize(e.data1, e.data2); break;
+        case SDL_WINDOWEVENT_RESIZED:
+            GetScreen(runtime_).SetWindowSize(e.data1, e.data2);
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -302,7 +365,9 @@ void InputModule::SetPaused(bool paused) {
     runtime_.SetPaused(paused);
 }
 
-Vec2 InputModule::WindowPoint(float x, float y) const { return GetScreen(runtime_).WindowToScreen({x, y}); }
+Vec2 InputModule::WindowPoint(float x, float y) const {
+    return GetScreen(runtime_).WindowToScreen({x, y});
+}
 
 // --- touches and mouse --------------------------------------------------------------------
 
@@ -314,7 +379,8 @@ InputModule::TouchSlot* InputModule::FindSlot(SourceKind kind, int64_t device, i
 
 int InputModule::FreeFingerId() const {
     for (int id = 0;; ++id) {
-        bool used = std::any_of(touches_.begin(), touches_.end(), [&](const TouchSlot& s) { return s.touch.fingerId == id; });
+        bool used = std::any_of(touches_.begin(), touches_.end(),
+                                [&](const TouchSlot& s) { return s.touch.fingerId == id; });
         if (!used) return id;
     }
 }
@@ -355,8 +421,10 @@ void InputModule::TouchUp(SourceKind kind, int64_t device, int64_t finger, Vec2 
     if (!s || Ends(s->touch.phase) || s->endPending || s->cancelPending) return;
     TouchMove(kind, device, finger, pos);
     // A touch that began this frame keeps its Began for this frame; it ends in the next.
-    if (s->touch.phase == TouchPhase::Began) (cancel ? s->cancelPending : s->endPending) = true;
-    else s->touch.phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
+    if (s->touch.phase == TouchPhase::Began)
+        (cancel ? s->cancelPending : s->endPending) = true;
+    else
+        s->touch.phase = cancel ? TouchPhase::Canceled : TouchPhase::Ended;
     SyncPrimaryButton();
 }
 
@@ -368,8 +436,10 @@ void InputModule::MouseMove(Vec2 pos) {
 void InputModule::MouseButton(int button, bool down) {
     realMouse_[button] = down;
     if (button == 0) {
-        if (down) TouchDown(SourceKind::Mouse, 0, 0, mousePosition_);
-        else TouchUp(SourceKind::Mouse, 0, 0, mousePosition_, false);
+        if (down)
+            TouchDown(SourceKind::Mouse, 0, 0, mousePosition_);
+        else
+            TouchUp(SourceKind::Mouse, 0, 0, mousePosition_, false);
         SyncPrimaryButton();
     } else {
         SetButtonHeld(button, down);
@@ -398,8 +468,8 @@ void InputModule::UpdateActions() {
     Vec2 move{axis(key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)),
               axis(key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), key(SDL_SCANCODE_UP, SDL_SCANCODE_W))};
     bool jump = keys_[SDL_SCANCODE_SPACE] || keys_[SDL_SCANCODE_W] || keys_[SDL_SCANCODE_UP] || injectedJump_;
-    bool interact =
-        keys_[SDL_SCANCODE_E] || keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER] || injectedInteract_;
+    bool interact = keys_[SDL_SCANCODE_E] || keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER] ||
+                    injectedInteract_;
     auto consider = [&](Vec2 v) {
         if (v.SqrLength() > move.SqrLength()) move = v;
     };
@@ -458,7 +528,9 @@ void InputModule::Dispatch() {
         for (auto& h : players) {
             PlayerInput* p = h.Get();
             if (!p || !p->isActiveAndEnabled()) continue;
-            const Event& ev = ctx.action == "Move" ? p->onMove : ctx.action == "Jump" ? p->onJump : p->onInteract;
+            const Event& ev = ctx.action == "Move"   ? p->onMove
+                              : ctx.action == "Jump" ? p->onJump
+                                                     : p->onInteract;
             ev.Invoke(EventArgs::With(ctx));
         }
     }

@@ -14,7 +14,7 @@
 namespace engine {
 
 class InputModule : public Module, public InputState {
-public:
+  public:
     InputModule(Runtime& runtime, bool headless);
     ~InputModule() override;
     InputModule(const InputModule&) = delete;
@@ -49,7 +49,7 @@ public:
 
     void ProcessInput() override;
 
-private:
+  private:
     enum class SourceKind { Finger, Mouse, Injected };
     struct TouchSlot {
         SourceKind kind = SourceKind::Injected;

@@ -25,25 +25,27 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     // Smooth scaling of sprites and text; flat shapes carry their own soft edges.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!w->window_) return fail("could not open the window");
     // The darkness layer draws into a texture, so the renderer must support render targets.
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1,
-                                      SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    w->renderer_ = SDL_CreateRenderer(
+        w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!w->renderer_) return fail("could not create a renderer");
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     return w;
 }
 
 std::unique_ptr<Window> Window::Headless(int width, int height) {
     std::unique_ptr<Window> w(new Window());
-    w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA32);
+    w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
+                                                 SDL_PIXELFORMAT_RGBA32);
     if (!w->surface_) return nullptr;
     w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
     if (!w->renderer_) return nullptr;

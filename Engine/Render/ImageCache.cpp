@@ -28,7 +28,8 @@ const ImageCache::Image& ImageCache::Load(const std::string& path) {
     }
     SDL_Surface* surface = IMG_Load(full.c_str());
     if (!surface) {
-        ReportOnce(path, "sprite image \"" + path + "\": could not load " + full + " (" + IMG_GetError() + ")");
+        ReportOnce(path,
+                   "sprite image \"" + path + "\": could not load " + full + " (" + IMG_GetError() + ")");
         return image;
     }
     image.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -57,7 +58,8 @@ bool ImageCache::Find(const Sprite& sprite, Region& out) {
         h = sprite.h;
         if (x + w > image.width || y + h > image.height) {
             ReportOnce(sprite.source, "sprite \"" + sprite.source + "\": region lies outside the " +
-                                          std::to_string(image.width) + "x" + std::to_string(image.height) + " image");
+                                          std::to_string(image.width) + "x" + std::to_string(image.height) +
+                                          " image");
             return false;
         }
     }

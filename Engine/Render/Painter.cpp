@@ -97,7 +97,8 @@ SDL_Texture* Painter::ShapeTexture(SpriteShape shape, float pixelWidth, float pi
         r.lastUsed = frame_;
         if (!r.texture) {
             float w = static_cast<float>(key.first), h = static_cast<float>(key.second);
-            r.texture = MakeTexture(key.first, key.second, [w, h](float x, float y) { return RoundedCoverage(x, y, w, h); });
+            r.texture = MakeTexture(key.first, key.second,
+                                    [w, h](float x, float y) { return RoundedCoverage(x, y, w, h); });
         }
         return r.texture;
     }
@@ -109,9 +110,11 @@ SDL_Texture* Painter::ShapeTexture(SpriteShape shape, float pixelWidth, float pi
     if (!slot) {
         float size = static_cast<float>(16 << level);
         if (shape == SpriteShape::Triangle)
-            slot = MakeTexture(16 << level, 16 << level, [size](float x, float y) { return TriangleCoverage(x, y, size); });
+            slot = MakeTexture(16 << level, 16 << level,
+                               [size](float x, float y) { return TriangleCoverage(x, y, size); });
         else
-            slot = MakeTexture(16 << level, 16 << level, [size](float x, float y) { return CircleCoverage(x, y, size); });
+            slot = MakeTexture(16 << level, 16 << level,
+                               [size](float x, float y) { return CircleCoverage(x, y, size); });
     }
     return slot;
 }
@@ -126,7 +129,8 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
         Flush();
         batchTexture_ = texture;
     }
-    Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}), m.Apply({r.x0, r.y0})};
+    Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
+                       m.Apply({r.x0, r.y0})};
     // SDL's software renderer turns axis-aligned quads into integer rectangles, truncating
     // position and size apart; whole-pixel corners keep neighbouring quads from leaving gaps.
     if (software_ && m.b == 0 && m.c == 0)
@@ -150,8 +154,8 @@ void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL
 
 void Painter::Flush() {
     if (indices_.empty()) return;
-    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
     triangles_ += static_cast<int>(indices_.size() / 3);
     vertices_.clear();
     indices_.clear();

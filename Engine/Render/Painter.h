@@ -42,7 +42,8 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
     // A quad of `local` mapped to output pixels by `toPixels`; texture nullptr draws flat colour.
-    void Quad(const Affine2& toPixels, const LocalRect& local, SDL_Texture* texture, UvRect uv, SDL_Color color);
+    void Quad(const Affine2& toPixels, const LocalRect& local, SDL_Texture* texture, UvRect uv,
+              SDL_Color color);
     // A built-in shape filling `local`. Mirroring is the caller's: a flipped sprite comes with a
     // mirrored map.
     void Shape(const Affine2& toPixels, const LocalRect& local, SpriteShape shape, SDL_Color color);

@@ -19,16 +19,25 @@ namespace engine {
 
 namespace {
 
-Affine2 Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
-Affine2 Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
-float LengthX(const Affine2& m) { return std::hypot(m.a, m.b); }
-float LengthY(const Affine2& m) { return std::hypot(m.c, m.d); }
+Affine2 Translate(Vec2 t) {
+    return {1, 0, 0, 1, t.x, t.y};
+}
+Affine2 Scale(float x, float y) {
+    return {x, 0, 0, y, 0, 0};
+}
+float LengthX(const Affine2& m) {
+    return std::hypot(m.a, m.b);
+}
+float LengthY(const Affine2& m) {
+    return std::hypot(m.c, m.d);
+}
 
 // World to logical screen pixels for a camera (the same mapping as Camera::WorldToScreenPoint).
 Affine2 CameraMatrix(const Camera& cam) {
     float k = Screen::kLogicalHeight / (2.0f * std::max(cam.orthographicSize, 1e-4f));
     Vec2 c = cam.transform().position().xy();
-    return Translate({Screen::kLogicalWidth * 0.5f, Screen::kLogicalHeight * 0.5f}) * Scale(k, k) * Translate(-c);
+    return Translate({Screen::kLogicalWidth * 0.5f, Screen::kLogicalHeight * 0.5f}) * Scale(k, k) *
+           Translate(-c);
 }
 
 bool Overlaps(const Affine2& m, const LocalRect& r, const SDL_Rect& view) {
@@ -58,7 +67,9 @@ void SortItems(std::vector<WorldItem>& items) {
     });
 }
 
-int PixelSize(float v) { return static_cast<int>(std::lround(v)); }
+int PixelSize(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 }  // namespace
 
@@ -104,12 +115,19 @@ struct RenderModule::Impl {
 
 RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<Window> window)
     : runtime_(runtime), impl_(std::make_unique<Impl>(std::move(window))) {
-    if (impl_->window) impl_->context = std::make_unique<RenderContext>(impl_->window->renderer(), runtime_, impl_->reported);
+    if (!impl_->window) return;
+    impl_->context = std::make_unique<RenderContext>(impl_->window->renderer(), runtime_, impl_->reported);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->window->renderer(), &info) == 0)
+        runtime_.log().Info(std::string("render: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name +
+                            " renderer" + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
 }
 
 RenderModule::~RenderModule() = default;
 
-void RenderModule::OnSceneActivated(const std::string&) { impl_->warnedNoCamera = false; }
+void RenderModule::OnSceneActivated(const std::string&) {
+    impl_->warnedNoCamera = false;
+}
 
 void RenderModule::Render() {
     if (impl_->headless) {
@@ -132,7 +150,8 @@ public:
     void Sprite(SpriteRenderer& sr, const Affine2& cam) {
         Vec2 size = sr.size;
         if (!(size.x > 0) || !(size.y > 0) || sr.sprite.empty()) return;
-        Affine2 m = pix_ * cam * sr.transform().WorldMatrix() * Scale(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);
+        Affine2 m = pix_ * cam * sr.transform().WorldMatrix() *
+                    Scale(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);
         LocalRect local{-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f};
         if (!Overlaps(m, local, view_)) return;
         SDL_Color color = ToSdlColor(sr.color);
@@ -162,7 +181,8 @@ public:
 
     // Tiles from the bottom-left corner at their natural size; the last row and column are cut,
     // showing the tile's bottom-left part.
-    void Tiled(const Affine2& m, const LocalRect& area, Vec2 tile, SDL_Texture* texture, UvRect uv, SDL_Color color) {
+    void Tiled(const Affine2& m, const LocalRect& area, Vec2 tile, SDL_Texture* texture, UvRect uv,
+               SDL_Color color) {
         if (!(tile.x > 0) || !(tile.y > 0)) return;
         // A pathological tile count would stall the frame; past the cap tiles grow instead.
         constexpr float kMaxTiles = 4096;
@@ -176,8 +196,8 @@ public:
                 float fx = (x1 - x) / tile.x;
                 LocalRect r{x, y, x1, y1};
                 if (!Overlaps(m, r, view_)) continue;
-                p_.Quad(m, r, texture, {uv.u0, uv.v1 - (uv.v1 - uv.v0) * fy, uv.u0 + (uv.u1 - uv.u0) * fx, uv.v1},
-                        color);
+                p_.Quad(m, r, texture,
+                        {uv.u0, uv.v1 - (uv.v1 - uv.v0) * fy, uv.u0 + (uv.u1 - uv.u0) * fx, uv.v1}, color);
             }
         }
     }
@@ -193,8 +213,8 @@ public:
 
     // Text of em size `em` local units; inside `box` (aligned horizontally, centred vertically)
     // or, without a box, placed by alignment about the local origin.
-    void DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align, float wrapLocal,
-                  SDL_Color color, const LocalRect* box) {
+    void DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align,
+                  float wrapLocal, SDL_Color color, const LocalRect* box) {
         float pxPerUnit = LengthY(m);
         int px = PixelSize(em * pxPerUnit);
         if (px < 2) return;
@@ -230,8 +250,9 @@ public:
             }
         if (!ctx_.lightMap || ctx_.lightW != view_.w || ctx_.lightH != view_.h) {
             if (ctx_.lightMap) SDL_DestroyTexture(ctx_.lightMap);
-            ctx_.lightMap = SDL_CreateTexture(p_.renderer(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
-                                              std::max(view_.w, 1), std::max(view_.h, 1));
+            ctx_.lightMap =
+                SDL_CreateTexture(p_.renderer(), SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                  std::max(view_.w, 1), std::max(view_.h, 1));
             ctx_.lightW = view_.w;
             ctx_.lightH = view_.h;
             if (!ctx_.lightMap) return;
@@ -284,7 +305,8 @@ public:
             Vec2 lo{-rt->pivot.x * size.x, -rt->pivot.y * size.y};
             LocalRect local{lo.x, lo.y, lo.x + size.x, lo.y + size.y};
             Affine2 m = canvasToPixels * rt->LocalToCanvas();
-            if (auto* image = o.GetComponent<Image>(); image && image->enabled()) UiImage(*image, m, local, alpha);
+            if (auto* image = o.GetComponent<Image>(); image && image->enabled())
+                UiImage(*image, m, local, alpha);
             if (auto* text = o.GetComponent<Text>(); text && text->enabled()) UiText(*text, m, local, alpha);
         }
         for (size_t i = 0; i < o.childCount(); ++i) Element(*o.GetChild(i), canvasToPixels, alpha);
@@ -349,14 +371,17 @@ bool RenderModule::EnsureContext() {
     im.window = Window::Headless(w, h);
     if (!im.window) {
         if (im.reported.insert("headless surface").second)
-            runtime_.log().Error(std::string("render: could not make an off-screen surface (") + SDL_GetError() + ")");
+            runtime_.log().Error(std::string("render: could not make an off-screen surface (") +
+                                 SDL_GetError() + ")");
         return false;
     }
     im.context = std::make_unique<RenderContext>(im.window->renderer(), runtime_, im.reported);
     return true;
 }
 
-TextCache* RenderModule::texts() { return EnsureContext() ? &impl_->context->texts : nullptr; }
+TextCache* RenderModule::texts() {
+    return EnsureContext() ? &impl_->context->texts : nullptr;
+}
 
 void RenderModule::DrawFrame() {
     Impl& im = *impl_;
@@ -366,7 +391,8 @@ void RenderModule::DrawFrame() {
 
     int ow = 0, oh = 0;
     im.window->OutputSize(ow, oh);
-    float s = std::min(static_cast<float>(ow) / Screen::kLogicalWidth, static_cast<float>(oh) / Screen::kLogicalHeight);
+    float s = std::min(static_cast<float>(ow) / Screen::kLogicalWidth,
+                       static_cast<float>(oh) / Screen::kLogicalHeight);
     float ox = (ow - Screen::kLogicalWidth * s) * 0.5f, oy = (oh - Screen::kLogicalHeight * s) * 0.5f;
     im.viewport = {PixelSize(ox), PixelSize(oy), PixelSize(Screen::kLogicalWidth * s),
                    PixelSize(Screen::kLogicalHeight * s)};
@@ -383,9 +409,11 @@ void RenderModule::DrawFrame() {
             Component* c = up.get();
             if (c->IsDestroyed()) continue;
             if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-                if (sr->enabled()) im.sprites.push_back({sr->sortingOrder, o.transform().position().z, index, sr});
+                if (sr->enabled())
+                    im.sprites.push_back({sr->sortingOrder, o.transform().position().z, index, sr});
             } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
-                if (tm->enabled()) im.texts.push_back({tm->sortingOrder, o.transform().position().z, index, tm});
+                if (tm->enabled())
+                    im.texts.push_back({tm->sortingOrder, o.transform().position().z, index, tm});
             } else if (auto* l = dynamic_cast<Light2D*>(c)) {
                 // A switched-off light leaves its room dark rather than lighting the whole world.
                 im.anyLight = true;
@@ -421,7 +449,8 @@ void RenderModule::DrawFrame() {
         for (auto& item : im.texts) draw.WorldText(static_cast<TextMesh&>(*item.component), camM);
     } else if ((!im.sprites.empty() || !im.texts.empty()) && !im.warnedNoCamera) {
         im.warnedNoCamera = true;
-        runtime_.log().Warning("render: no active Camera on an object tagged \"MainCamera\"; the world is not drawn");
+        runtime_.log().Warning(
+            "render: no active Camera on an object tagged \"MainCamera\"; the world is not drawn");
     }
     for (Canvas* canvas : CanvasesInDrawOrder(runtime_)) draw.CanvasTree(*canvas);
     ctx.painter.EndFrame();
@@ -468,7 +497,9 @@ void InstallRender(Runtime& runtime, std::unique_ptr<Window> window) {
     runtime.AddModule<RenderModule>(runtime, std::move(window));
 }
 
-RenderModule* GetRender(Runtime& runtime) { return runtime.GetModule<RenderModule>(); }
+RenderModule* GetRender(Runtime& runtime) {
+    return runtime.GetModule<RenderModule>();
+}
 
 bool SaveScreenshot(Runtime& runtime, const std::string& path) {
     RenderModule* r = GetRender(runtime);

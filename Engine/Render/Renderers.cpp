@@ -18,7 +18,9 @@ void Camera::Fields(FieldVisitor& f) {
     f("backgroundColor", backgroundColor);
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::kLogicalWidth) / Screen::kLogicalHeight; }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::kLogicalWidth) / Screen::kLogicalHeight;
+}
 
 namespace {
 // World units per logical screen pixel; a non-positive size would fold the view, so it is

@@ -47,11 +47,16 @@ Sprite Sprite::Parse(const std::string& source, std::string* error) {
     if (source.rfind("shape:", 0) == 0) {
         std::string name = source.substr(6);
         SpriteShape shape = SpriteShape::None;
-        if (name == "rect") shape = SpriteShape::Rect;
-        else if (name == "rounded") shape = SpriteShape::Rounded;
-        else if (name == "circle") shape = SpriteShape::Circle;
-        else if (name == "triangle") shape = SpriteShape::Triangle;
-        else return fail("unknown shape \"" + name + "\" (rect, rounded, circle, triangle)");
+        if (name == "rect")
+            shape = SpriteShape::Rect;
+        else if (name == "rounded")
+            shape = SpriteShape::Rounded;
+        else if (name == "circle")
+            shape = SpriteShape::Circle;
+        else if (name == "triangle")
+            shape = SpriteShape::Triangle;
+        else
+            return fail("unknown shape \"" + name + "\" (rect, rounded, circle, triangle)");
         s.source = source;
         s.shape = shape;
         return s;

@@ -26,7 +26,9 @@ struct Sprite {
 template <>
 struct FieldCodec<Sprite> {
     static void Read(const Json& j, Sprite& v, FieldContext& c);
-    static Json Write(const Sprite& v, FieldContext&) { return v.source.empty() ? Json(nullptr) : Json(v.source); }
+    static Json Write(const Sprite& v, FieldContext&) {
+        return v.source.empty() ? Json(nullptr) : Json(v.source);
+    }
 };
 
 }  // namespace engine

@@ -12,7 +12,8 @@ namespace engine {
 
 namespace {
 
-const char* const kFaceFiles[] = {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf", "Fonts/wqy-microhei.ttc"};
+const char* const kFaceFiles[] = {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
+                                  "Fonts/wqy-microhei.ttc"};
 
 // Characters that every font may lack without the text needing another font.
 bool NeedsGlyph(uint32_t c) {
@@ -59,8 +60,9 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
 
 bool IsRightToLeft(const std::vector<uint32_t>& codepoints, const char** script) {
     for (uint32_t c : codepoints) {
-        bool arabic = (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
-                      (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+        bool arabic = (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+                      (c >= 0x08A0 && c <= 0x08FF) || (c >= 0xFB50 && c <= 0xFDFF) ||
+                      (c >= 0xFE70 && c <= 0xFEFF);
         bool hebrew = (c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F);
         if (arabic || hebrew) {
             if (script) *script = arabic ? "Arab" : "Hebr";
@@ -93,7 +95,8 @@ bool TextCache::LoadFace(int face) {
     std::string full = data_.Resolve(name, &reason);
     std::ifstream in(full, std::ios::binary);
     if (full.empty() || !in) {
-        if (reported_.insert(name).second) log_.Error("text: could not read the font " + (full.empty() ? name : full));
+        if (reported_.insert(name).second)
+            log_.Error("text: could not read the font " + (full.empty() ? name : full));
         return false;
     }
     faceData_[face].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -110,8 +113,8 @@ TTF_Font* TextCache::Font(const FontKey& key) {
     font = rw ? TTF_OpenFontIndexRW(rw, 1, key.pixelSize, 0) : nullptr;
     if (!font) {
         if (reported_.insert(std::string("open ") + kFaceFiles[key.face]).second)
-            log_.Error(std::string("text: could not open the font ") + kFaceFiles[key.face] + " (" + TTF_GetError() +
-                       ")");
+            log_.Error(std::string("text: could not open the font ") + kFaceFiles[key.face] + " (" +
+                       TTF_GetError() + ")");
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -175,8 +178,8 @@ const TextCache::Texture* TextCache::Get(const std::string& text, int pixelSize,
     TTF_SetFontWrappedAlign(font, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                               : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrapWidth));
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                          static_cast<Uint32>(wrapWidth));
     if (!surface) return nullptr;
     // Textures this large are beyond some GPUs; such a text is not drawn.
     if (surface->w <= 8192 && surface->h <= 8192) {

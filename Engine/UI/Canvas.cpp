@@ -18,7 +18,9 @@ float Canvas::scaleFactor() const {
     return static_cast<float>(GetScreen(gameObject()->runtime()).height()) / referenceResolution.y;
 }
 
-Vec2 Canvas::size() const { return GetScreen(gameObject()->runtime()).size() / scaleFactor(); }
+Vec2 Canvas::size() const {
+    return GetScreen(gameObject()->runtime()).size() / scaleFactor();
+}
 
 ENGINE_REGISTER_COMPONENT(Canvas);
 
@@ -64,7 +66,8 @@ Frame FrameOf(const GameObject& object) {
     Vec2 span = rt->anchorMax - rt->anchorMin;
     Vec2 size = Mul(parent.size, span) + rt->sizeDelta;
     Vec2 parentMin = -Mul(parent.pivot, parent.size);
-    Vec2 pivotPoint = parentMin + Mul(parent.size, rt->anchorMin + Mul(span, rt->pivot)) + rt->anchoredPosition;
+    Vec2 pivotPoint =
+        parentMin + Mul(parent.size, rt->anchorMin + Mul(span, rt->pivot)) + rt->anchoredPosition;
     float rad = t.localEulerAngles().z * kDeg2Rad;
     float cs = std::cos(rad), sn = std::sin(rad);
     Vec3 s = t.localScale();
@@ -84,7 +87,9 @@ void RectTransform::Fields(FieldVisitor& f) {
     f("sizeDelta", sizeDelta);
 }
 
-Vec2 RectTransform::rectSize() const { return ui::FrameOf(*gameObject()).size; }
+Vec2 RectTransform::rectSize() const {
+    return ui::FrameOf(*gameObject()).size;
+}
 
 RectTransform::Rect RectTransform::CanvasRect() const {
     ui::Frame fr = ui::FrameOf(*gameObject());
@@ -94,14 +99,18 @@ RectTransform::Rect RectTransform::CanvasRect() const {
     return Rect{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
 }
 
-float RectTransform::localRotationZ() const { return gameObject()->transform().localEulerAngles().z; }
+float RectTransform::localRotationZ() const {
+    return gameObject()->transform().localEulerAngles().z;
+}
 
 float RectTransform::canvasRotationZ() const {
     Affine2 m = ui::FrameOf(*gameObject()).toCanvas;
     return std::atan2(m.b, m.a) * kRad2Deg;
 }
 
-Affine2 RectTransform::LocalToCanvas() const { return ui::FrameOf(*gameObject()).toCanvas; }
+Affine2 RectTransform::LocalToCanvas() const {
+    return ui::FrameOf(*gameObject()).toCanvas;
+}
 
 Vec2 RectTransform::ScreenToLocal(Vec2 screenPixels) const {
     ui::Frame fr = ui::FrameOf(*gameObject());
@@ -119,7 +128,9 @@ bool RectTransform::ContainsScreenPoint(Vec2 screenPixels) const {
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
 }
 
-Canvas* RectTransform::canvas() const { return ui::RootCanvasOf(*gameObject()); }
+Canvas* RectTransform::canvas() const {
+    return ui::RootCanvasOf(*gameObject());
+}
 
 ENGINE_REGISTER_COMPONENT(RectTransform);
 
@@ -172,7 +183,9 @@ GameObject* RaycastUI(Runtime& runtime, Vec2 screenPos) {
     return nullptr;
 }
 
-bool IsPointerOverUI(Runtime& runtime, Vec2 screenPos) { return RaycastUI(runtime, screenPos) != nullptr; }
+bool IsPointerOverUI(Runtime& runtime, Vec2 screenPos) {
+    return RaycastUI(runtime, screenPos) != nullptr;
+}
 
 float CanvasGroupAlpha(const GameObject& object) {
     float a = 1;

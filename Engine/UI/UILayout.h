@@ -20,7 +20,11 @@ Frame FrameOf(const GameObject& object);
 // Canvas units to screen pixels of the canvas above the object.
 float ScaleFactorOf(const GameObject& object);
 
-inline Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
-inline float ColumnLength(float a, float b) { return std::sqrt(a * a + b * b); }
+inline Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+inline float ColumnLength(float a, float b) {
+    return std::sqrt(a * a + b * b);
+}
 
 }  // namespace engine::ui

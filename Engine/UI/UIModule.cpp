@@ -4,6 +4,7 @@
 #include <map>
 
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Screen.h"
 #include "Engine/UI/UILayout.h"
 
 namespace engine {
@@ -34,8 +35,12 @@ void Send(GameObject* o, F fn) {
 }
 
 class UIModule : public Module {
-public:
-    explicit UIModule(Runtime& runtime) : runtime_(runtime) {}
+  public:
+    explicit UIModule(Runtime& runtime) : runtime_(runtime) {
+        // Made now: adding a module while the frame loop walks them would invalidate its walk.
+        Input(runtime_);
+        GetScreen(runtime_);
+    }
 
     void ProcessInput() override {
         InputState& in = Input(runtime_);
@@ -44,11 +49,20 @@ public:
             Touch t = in.GetTouch(i);
             seen.push_back(t.fingerId);
             switch (t.phase) {
-                case TouchPhase::Began: Press(t); break;
-                case TouchPhase::Moved: Move(t); break;
-                case TouchPhase::Stationary: break;
-                case TouchPhase::Ended: Release(t, false); break;
-                case TouchPhase::Canceled: Release(t, true); break;
+                case TouchPhase::Began:
+                    Press(t);
+                    break;
+                case TouchPhase::Moved:
+                    Move(t);
+                    break;
+                case TouchPhase::Stationary:
+                    break;
+                case TouchPhase::Ended:
+                    Release(t, false);
+                    break;
+                case TouchPhase::Canceled:
+                    Release(t, true);
+                    break;
             }
         }
         // A pointer whose touch vanished without an end (a scene change, a lost device).
@@ -57,7 +71,7 @@ public:
         });
     }
 
-private:
+  private:
     struct Pointer {
         Handle<GameObject> press;
         Handle<GameObject> drag;

@@ -37,7 +37,9 @@ void Button::Fields(FieldVisitor& f) {
     f("onClick", onClick);
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroupsInteractable(*gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroupsInteractable(*gameObject());
+}
 
 void Button::OnPointerClick(const PointerEvent&) {
     if (IsInteractable()) onClick.Invoke();
@@ -51,9 +53,15 @@ void EventTrigger::Fields(FieldVisitor& f) {
     f("onPointerUp", onPointerUp);
     f("onPointerClick", onPointerClick);
 }
-void EventTrigger::OnPointerDown(const PointerEvent& e) { onPointerDown.Invoke(EventArgs::With(e)); }
-void EventTrigger::OnPointerUp(const PointerEvent& e) { onPointerUp.Invoke(EventArgs::With(e)); }
-void EventTrigger::OnPointerClick(const PointerEvent& e) { onPointerClick.Invoke(EventArgs::With(e)); }
+void EventTrigger::OnPointerDown(const PointerEvent& e) {
+    onPointerDown.Invoke(EventArgs::With(e));
+}
+void EventTrigger::OnPointerUp(const PointerEvent& e) {
+    onPointerUp.Invoke(EventArgs::With(e));
+}
+void EventTrigger::OnPointerClick(const PointerEvent& e) {
+    onPointerClick.Invoke(EventArgs::With(e));
+}
 ENGINE_REGISTER_COMPONENT(EventTrigger);
 
 // --- Slider -------------------------------------------------------------------------------
@@ -82,7 +90,9 @@ void Slider::SetValue(float v) {
     hasApplied_ = true;
 }
 
-void Slider::Start() { SetValue(value); }
+void Slider::Start() {
+    SetValue(value);
+}
 
 void Slider::LateUpdate() {
     if (!hasApplied_ || value != applied_) SetValue(value);
@@ -99,8 +109,12 @@ void Slider::FollowPointer(Vec2 screen) {
     SetValue(mathf::LerpUnclamped(minValue, maxValue, t));
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { FollowPointer(e.position); }
-void Slider::OnDrag(const PointerEvent& e) { FollowPointer(e.position); }
+void Slider::OnPointerDown(const PointerEvent& e) {
+    FollowPointer(e.position);
+}
+void Slider::OnDrag(const PointerEvent& e) {
+    FollowPointer(e.position);
+}
 ENGINE_REGISTER_COMPONENT(Slider);
 
 // --- ScrollRect ---------------------------------------------------------------------------
@@ -143,7 +157,8 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
 }
 
 void ScrollRect::LateUpdate() {
-    if (!hasApplied_ || verticalNormalizedPosition != applied_) SetVerticalNormalizedPosition(verticalNormalizedPosition);
+    if (!hasApplied_ || verticalNormalizedPosition != applied_)
+        SetVerticalNormalizedPosition(verticalNormalizedPosition);
 }
 
 void ScrollRect::OnDrag(const PointerEvent& e) {

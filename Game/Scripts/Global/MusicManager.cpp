@@ -42,7 +42,9 @@ engine::AudioSource* MusicManager::AddSource() {
     return source;
 }
 
-void MusicManager::OnSceneLoaded(const std::string& sceneName) { LoadScenePlaylist(sceneName); }
+void MusicManager::OnSceneLoaded(const std::string& sceneName) {
+    LoadScenePlaylist(sceneName);
+}
 
 void MusicManager::LoadScenePlaylist(const std::string& sceneName) {
     // What plays goes on at the volume it has; only the fade and the wait stop.
@@ -58,8 +60,9 @@ void MusicManager::LoadScenePlaylist(const std::string& sceneName) {
     for (const auto& clip : entry->musicClips)
         if (clip) clips.push_back(clip);
     if (clips.size() != entry->musicClips.size() && warnedScenes.insert(sceneName).second) {
-        log().Warning("MusicManager on \"" + gameObject()->Path() + "\": the playlist of scene \"" + sceneName +
-                      "\" has " + engine::FormatNumber(static_cast<int>(entry->musicClips.size() - clips.size())) +
+        log().Warning("MusicManager on \"" + gameObject()->Path() + "\": the playlist of scene \"" +
+                      sceneName + "\" has " +
+                      engine::FormatNumber(static_cast<int>(entry->musicClips.size() - clips.size())) +
                       " missing clip(s) in sceneMusicList; they are skipped");
     }
     if (clips.empty()) return;

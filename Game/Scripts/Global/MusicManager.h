@@ -17,7 +17,7 @@ namespace fakeout {
 
 class MusicManager : public engine::Component {
     ENGINE_COMPONENT(MusicManager)
-public:
+  public:
     struct SceneMusicData {
         std::string sceneName;
         std::vector<engine::AudioClip> musicClips;
@@ -43,13 +43,13 @@ public:
     // music toggle and after the settings reset.
     void IsMusicOnUpdate();
 
-private:
+  private:
     engine::AudioSource* AddSource();
     void OnSceneLoaded(const std::string& sceneName);
     void LoadScenePlaylist(const std::string& sceneName);
     void PlayClipWithCrossfade(const engine::AudioClip& clip);
-    engine::Routine Crossfade(engine::Handle<engine::AudioSource> from, engine::Handle<engine::AudioSource> to,
-                              float duration);
+    engine::Routine Crossfade(engine::Handle<engine::AudioSource> from,
+                              engine::Handle<engine::AudioSource> to, float duration);
     engine::Routine WaitAndPlayNext(float clipLength);
     // Completes a running fade at once, so that its end cannot stop a source that has since
     // been given the next clip.

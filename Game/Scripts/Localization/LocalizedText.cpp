@@ -13,15 +13,15 @@ ENGINE_REGISTER_COMPONENT(LocalizedText);
 void LocalizedText::Start() {
     engine::TextMesh* label = gameObject()->GetComponent<engine::TextMesh>();
     if (!label) {
-        log().Error("LocalizedText on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\": the object has no TextMesh to translate");
+        log().Error("LocalizedText on \"" + gameObject()->Path() + "\" in scene \"" +
+                    runtime().ActiveSceneName() + "\": the object has no TextMesh to translate");
         return;
     }
     LanguageManager* language = LanguageManager::Instance.Get();
     if (!language) {
         // A scene opened on its own, without the first scene: the key stays readable.
-        log().Warning("LocalizedText on \"" + gameObject()->Path() + "\": no LanguageManager; \"" + label->text +
-                      "\" stays untranslated");
+        log().Warning("LocalizedText on \"" + gameObject()->Path() + "\": no LanguageManager; \"" +
+                      label->text + "\" stays untranslated");
         return;
     }
     label->text = language->GetText(label->text);

@@ -2,6 +2,7 @@
 
 #include "Engine/Animation/AnimationModule.h"
 #include "Engine/Animation/Animator.h"
+#include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Support/Harness.h"
 
@@ -321,13 +322,18 @@ TEST(Animator, MissingChildOrComponentIsReportedOnceAndSkipped) {
     EXPECT_NEAR(s.hero->transform().position().y, 0.5f, 1e-4) << "the other tracks still play";
 }
 
-// Stands in for a physics collider: the animator finds colliders by their type name.
-class AnimatorTestBoxCollider2D : public engine::Component {
-    ENGINE_COMPONENT(AnimatorTestBoxCollider2D)
+// Counts the trigger contacts of the body it sits on.
+class AnimatorTestTriggerProbe : public engine::Component {
+    ENGINE_COMPONENT(AnimatorTestTriggerProbe)
+public:
+    int enters = 0;
+    int exits = 0;
+    void OnTriggerEnter2D(engine::Collider2D&) override { ++enters; }
+    void OnTriggerExit2D(engine::Collider2D&) override { ++exits; }
 };
-ENGINE_REGISTER_COMPONENT(AnimatorTestBoxCollider2D);
+ENGINE_REGISTER_COMPONENT(AnimatorTestTriggerProbe);
 
-TEST(Animator, ClipSwitchesAChildsColliderOff) {
+TEST(Animator, ClipSwitchingAChildsTriggerOffEndsTheContact) {
     Harness h;
     h.SetFrameTime(0.05);
     h.rt().GetModule<AnimationModule>()->AddController("Test/Gate.json", R"({
@@ -340,17 +346,26 @@ TEST(Animator, ClipSwitchesAChildsColliderOff) {
       ],
       "transitions": [{"from": "Shut", "to": "Open", "conditions": [{"parameter": "Open", "equals": true}]}]
     })");
-    h.LoadText(
-        SceneJson(R"([{"name": "Gate", "components": [{"type": "Animator", "controller": "Test/Gate.json"}],
-      "children": [{"name": "Bar", "components": [{"type": "AnimatorTestBoxCollider2D"}]}]}])"));
-    auto* bar = h.Find("Gate")->FindChild("Bar")->GetComponent<AnimatorTestBoxCollider2D>();
-    h.Frames(2);
-    EXPECT_TRUE(bar->enabled());
+    h.LoadText(SceneJson(R"([
+      {"name": "Gate", "components": [{"type": "Animator", "controller": "Test/Gate.json"}],
+       "children": [{"name": "Bar", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [2, 2]}]}]},
+      {"name": "Runner", "components": [
+        {"type": "Rigidbody2D", "gravityScale": 0},
+        {"type": "BoxCollider2D", "size": [0.5, 0.5]},
+        {"type": "AnimatorTestTriggerProbe"}]}
+    ])"));
+    auto* probe = h.Get<AnimatorTestTriggerProbe>("Runner");
+    auto* bar = h.Find("Gate")->FindChild("Bar")->GetComponent<engine::BoxCollider2D>();
+    h.Seconds(0.2);
+    ASSERT_EQ(probe->enters, 1);
     h.Find("Gate")->GetComponent<Animator>()->SetBool("Open", true);
     h.Seconds(0.25);
     EXPECT_TRUE(bar->enabled());
+    EXPECT_EQ(probe->exits, 0);
     h.Seconds(0.1);
     EXPECT_FALSE(bar->enabled());
+    EXPECT_EQ(probe->exits, 1);
+    EXPECT_EQ(probe->enters, 1);
 }
 
 TEST(Animator, ControllersAreParsedOnceAndShared) {

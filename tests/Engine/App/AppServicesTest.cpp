@@ -9,7 +9,7 @@ using fakeout::test::Harness;
 namespace {
 
 class AppServicesTest : public ::testing::Test {
-protected:
+  protected:
     AppServicesTest() {
         engine::EngineOptions o;
         o.headless = true;
@@ -20,11 +20,16 @@ protected:
 };
 
 TEST_F(AppServicesTest, OnlyWebAddressesAreOpenedAndRecorded) {
-    const std::pair<const char*, bool> cases[] = {
-        {"https://example.org/page", true}, {"HTTP://example.org", true}, {"http://x", true},
-        {"market://details?id=com.fakeout.game", false}, {"ftp://example.org", false},
-        {"javascript:alert(1)", false}, {"file:///etc/passwd", false}, {"https://", false},
-        {"com.fakeout.game", false}, {"", false}};
+    const std::pair<const char*, bool> cases[] = {{"https://example.org/page", true},
+                                                  {"HTTP://example.org", true},
+                                                  {"http://x", true},
+                                                  {"market://details?id=com.fakeout.game", false},
+                                                  {"ftp://example.org", false},
+                                                  {"javascript:alert(1)", false},
+                                                  {"file:///etc/passwd", false},
+                                                  {"https://", false},
+                                                  {"com.fakeout.game", false},
+                                                  {"", false}};
     std::vector<std::string> opened;
     for (auto [url, ok] : cases) {
         h.log().Clear();
@@ -63,13 +68,23 @@ TEST_F(AppServicesTest, TheSystemLanguageIsEnglishHeadlessAndTestsMaySetAListedN
 }
 
 TEST(AppLanguages, LocalesMapToTheEnglishNames) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        {"en", "GB", "English"},   {"tr", "", "Turkish"},           {"de", "AT", "German"},
-        {"fr", "CA", "French"},    {"es", "MX", "Spanish"},         {"pt", "BR", "Portuguese"},
-        {"ru", "", "Russian"},     {"zh", "TW", "ChineseTraditional"}, {"zh", "HK", "ChineseTraditional"},
-        {"zh", "CN", "ChineseSimplified"}, {"zh", "", "Chinese"},   {"ja", "JP", "Japanese"},
-        {"ar", "EG", "Arabic"},    {"EN", "us", "English"},         {"nl", "NL", "Unknown"}};
-    for (auto [lang, country, name] : cases) EXPECT_EQ(engine::LanguageFromLocale(lang, country), name) << lang;
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"en", "GB", "English"},
+                                                                       {"tr", "", "Turkish"},
+                                                                       {"de", "AT", "German"},
+                                                                       {"fr", "CA", "French"},
+                                                                       {"es", "MX", "Spanish"},
+                                                                       {"pt", "BR", "Portuguese"},
+                                                                       {"ru", "", "Russian"},
+                                                                       {"zh", "TW", "ChineseTraditional"},
+                                                                       {"zh", "HK", "ChineseTraditional"},
+                                                                       {"zh", "CN", "ChineseSimplified"},
+                                                                       {"zh", "", "Chinese"},
+                                                                       {"ja", "JP", "Japanese"},
+                                                                       {"ar", "EG", "Arabic"},
+                                                                       {"EN", "us", "English"},
+                                                                       {"nl", "NL", "Unknown"}};
+    for (auto [lang, country, name] : cases)
+        EXPECT_EQ(engine::LanguageFromLocale(lang, country), name) << lang;
 }
 
 TEST_F(AppServicesTest, QuitAsksTheRuntimeToQuit) {

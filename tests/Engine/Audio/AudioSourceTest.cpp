@@ -20,7 +20,8 @@ void InstallAudioModule(engine::Runtime& rt, bool headless) {
 }
 
 std::string SourceScene(const std::string& fields, const std::string& extra = "") {
-    return SceneJson(R"([{"name": "Speaker", "components": [{"type": "AudioSource", )" + fields + "}]}" + extra + "]");
+    return SceneJson(R"([{"name": "Speaker", "components": [{"type": "AudioSource", )" + fields + "}]}" +
+                     extra + "]");
 }
 
 TEST(AudioClips, LengthsComeFromTheWavFilesAndClipsAreShared) {
@@ -37,8 +38,9 @@ TEST(AudioClips, LengthsComeFromTheWavFilesAndClipsAreShared) {
 TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentClip) {
     Harness h;
     InstallAudioModule(h.rt(), true);
-    h.LoadText(SourceScene(R"("clip": "Sounds/nope.wav")",
-                           R"(, {"name": "Other", "components": [{"type": "AudioSource", "clip": "../secret.wav"}]})"));
+    h.LoadText(SourceScene(
+        R"("clip": "Sounds/nope.wav")",
+        R"(, {"name": "Other", "components": [{"type": "AudioSource", "clip": "../secret.wav"}]})"));
     auto* src = h.Get<engine::AudioSource>("Speaker");
     ASSERT_NE(src, nullptr) << "the scene still loads";
     EXPECT_FALSE(src->clip);
@@ -61,7 +63,7 @@ TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentCl
 // runtime with only the audio module, so that the module opens the device whatever the
 // harness installs.
 class AudioPlayback : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     AudioPlayback() {
         bool headless = GetParam();
         if (!headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(HeadlessAndDummyDevice, AudioPlayback, ::testing::Value
 TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
     Harness h;
     InstallAudioModule(h.rt(), true);
-    h.LoadText(SceneJson(R"([{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+    h.LoadText(SceneJson(
+        R"([{"name": "Cam", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
         {"name": "Speaker", "position": [0, 0], "components": [{"type": "AudioSource", "clip": "Sounds/electric.wav",
             "loop": true, "volume": 0.8, "spatialBlend": 1, "minDistance": 2, "maxDistance": 12}]}])"));
     auto* src = h.Get<engine::AudioSource>("Speaker");
@@ -155,7 +158,8 @@ TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
         src->spatialBlend = c.blend;
         h.Find("Speaker")->transform().SetPosition(c.at);
         h.Frames(1);
-        EXPECT_NEAR(src->effectiveVolume(), c.volume, 1e-3) << c.at.x << "," << c.at.y << " blend " << c.blend;
+        EXPECT_NEAR(src->effectiveVolume(), c.volume, 1e-3)
+            << c.at.x << "," << c.at.y << " blend " << c.blend;
         EXPECT_NEAR(src->stereoPan(), c.pan, 1e-3) << c.at.x << "," << c.at.y << " blend " << c.blend;
     }
 }

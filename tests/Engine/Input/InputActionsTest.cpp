@@ -13,7 +13,7 @@ namespace inputtest {
 // Writes every action callback it gets as "Action:Phase(x,y)".
 class InputActionsRecorder : public engine::Component {
     ENGINE_COMPONENT(InputActionsRecorder)
-public:
+  public:
     std::vector<std::string> calls;
     int pauses = 0, resumes = 0;
     static void DeclareMethods(engine::MethodTable<InputActionsRecorder>& m) {
@@ -38,7 +38,7 @@ using engine::InputPhase;
 using Calls = std::vector<std::string>;
 
 class InputActions : public ::testing::Test {
-protected:
+  protected:
     InputActions() {
         engine::EngineOptions o;
         o.headless = true;
@@ -116,7 +116,8 @@ TEST_F(InputActions, MoveStartsLeavingZeroPerformsOnChangesAndCancelsBackAtZero)
 
 TEST_F(InputActions, UpAndWBothJumpAndMoveUp) {
     Key(SDL_SCANCODE_UP, true);
-    EXPECT_EQ(Frame(), (Calls{"Move:Started(0,1)", "Move:Performed(0,1)", "Jump:Started(1,0)", "Jump:Performed(1,0)"}));
+    EXPECT_EQ(Frame(), (Calls{"Move:Started(0,1)", "Move:Performed(0,1)", "Jump:Started(1,0)",
+                              "Jump:Performed(1,0)"}));
     Key(SDL_SCANCODE_W, true);
     EXPECT_EQ(Frame(), Calls{}) << "already held by Up";
     Key(SDL_SCANCODE_UP, false);

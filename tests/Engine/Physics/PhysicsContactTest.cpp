@@ -125,7 +125,9 @@ TEST(PhysicsContacts, LeavingTheWorldReportsExit) {
         k.leave(h);
         h.Frames(1);
         EXPECT_EQ(zone.lines, k.zoneSees);
-        if (boxHandle) EXPECT_EQ(box->lines, k.boxSees);
+        if (boxHandle) {
+            EXPECT_EQ(box->lines, k.boxSees);
+        }
         zone.Clear();
         h.Frames(10);
         EXPECT_TRUE(zone.lines.empty());
@@ -179,39 +181,75 @@ TEST(PhysicsContacts, HandlerMayDisableTheColliderAndOtherReceiversStillHearTheE
 TEST(PhysicsContacts, ResterIsMetByCollidersMovedOrEnabledOverIt) {
     struct Case {
         const char* what;
-        const char* mover;
-        Lines boxSees;
+        const char* other;
+        Lines boxSees;  // the first lines
     };
     const std::vector<Case> cases = {
         {"static trigger moved by its transform",
-         R"({"name": "Mover", "position": [-4, 0.5], "components": [
-              {"type": "BoxCollider2D", "isTrigger": true}, {"type": "PhysicsTestMover", "velocity": [4, 0]}]})",
+         R"({"name": "Mover", "position": [-3, 0.5], "components": [{"type": "BoxCollider2D", "isTrigger": true},
+              {"type": "PhysicsTestMover", "enabled": false, "velocity": [4, 0]}]})",
          {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"}},
         {"kinematic trigger moved by its transform",
-         R"({"name": "Mover", "position": [-4, 0.5], "components": [
-              {"type": "Rigidbody2D", "bodyType": "Kinematic"},
-              {"type": "BoxCollider2D", "isTrigger": true}, {"type": "PhysicsTestMover", "velocity": [4, 0]}]})",
+         R"({"name": "Mover", "position": [-3, 0.5], "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+              {"type": "BoxCollider2D", "isTrigger": true},
+              {"type": "PhysicsTestMover", "enabled": false, "velocity": [4, 0]}]})",
          {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"}},
-        {"trigger circle falling onto it as a child of a moved object",
-         R"({"name": "Carrier", "position": [0, 4], "components": [{"type": "PhysicsTestMover", "velocity": [0, -3]}],
+        {"trigger falling through it as the child of a moved object",
+         R"({"name": "Carrier", "position": [0, 4],
+             "components": [{"type": "PhysicsTestMover", "enabled": false, "velocity": [0, -3]}],
              "children": [{"name": "Mover", "components": [{"type": "CircleCollider2D", "isTrigger": true}]}]})",
          {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"}},
+        {"solid static collider pushed into it",
+         R"({"name": "Mover", "position": [-3, 0.5], "components": [{"type": "BoxCollider2D"},
+              {"type": "PhysicsTestMover", "enabled": false, "velocity": [2, 0]}]})",
+         {"CollisionEnter:Mover:Untagged"}},
+        {"trigger collider switched on over it",
+         R"({"name": "Mover", "position": [0, 0.5], "components": [
+              {"type": "BoxCollider2D", "isTrigger": true, "enabled": false, "size": [2, 2]}]})",
+         {"TriggerEnter:Mover:Untagged"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Harness h;
         h.LoadText(Scene({kGround,
                           R"({"name": "Box", "position": [0, 0.52], "components": [{"type": "Rigidbody2D"},
-                               {"type": "BoxCollider2D"}, {"type": "PhysicsTestProbe"}]})"}));
+                               {"type": "BoxCollider2D"}, {"type": "PhysicsTestProbe"}]})",
+                          k.other}));
         h.Seconds(1.5);
-        auto* rb = h.Find("Box")->GetComponent<engine::Rigidbody2D>();
-        ASSERT_FALSE(rb->IsAwake());
+        ASSERT_FALSE(h.Find("Box")->GetComponent<engine::Rigidbody2D>()->IsAwake());
         auto& box = Probe(h, "Box");
         box.Clear();
-        ASSERT_TRUE(h.rt().LoadSceneFromText("unused", "{\"objects\": []}") || true);
-        h.rt().Instantiate(*h.rt().ActiveScene()->roots.back());  // placeholder replaced below
-        (void)k;
+        engine::GameObject* mover = h.Find("Mover");
+        if (auto* carrier = h.Find("Carrier")) mover = carrier;
+        if (auto* m = mover->GetComponent<physicstest::PhysicsTestMover>())
+            m->SetEnabled(true);
+        else
+            mover->GetComponent<engine::Collider2D>()->SetEnabled(true);
+        h.Seconds(3);
+        ASSERT_GE(box.lines.size(), k.boxSees.size());
+        EXPECT_EQ(Lines(box.lines.begin(), box.lines.begin() + static_cast<long>(k.boxSees.size())), k.boxSees);
     }
+}
+
+TEST(PhysicsContacts, TriggersMeetTriggersAndKinematicBodies) {
+    // Box2D itself makes no contact unless a dynamic body takes part.
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Area", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [4, 4]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Floater", "position": [0.5, 0], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0},
+                           {"type": "CircleCollider2D", "isTrigger": true}]})",
+                      R"({"name": "Lift", "position": [-1, 0], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D"}]})",
+                      R"({"name": "Ghost", "position": [1.5, 1.5], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "CircleCollider2D", "isTrigger": true}]})",
+                      R"({"name": "Wall", "position": [1.5, 1.5], "components": [{"type": "BoxCollider2D"},
+                           {"type": "PhysicsTestProbe"}]})"}));
+    h.Frames(3);
+    EXPECT_EQ(Probe(h, "Area").lines, (Lines{"TriggerEnter:Floater:Untagged", "TriggerEnter:Lift:Untagged",
+                                            "TriggerEnter:Ghost:Untagged"}));
+    EXPECT_EQ(Probe(h, "Wall").lines, (Lines{"TriggerEnter:Ghost:Untagged"}));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(Camera, ScreenAndWorldRoundTripAtTwoWindowSizes) {
         ExpectNear(cam->ScreenToWorldPoint(screen.WindowToScreen(topLeft)), {3 - 4 * cam->aspect(), 2},
                    what + " top left");
         Vec2 world{-1.25f, 7.5f};
-        ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(world)), world, what + " world round trip");
+        ExpectNear(cam->ScreenToWorldPoint(cam->WorldToScreenPoint(world)), world,
+                   what + " world round trip");
     }
 }
 

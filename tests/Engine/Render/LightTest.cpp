@@ -20,7 +20,9 @@ std::string Light(const std::string& name, const std::string& fields, const std:
            R"(, "components": [{"type": "Light2D", )" + fields + "}]}";
 }
 
-float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
+float Brightness(Color c) {
+    return (c.r + c.g + c.b) / 3;
+}
 
 TEST(Light2D, WithoutLightsTheWorldIsFullyBright) {
     Harness h;
@@ -53,17 +55,27 @@ struct LightCase {
 
 TEST(Light2D, GlobalLightColourIntensityAndSwitchedOffLights) {
     const LightCase cases[] = {
-        {"a global light sets the base brightness", Light("Room", R"("lightType": "Global", "intensity": 0.5)"),
-         {4, 0}, {0.5f, 0.5f, 0.5f, 1}},
-        {"global lights add up", Light("A", R"("lightType": "Global", "intensity": 0.25)") + ", " +
-                                     Light("B", R"("lightType": "Global", "intensity": 0.25, "color": [1, 0, 0])"),
-         {4, 0}, {0.5f, 0.25f, 0.25f, 1}},
-        {"a light's colour tints what it lights", Light("Red", R"("color": [1, 0, 0], "radius": 2)"), {0, 0},
+        {"a global light sets the base brightness",
+         Light("Room", R"("lightType": "Global", "intensity": 0.5)"),
+         {4, 0},
+         {0.5f, 0.5f, 0.5f, 1}},
+        {"global lights add up",
+         Light("A", R"("lightType": "Global", "intensity": 0.25)") + ", " +
+             Light("B", R"("lightType": "Global", "intensity": 0.25, "color": [1, 0, 0])"),
+         {4, 0},
+         {0.5f, 0.25f, 0.25f, 1}},
+        {"a light's colour tints what it lights",
+         Light("Red", R"("color": [1, 0, 0], "radius": 2)"),
+         {0, 0},
          {1, 0, 0, 1}},
         {"half intensity", Light("Dim", R"("intensity": 0.5, "radius": 2)"), {0, 0}, {0.5f, 0.5f, 0.5f, 1}},
-        {"a switched-off light leaves the room dark", Light("Off", R"("radius": 2, "enabled": false)"), {0, 0},
+        {"a switched-off light leaves the room dark",
+         Light("Off", R"("radius": 2, "enabled": false)"),
+         {0, 0},
          Color::Black()},
-        {"lights on inactive objects do not count", Light("Gone", R"("radius": 2)", R"("active": false)"), {0, 0},
+        {"lights on inactive objects do not count",
+         Light("Gone", R"("radius": 2)", R"("active": false)"),
+         {0, 0},
          Color::White()},
     };
     for (const auto& c : cases) {
@@ -76,8 +88,8 @@ TEST(Light2D, GlobalLightColourIntensityAndSwitchedOffLights) {
 
 TEST(Light2D, ALightOnTheCharacterFollowsIt) {
     Harness h;
-    h.LoadText(Room(R"({"name": "Hero", "position": [-5, 0], "children": [)" + Light("Lamp", R"("radius": 1.5)") +
-                    "]}"));
+    h.LoadText(Room(R"({"name": "Hero", "position": [-5, 0], "children": [)" +
+                    Light("Lamp", R"("radius": 1.5)") + "]}"));
     engine::FrameImage before = Render(h).Capture();
     EXPECT_TRUE(ColorNear(PixelAt(h, before, {-5, 0}), Color::White(), 0.05f));
     EXPECT_TRUE(ColorNear(PixelAt(h, before, {5, 0}), Color::Black()));

@@ -2,10 +2,9 @@
 // Shared helpers of the rendering tests: a camera scene prefix, pixel lookups by world
 // position and colour comparison.
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -40,13 +39,14 @@ inline engine::Color PixelAt(Harness& h, const engine::FrameImage& img, engine::
     return img.At(static_cast<int>(window.x), static_cast<int>(window.y));
 }
 
-inline ::testing::AssertionResult ColorNear(engine::Color actual, engine::Color expected, float tolerance = 0.03f) {
+inline ::testing::AssertionResult ColorNear(engine::Color actual, engine::Color expected,
+                                            float tolerance = 0.03f) {
     float d = std::max({std::fabs(actual.r - expected.r), std::fabs(actual.g - expected.g),
                         std::fabs(actual.b - expected.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << ") is not near (" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 constexpr engine::Color kBackground{0.1f, 0.1f, 0.1f, 1};

@@ -13,7 +13,9 @@ std::string Sprite(const std::string& name, const std::string& fields, const std
            R"(, "components": [{"type": "SpriteRenderer", )" + fields + "}]}";
 }
 
-std::string Scene(const std::string& objects) { return SceneJson("[" + RenderCameraJson() + ", " + objects + "]"); }
+std::string Scene(const std::string& objects) {
+    return SceneJson("[" + RenderCameraJson() + ", " + objects + "]");
+}
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
@@ -22,9 +24,9 @@ constexpr Color kGreen{0, 1, 0, 1};
 struct ShapeCase {
     const char* shape;
     float x;
-    bool topLeft;      // the box's top-left corner is covered
-    bool topMiddle;    // just below the top edge's middle
-    bool bottomLeft;   // near the bottom-left corner, where the rounded corner is cut
+    bool topLeft;     // the box's top-left corner is covered
+    bool topMiddle;   // just below the top edge's middle
+    bool bottomLeft;  // near the bottom-left corner, where the rounded corner is cut
 };
 
 TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
@@ -37,8 +39,10 @@ TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
     std::string objects;
     for (const auto& c : cases) {
         if (!objects.empty()) objects += ", ";
-        objects += Sprite(c.shape, std::string(R"("sprite": "shape:)") + c.shape + R"(", "size": [2, 2], "color": [0, 1, 0])",
-                          "\"position\": [" + std::to_string(c.x) + ", 0]");
+        objects +=
+            Sprite(c.shape,
+                   std::string(R"("sprite": "shape:)") + c.shape + R"(", "size": [2, 2], "color": [0, 1, 0])",
+                   "\"position\": [" + std::to_string(c.x) + ", 0]");
     }
     Harness h;
     h.LoadText(Scene(objects));
@@ -49,9 +53,11 @@ TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
     for (const auto& c : cases) {
         auto expect = [&](bool covered) { return covered ? kGreen : kBackground; };
         EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x, 0}), kGreen)) << c.shape << " centre";
-        EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x - 0.95f, 0.95f}), expect(c.topLeft))) << c.shape << " top left";
+        EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x - 0.95f, 0.95f}), expect(c.topLeft)))
+            << c.shape << " top left";
         EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x, 0.9f}), expect(c.topMiddle))) << c.shape << " top middle";
-        EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x - 0.92f, -0.92f}), expect(c.bottomLeft))) << c.shape << " bottom left";
+        EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x - 0.92f, -0.92f}), expect(c.bottomLeft)))
+            << c.shape << " bottom left";
         EXPECT_TRUE(ColorNear(PixelAt(h, img, {c.x + 1.1f, 0}), kBackground)) << c.shape << " outside";
     }
     EXPECT_EQ(Render(h).lastFrame().sprites, 4);
@@ -59,14 +65,16 @@ TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
 
 TEST(SpriteRenderer, FlipsMirrorShapesAndImages) {
     Harness h(RenderGame());
-    h.LoadText(Scene(Sprite("Up", R"("sprite": "shape:triangle", "size": [2, 2], "color": [0, 1, 0])", R"("position": [-4, 0])") +
-                     ", " +
-                     Sprite("Down", R"("sprite": "shape:triangle", "flipY": true, "size": [2, 2], "color": [0, 1, 0])",
-                            R"("position": [-1, 0])") +
-                     ", " + Sprite("Image", R"("sprite": "Sprites/halves.png", "size": [2, 1])", R"("position": [2, 0])") +
-                     ", " +
-                     Sprite("Mirrored", R"("sprite": "Sprites/halves.png", "flipX": true, "size": [2, 1])",
-                            R"("position": [5, 0])")));
+    h.LoadText(Scene(
+        Sprite("Up", R"("sprite": "shape:triangle", "size": [2, 2], "color": [0, 1, 0])",
+               R"("position": [-4, 0])") +
+        ", " +
+        Sprite("Down", R"("sprite": "shape:triangle", "flipY": true, "size": [2, 2], "color": [0, 1, 0])",
+               R"("position": [-1, 0])") +
+        ", " + Sprite("Image", R"("sprite": "Sprites/halves.png", "size": [2, 1])", R"("position": [2, 0])") +
+        ", " +
+        Sprite("Mirrored", R"("sprite": "Sprites/halves.png", "flipX": true, "size": [2, 1])",
+               R"("position": [5, 0])")));
     engine::FrameImage img = Render(h).Capture();
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {-4, 0.9f}), kGreen));
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {-4, -0.9f}), kGreen));
@@ -82,14 +90,16 @@ TEST(SpriteRenderer, FlipsMirrorShapesAndImages) {
 
 TEST(SpriteRenderer, TiledSpritesRepeatAtTheirNaturalSizeAndCutTheLastTile) {
     Harness h(RenderGame());
-    h.LoadText(Scene(
-        Sprite("Circles", R"("sprite": "shape:circle", "drawMode": "Tiled", "size": [4, 1], "color": [0, 1, 0])",
-               R"("position": [-4, 2])") +
-        ", " +
-        Sprite("Ellipse", R"("sprite": "shape:circle", "size": [4, 1], "color": [0, 1, 0])", R"("position": [3, 2])") +
-        ", " +
-        Sprite("Images", R"("sprite": "Sprites/halves.png", "drawMode": "Tiled", "size": [1.5, 1])",
-               R"("position": [0, -2])")));
+    h.LoadText(
+        Scene(Sprite("Circles",
+                     R"("sprite": "shape:circle", "drawMode": "Tiled", "size": [4, 1], "color": [0, 1, 0])",
+                     R"("position": [-4, 2])") +
+              ", " +
+              Sprite("Ellipse", R"("sprite": "shape:circle", "size": [4, 1], "color": [0, 1, 0])",
+                     R"("position": [3, 2])") +
+              ", " +
+              Sprite("Images", R"("sprite": "Sprites/halves.png", "drawMode": "Tiled", "size": [1.5, 1])",
+                     R"("position": [0, -2])")));
     engine::FrameImage img = Render(h).Capture();
     for (float x : {-5.5f, -4.5f, -3.5f, -2.5f}) EXPECT_TRUE(ColorNear(PixelAt(h, img, {x, 2}), kGreen)) << x;
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {-5.0f, 2.3f}), kBackground)) << "between two tiled circles";
@@ -111,20 +121,20 @@ struct OrderCase {
 
 TEST(SpriteRenderer, SortsBySortingOrderThenDepthThenHierarchy) {
     const OrderCase cases[] = {
-        {"higher sorting order on top", R"("position": [0, 0, 0])", R"("position": [0, 0, 0])", R"("sortingOrder": 1)",
-         R"("sortingOrder": 0)", kRed},
+        {"higher sorting order on top", R"("position": [0, 0, 0])", R"("position": [0, 0, 0])",
+         R"("sortingOrder": 1)", R"("sortingOrder": 0)", kRed},
         {"nearer z on top", R"("position": [0, 0, 0])", R"("position": [0, 0, 1])", "\"sortingOrder\": 0",
          "\"sortingOrder\": 0", kRed},
-        {"sorting order beats z", R"("position": [0, 0, 5])", R"("position": [0, 0, 0])", "\"sortingOrder\": 2",
-         "\"sortingOrder\": 1", kRed},
+        {"sorting order beats z", R"("position": [0, 0, 5])", R"("position": [0, 0, 0])",
+         "\"sortingOrder\": 2", "\"sortingOrder\": 1", kRed},
         {"later in the hierarchy on top", R"("position": [0, 0, 0])", R"("position": [0, 0, 0])",
          "\"sortingOrder\": 0", "\"sortingOrder\": 0", kBlue},
     };
     for (const auto& c : cases) {
         Harness h;
-        h.LoadText(Scene(Sprite("Red", R"("sprite": "shape:rect", "color": [1, 0, 0], )" + c.firstFields, c.first) +
-                         ", " +
-                         Sprite("Blue", R"("sprite": "shape:rect", "color": [0, 0, 1], )" + c.secondFields, c.second)));
+        h.LoadText(Scene(
+            Sprite("Red", R"("sprite": "shape:rect", "color": [1, 0, 0], )" + c.firstFields, c.first) + ", " +
+            Sprite("Blue", R"("sprite": "shape:rect", "color": [0, 0, 1], )" + c.secondFields, c.second)));
         engine::FrameImage img = Render(h).Capture();
         EXPECT_TRUE(ColorNear(PixelAt(h, img, {0, 0}), c.expected)) << c.what;
     }
@@ -132,16 +142,19 @@ TEST(SpriteRenderer, SortsBySortingOrderThenDepthThenHierarchy) {
 
 TEST(SpriteRenderer, HonoursEnabledActiveAlphaRotationAndParentScale) {
     Harness h;
-    h.LoadText(Scene(
-        Sprite("Disabled", R"("sprite": "shape:rect", "color": [1, 0, 0], "enabled": false)", R"("position": [-6, 0])") +
-        ", " +
-        Sprite("Inactive", R"("sprite": "shape:rect", "color": [1, 0, 0])", R"("position": [-4, 0], "active": false)") +
-        ", " +
-        Sprite("Half", R"("sprite": "shape:rect", "color": [1, 1, 1, 0.5])", R"("position": [-2, 0])") + ", " +
-        Sprite("Turned", R"("sprite": "shape:rect", "size": [3, 0.4], "color": [0, 1, 0])",
-               R"("position": [1, 0], "rotation": 90)") +
-        R"(, {"name": "Parent", "position": [5, 0], "scale": 2, "children": [)" +
-        Sprite("Child", R"("sprite": "shape:rect", "color": [0, 0, 1])") + "]}"));
+    h.LoadText(
+        Scene(Sprite("Disabled", R"("sprite": "shape:rect", "color": [1, 0, 0], "enabled": false)",
+                     R"("position": [-6, 0])") +
+              ", " +
+              Sprite("Inactive", R"("sprite": "shape:rect", "color": [1, 0, 0])",
+                     R"("position": [-4, 0], "active": false)") +
+              ", " +
+              Sprite("Half", R"("sprite": "shape:rect", "color": [1, 1, 1, 0.5])", R"("position": [-2, 0])") +
+              ", " +
+              Sprite("Turned", R"("sprite": "shape:rect", "size": [3, 0.4], "color": [0, 1, 0])",
+                     R"("position": [1, 0], "rotation": 90)") +
+              R"(, {"name": "Parent", "position": [5, 0], "scale": 2, "children": [)" +
+              Sprite("Child", R"("sprite": "shape:rect", "color": [0, 0, 1])") + "]}"));
     engine::FrameImage img = Render(h).Capture();
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {-6, 0}), kBackground));
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {-4, 0}), kBackground));

@@ -61,8 +61,10 @@ TEST(Text, WorldTextIsPlacedByItsAlignment) {
     const Case cases[] = {{"Left", false, true}, {"Center", true, true}, {"Right", true, false}};
     for (const auto& c : cases) {
         Harness h;
-        h.LoadText(SceneJson("[" + RenderCameraJson() + R"(, {"name": "Label", "components": [{"type": "TextMesh",
-            "text": "HHHH", "fontSize": 10, "alignment": ")" + c.alignment + R"("}]}])"));
+        h.LoadText(SceneJson("[" + RenderCameraJson() +
+                             R"(, {"name": "Label", "components": [{"type": "TextMesh",
+            "text": "HHHH", "fontSize": 10, "alignment": ")" +
+                             c.alignment + R"("}]}])"));
         engine::FrameImage img = Render(h).Capture();
         auto [first, last] = InkColumns(img, 330, 390);
         ASSERT_GE(first, 0) << c.alignment;
@@ -75,7 +77,8 @@ TEST(Text, WorldTextIsPlacedByItsAlignment) {
 }
 
 TEST(Text, UiTextInChineseAndArabicDrawsInItsRectangle) {
-    for (const char* text : {"\u4e2d\u6587", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "bad \xff\xfe utf-8"}) {
+    for (const char* text :
+         {"\u4e2d\u6587", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "bad \xff\xfe utf-8"}) {
         Harness h;
         h.LoadText(SceneJson(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Label", "components": [{"type": "RectTransform", "sizeDelta": [600, 200]},

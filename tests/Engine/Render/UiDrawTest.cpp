@@ -12,17 +12,21 @@ namespace {
 std::string UiImage(const std::string& name, const std::string& rect, const std::string& image,
                     const std::string& extra = "") {
     return R"({"name": ")" + name + "\"" + (extra.empty() ? "" : ", " + extra) +
-           R"(, "components": [{"type": "RectTransform", )" + rect + R"(}, {"type": "Image", )" + image + "}]}";
+           R"(, "components": [{"type": "RectTransform", )" + rect + R"(}, {"type": "Image", )" + image +
+           "}]}";
 }
 
 std::string Canvas(const std::string& name, const std::string& children, const std::string& canvas = "",
                    const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "Canvas")" + (canvas.empty() ? "" : ", " + canvas) +
-           "}" + (extra.empty() ? "" : ", " + extra) + R"(], "children": [)" + children + "]}";
+    return R"({"name": ")" + name + R"(", "components": [{"type": "Canvas")" +
+           (canvas.empty() ? "" : ", " + canvas) + "}" + (extra.empty() ? "" : ", " + extra) +
+           R"(], "children": [)" + children + "]}";
 }
 
 // Canvas units of a 1920x1080 canvas to pixels of the 1280x720 frame.
-int Px(float canvasUnits) { return static_cast<int>(canvasUnits * 2 / 3); }
+int Px(float canvasUnits) {
+    return static_cast<int>(canvasUnits * 2 / 3);
+}
 
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
@@ -31,21 +35,22 @@ TEST(UiDrawing, ImagesFillTheirRectanglesOverTheWorld) {
     Harness h;
     std::string world = R"({"name": "Box", "components": [{"type": "SpriteRenderer", "sprite": "shape:rect",
                             "size": [30, 30], "sortingOrder": 100}]})";
-    h.LoadText(SceneJson("[" + RenderCameraJson() + ", " + world + ", " +
-                         Canvas("Canvas", UiImage("Plain", R"("sizeDelta": [300, 300])", R"("color": [1, 0, 0])") +
-                                              ", " +
-                                              UiImage("Round", R"("anchoredPosition": [600, 0], "sizeDelta": [300, 300])",
-                                                      R"("sprite": "shape:circle", "color": [0, 0, 1])") +
-                                              ", " +
-                                              UiImage("Off", R"("anchoredPosition": [-600, 0], "sizeDelta": [300, 300])",
-                                                      R"("color": [0, 0, 1], "enabled": false)")) +
-                         "]"));
+    h.LoadText(SceneJson(
+        "[" + RenderCameraJson() + ", " + world + ", " +
+        Canvas("Canvas", UiImage("Plain", R"("sizeDelta": [300, 300])", R"("color": [1, 0, 0])") + ", " +
+                             UiImage("Round", R"("anchoredPosition": [600, 0], "sizeDelta": [300, 300])",
+                                     R"("sprite": "shape:circle", "color": [0, 0, 1])") +
+                             ", " +
+                             UiImage("Off", R"("anchoredPosition": [-600, 0], "sizeDelta": [300, 300])",
+                                     R"("color": [0, 0, 1], "enabled": false)")) +
+        "]"));
     engine::FrameImage img = Render(h).Capture();
     EXPECT_TRUE(ColorNear(img.At(640, 360), kRed));
     EXPECT_TRUE(ColorNear(img.At(640 + Px(140), 360 + Px(140)), kRed)) << "no sprite: a full rectangle";
     EXPECT_TRUE(ColorNear(img.At(640 + Px(160), 360), Color::White())) << "the world shows beside it";
     EXPECT_TRUE(ColorNear(img.At(640 + Px(600), 360), kBlue));
-    EXPECT_TRUE(ColorNear(img.At(640 + Px(740), 360 + Px(140)), Color::White())) << "the circle's corner is cut";
+    EXPECT_TRUE(ColorNear(img.At(640 + Px(740), 360 + Px(140)), Color::White()))
+        << "the circle's corner is cut";
     EXPECT_TRUE(ColorNear(img.At(640 - Px(600), 360), Color::White())) << "a disabled image is not drawn";
     EXPECT_EQ(Render(h).lastFrame().uiImages, 2);
 }
@@ -60,7 +65,8 @@ TEST(UiDrawing, CanvasGroupsFadeTheirSubtree) {
         Harness h;
         std::string child = UiImage("Child", R"("sizeDelta": [200, 200])", R"("color": [1, 0, 0])");
         std::string group = R"({"name": "Group", "components": [{"type": "RectTransform"},
-            {"type": "CanvasGroup", "alpha": )" + std::to_string(c.alpha) + R"(}], "children": [)" + child + "]}";
+            {"type": "CanvasGroup", "alpha": )" +
+                            std::to_string(c.alpha) + R"(}], "children": [)" + child + "]}";
         h.LoadText(SceneJson("[" + RenderCameraJson() + ", " + Canvas("Canvas", group) + "]"));
         engine::FrameImage img = Render(h).Capture();
         EXPECT_TRUE(ColorNear(img.At(640, 360), c.expected)) << c.alpha;
@@ -69,15 +75,17 @@ TEST(UiDrawing, CanvasGroupsFadeTheirSubtree) {
 
 TEST(UiDrawing, CanvasesStackBySortingOrderAndElementsByHierarchy) {
     Harness h;
-    h.LoadText(SceneJson(
-        "[" + RenderCameraJson() + ", " +
-        Canvas("Top", UiImage("Blue", R"("sizeDelta": [200, 200])", R"("color": [0, 0, 1])"), R"("sortingOrder": 5)") +
-        ", " +
-        Canvas("Bottom",
-               UiImage("Red", R"("sizeDelta": [400, 400])", R"("color": [1, 0, 0])") + ", " +
-                   UiImage("Green", R"("anchoredPosition": [150, 0], "sizeDelta": [100, 100])", R"("color": [0, 1, 0])"),
-               R"("sortingOrder": 1)") +
-        "]"));
+    h.LoadText(
+        SceneJson("[" + RenderCameraJson() + ", " +
+                  Canvas("Top", UiImage("Blue", R"("sizeDelta": [200, 200])", R"("color": [0, 0, 1])"),
+                         R"("sortingOrder": 5)") +
+                  ", " +
+                  Canvas("Bottom",
+                         UiImage("Red", R"("sizeDelta": [400, 400])", R"("color": [1, 0, 0])") + ", " +
+                             UiImage("Green", R"("anchoredPosition": [150, 0], "sizeDelta": [100, 100])",
+                                     R"("color": [0, 1, 0])"),
+                         R"("sortingOrder": 1)") +
+                  "]"));
     engine::FrameImage img = Render(h).Capture();
     EXPECT_TRUE(ColorNear(img.At(640, 360), kBlue)) << "the higher canvas on top";
     EXPECT_TRUE(ColorNear(img.At(640 + Px(150), 360), {0, 1, 0, 1})) << "the later sibling over the earlier";
@@ -86,7 +94,8 @@ TEST(UiDrawing, CanvasesStackBySortingOrderAndElementsByHierarchy) {
 
 TEST(UiDrawing, RotationAndCanvasScaleComeFromTheLayout) {
     Harness h;
-    std::string bar = UiImage("Bar", R"("sizeDelta": [400, 40])", R"("color": [1, 0, 0])", R"("rotation": 90)");
+    std::string bar =
+        UiImage("Bar", R"("sizeDelta": [400, 40])", R"("color": [1, 0, 0])", R"("rotation": 90)");
     h.LoadText(SceneJson("[" + RenderCameraJson() + ", " +
                          Canvas("Half", bar, R"("referenceResolution": [960, 540])") + "]"));
     engine::FrameImage img = Render(h).Capture();

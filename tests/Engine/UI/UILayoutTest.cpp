@@ -21,31 +21,55 @@ struct LayoutCase {
 TEST(UILayout, CanvasRectFollowsAnchorsPivotSizeNestingAndScale) {
     const LayoutCase cases[] = {
         {"centred", "[1920, 1080]", "", R"("sizeDelta": [200, 100])", "", {860, 490, 200, 100}},
-        {"pivot at the bottom left", "[1920, 1080]", "", R"("sizeDelta": [200, 100], "pivot": [0, 0])", "",
+        {"pivot at the bottom left",
+         "[1920, 1080]",
+         "",
+         R"("sizeDelta": [200, 100], "pivot": [0, 0])",
+         "",
          {960, 540, 200, 100}},
-        {"anchored to the top right corner", "[1920, 1080]", "",
+        {"anchored to the top right corner",
+         "[1920, 1080]",
+         "",
          R"("anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [300, 80], "anchoredPosition": [-20, -10])",
-         "", {1600, 990, 300, 80}},
-        {"stretched with a margin", "[1920, 1080]", "",
-         R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-100, -40])", "", {50, 20, 1820, 1040}},
-        {"inside an offset panel", "[1920, 1080]",
+         "",
+         {1600, 990, 300, 80}},
+        {"stretched with a margin",
+         "[1920, 1080]",
+         "",
+         R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-100, -40])",
+         "",
+         {50, 20, 1820, 1040}},
+        {"inside an offset panel",
+         "[1920, 1080]",
          R"("sizeDelta": [400, 400], "anchoredPosition": [100, 0])",
-         R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [50, 50])", "",
+         R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [50, 50])",
+         "",
          {860, 340, 50, 50}},
-        {"scaled about its pivot", "[1920, 1080]", "", R"("sizeDelta": [100, 100])", R"("scale": 2)",
+        {"scaled about its pivot",
+         "[1920, 1080]",
+         "",
+         R"("sizeDelta": [100, 100])",
+         R"("scale": 2)",
          {860, 440, 200, 200}},
-        {"on a canvas of a smaller reference", "[1280, 720]", "",
+        {"on a canvas of a smaller reference",
+         "[1280, 720]",
+         "",
          R"("anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100], "anchoredPosition": [10, 10])",
-         "", {10, 10, 100, 100}},
+         "",
+         {10, 10, 100, 100}},
     };
     for (const auto& c : cases) {
         Harness h;
-        std::string parent = c.parent.empty() ? R"("sizeDelta": [0, 0], "anchorMin": [0, 0], "anchorMax": [1, 1])" : c.parent;
-        h.LoadText(SceneJson(R"([{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": )" +
-                             c.reference + R"(}, {"type": "RectTransform"}], "children": [
-            {"name": "Panel", "components": [{"type": "RectTransform", )" + parent + R"(}], "children": [
-                {"name": "Element", )" + (c.transform.empty() ? "" : c.transform + ",") +
-                             R"( "components": [{"type": "RectTransform", )" + c.child + "}]}]}]}]"));
+        std::string parent =
+            c.parent.empty() ? R"("sizeDelta": [0, 0], "anchorMin": [0, 0], "anchorMax": [1, 1])" : c.parent;
+        h.LoadText(
+            SceneJson(R"([{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": )" +
+                      c.reference + R"(}, {"type": "RectTransform"}], "children": [
+            {"name": "Panel", "components": [{"type": "RectTransform", )" +
+                      parent + R"(}], "children": [
+                {"name": "Element", )" +
+                      (c.transform.empty() ? "" : c.transform + ",") +
+                      R"( "components": [{"type": "RectTransform", )" + c.child + "}]}]}]}]"));
         auto* rt = h.Get<engine::RectTransform>("Element");
         ASSERT_NE(rt, nullptr) << c.what;
         auto r = rt->CanvasRect();
@@ -58,7 +82,8 @@ TEST(UILayout, CanvasRectFollowsAnchorsPivotSizeNestingAndScale) {
 
 TEST(UILayout, ACanvasMatchesTheScreenHeightAndHitsFollowRotation) {
     Harness h;
-    h.LoadText(SceneJson(R"([{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]},
+    h.LoadText(SceneJson(
+        R"([{"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1080, 1920]},
         {"type": "RectTransform"}], "children": [
         {"name": "Bar", "rotation": 90, "components": [{"type": "RectTransform", "sizeDelta": [400, 20]}, {"type": "Image"}]}]}])"));
     auto* canvas = h.Find("Canvas")->GetComponent<engine::Canvas>();
@@ -75,7 +100,8 @@ TEST(UILayout, ACanvasMatchesTheScreenHeightAndHitsFollowRotation) {
 
 TEST(UILayout, ASliderKeepsItsValueInRangeAndItsFillFollows) {
     Harness h;
-    h.LoadText(SceneJson(R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    h.LoadText(SceneJson(
+        R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
         {"name": "Slider", "components": [{"type": "RectTransform", "sizeDelta": [400, 40]},
             {"type": "Slider", "minValue": 10, "maxValue": 20, "value": 15, "fillRect": "#fill"}],
          "children": [{"name": "Fill", "id": "fill", "components": [{"type": "RectTransform",

@@ -13,9 +13,11 @@ namespace uitest {
 // Collects the notes that buttons, triggers and drags send it.
 class UIPointerRecorder : public engine::Component {
     ENGINE_COMPONENT(UIPointerRecorder)
-public:
+  public:
     std::vector<std::string> notes;
-    static void DeclareMethods(engine::MethodTable<UIPointerRecorder>& m) { m("Note", &UIPointerRecorder::Note); }
+    static void DeclareMethods(engine::MethodTable<UIPointerRecorder>& m) {
+        m("Note", &UIPointerRecorder::Note);
+    }
     void Note(const std::string& what) { notes.push_back(what); }
 };
 ENGINE_REGISTER_COMPONENT(UIPointerRecorder);
@@ -23,7 +25,7 @@ ENGINE_REGISTER_COMPONENT(UIPointerRecorder);
 // Records drag events with their movement.
 class UIPointerDragProbe : public engine::Component, public engine::DragHandler {
     ENGINE_COMPONENT(UIPointerDragProbe)
-public:
+  public:
     std::vector<std::string> events;
     engine::Vec2 moved{};
     void OnBeginDrag(const engine::PointerEvent&) override { events.push_back("begin"); }
@@ -50,34 +52,41 @@ void InstallPresentationModules(engine::Runtime& rt) {
 }
 
 std::string Call(const std::string& note) {
-    return R"([{"target": "#rec", "component": "UIPointerRecorder", "method": "Note", "arg": ")" + note + R"("}])";
+    return R"([{"target": "#rec", "component": "UIPointerRecorder", "method": "Note", "arg": ")" + note +
+           R"("}])";
 }
 
 // A full-screen canvas (reference 1920x1080, one logical pixel per unit) with the given children.
 std::string CanvasScene(const std::string& children, const std::string& canvasExtra = "") {
     return SceneJson(R"([{"name": "Recorder", "id": "rec", "components": [{"type": "UIPointerRecorder"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas")" + canvasExtra + R"(}, {"type": "RectTransform"}],
-         "children": [)" + children + "]}]");
+        {"name": "Canvas", "components": [{"type": "Canvas")" +
+                     canvasExtra + R"(}, {"type": "RectTransform"}],
+         "children": [)" +
+                     children + "]}]");
 }
 
 // A centred square button of the given size, offset from the screen centre.
 std::string ButtonJson(const std::string& name, float size, Vec2 offset = {}, const std::string& extra = "") {
     return R"({"name": ")" + name + R"(", "components": [
-        {"type": "RectTransform", "sizeDelta": [)" + std::to_string(size) + "," + std::to_string(size) +
-           R"(], "anchoredPosition": [)" + std::to_string(offset.x) + "," + std::to_string(offset.y) + R"(]},
-        {"type": "Image"}, {"type": "Button", "onClick": )" + Call(name + ":click") + "}" + extra + "]}";
+        {"type": "RectTransform", "sizeDelta": [)" +
+           std::to_string(size) + "," + std::to_string(size) + R"(], "anchoredPosition": [)" +
+           std::to_string(offset.x) + "," + std::to_string(offset.y) + R"(]},
+        {"type": "Image"}, {"type": "Button", "onClick": )" +
+           Call(name + ":click") + "}" + extra + "]}";
 }
 
 std::string TriggerJson(const std::string& name, float size, Vec2 offset) {
     return R"({"name": ")" + name + R"(", "components": [
-        {"type": "RectTransform", "sizeDelta": [)" + std::to_string(size) + "," + std::to_string(size) +
-           R"(], "anchoredPosition": [)" + std::to_string(offset.x) + "," + std::to_string(offset.y) + R"(]},
-        {"type": "Image"}, {"type": "EventTrigger", "onPointerDown": )" + Call(name + ":down") +
-           R"(, "onPointerUp": )" + Call(name + ":up") + R"(, "onPointerClick": )" + Call(name + ":click") + "}]}";
+        {"type": "RectTransform", "sizeDelta": [)" +
+           std::to_string(size) + "," + std::to_string(size) + R"(], "anchoredPosition": [)" +
+           std::to_string(offset.x) + "," + std::to_string(offset.y) + R"(]},
+        {"type": "Image"}, {"type": "EventTrigger", "onPointerDown": )" +
+           Call(name + ":down") + R"(, "onPointerUp": )" + Call(name + ":up") + R"(, "onPointerClick": )" +
+           Call(name + ":click") + "}]}";
 }
 
 class UIPointer : public ::testing::Test {
-protected:
+  protected:
     UIPointer() { InstallPresentationModules(h.rt()); }
     std::vector<std::string>& notes() { return h.Get<uitest::UIPointerRecorder>("Recorder")->notes; }
     void Touch(int finger, Vec2 p, TouchPhase phase) {
@@ -106,11 +115,14 @@ TEST_F(UIPointer, TheTopmostElementTakesTheHitAndTheOneBelowTakesTheRest) {
 }
 
 TEST_F(UIPointer, AHigherSortingOrderCanvasIsOnTopWhateverItsPlaceInTheScene) {
-    std::string json = SceneJson(R"([{"name": "Recorder", "id": "rec", "components": [{"type": "UIPointerRecorder"}]},
+    std::string json =
+        SceneJson(R"([{"name": "Recorder", "id": "rec", "components": [{"type": "UIPointerRecorder"}]},
         {"name": "High", "components": [{"type": "Canvas", "sortingOrder": 5}, {"type": "RectTransform"}],
-         "children": [)" + ButtonJson("OnHigh", 200) + R"(]},
+         "children": [)" +
+                  ButtonJson("OnHigh", 200) + R"(]},
         {"name": "Low", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
-         "children": [)" + ButtonJson("OnLow", 200) + "]}]");
+         "children": [)" +
+                  ButtonJson("OnLow", 200) + "]}]");
     h.LoadText(json);
     h.Frames(1);
     Tap(kCentre);
@@ -146,12 +158,13 @@ TEST_F(UIPointer, TwoFingersHoldTwoTriggersAtOnceEachUpToItsOwn) {
     Touch(7, kCentre + Vec2{-380, 0}, TouchPhase::Ended);
     EXPECT_EQ(notes(), (std::vector<std::string>{"Left:down", "Right:down", "Right:up"}));
     Touch(3, kCentre + Vec2{-400, 0}, TouchPhase::Ended);
-    EXPECT_EQ(notes(), (std::vector<std::string>{"Left:down", "Right:down", "Right:up", "Left:up", "Left:click"}));
+    EXPECT_EQ(notes(),
+              (std::vector<std::string>{"Left:down", "Right:down", "Right:up", "Left:up", "Left:click"}));
 }
 
 struct Blocked {
     const char* what;
-    std::string front;        // the element over the "Back" button
+    std::string front;  // the element over the "Back" button
     std::vector<std::string> expected;
 };
 
@@ -159,25 +172,33 @@ TEST_F(UIPointer, DisabledOrBlockedElementsGetNoEvents) {
     const Blocked cases[] = {
         {"disabled button component",
          R"({"name": "Front", "components": [{"type": "RectTransform"}, {"type": "Image"},
-             {"type": "Button", "enabled": false, "onClick": )" + Call("Front:click") + "}]}",
+             {"type": "Button", "enabled": false, "onClick": )" +
+             Call("Front:click") + "}]}",
          {}},  // the hit stays on Front's image, which has no enabled handler
-        {"inactive object", R"({"name": "Front", "active": false, "components": [{"type": "RectTransform"},
-             {"type": "Image"}, {"type": "Button", "onClick": )" + Call("Front:click") + "}]}",
+        {"inactive object",
+         R"({"name": "Front", "active": false, "components": [{"type": "RectTransform"},
+             {"type": "Image"}, {"type": "Button", "onClick": )" +
+             Call("Front:click") + "}]}",
          {"Back:click"}},
-        {"not interactable", R"({"name": "Front", "components": [{"type": "RectTransform"}, {"type": "Image"},
-             {"type": "Button", "interactable": false, "onClick": )" + Call("Front:click") + "}]}",
+        {"not interactable",
+         R"({"name": "Front", "components": [{"type": "RectTransform"}, {"type": "Image"},
+             {"type": "Button", "interactable": false, "onClick": )" +
+             Call("Front:click") + "}]}",
          {}},
         {"group not interactable",
          R"({"name": "Group", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "interactable": false}],
-             "children": [)" + ButtonJson("Front", 100) + "]}",
+             "children": [)" +
+             ButtonJson("Front", 100) + "]}",
          {}},
         {"group letting hits through",
          R"({"name": "Group", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup", "blocksRaycasts": false}],
-             "children": [)" + ButtonJson("Front", 100) + "]}",
+             "children": [)" +
+             ButtonJson("Front", 100) + "]}",
          {"Back:click"}},
         {"image that is no raycast target",
          R"({"name": "Front", "components": [{"type": "RectTransform"}, {"type": "Image", "raycastTarget": false},
-             {"type": "Button", "onClick": )" + Call("Front:click") + "}]}",
+             {"type": "Button", "onClick": )" +
+             Call("Front:click") + "}]}",
          {"Back:click"}},
     };
     for (const auto& c : cases) {
@@ -209,9 +230,10 @@ TEST_F(UIPointer, TheDesktopMouseClicksLikeAFinger) {
 
 TEST_F(UIPointer, DragsBeginPastTheThresholdAndReportMovementInScreenPixels) {
     // The canvas is laid out at half the screen's height: two pixels per canvas unit.
-    h.LoadText(CanvasScene(R"({"name": "Icon", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
+    h.LoadText(
+        CanvasScene(R"({"name": "Icon", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]},
         {"type": "Image"}, {"type": "UIPointerDragProbe"}]})",
-                           R"(, "referenceResolution": [960, 540])"));
+                    R"(, "referenceResolution": [960, 540])"));
     h.Frames(1);
     auto* probe = h.Get<uitest::UIPointerDragProbe>("Icon");
     ASSERT_NE(probe, nullptr);
@@ -229,7 +251,8 @@ TEST_F(UIPointer, DragsBeginPastTheThresholdAndReportMovementInScreenPixels) {
 
 TEST_F(UIPointer, AScrollViewMapsZeroToTheBottomAndOneToTheTopAndDragsWithinItsRange) {
     // A 400-high view over 1000-high content, both centred on the screen.
-    h.LoadText(CanvasScene(R"({"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
+    h.LoadText(
+        CanvasScene(R"({"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
         {"type": "Image"}, {"type": "ScrollRect", "content": "#content", "viewport": "#view"}],
         "id": "view", "children": [{"name": "Content", "id": "content", "components": [
             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 1000]}]}]})"));
@@ -262,10 +285,12 @@ TEST_F(UIPointer, AScrollViewMapsZeroToTheBottomAndOneToTheTopAndDragsWithinItsR
 
 TEST_F(UIPointer, AScrollViewDragCancelsThePressOfAButtonInside) {
     // The content starts top-aligned, 300 below its centred place: the button sits on the screen centre.
-    h.LoadText(CanvasScene(R"({"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
+    h.LoadText(
+        CanvasScene(R"({"name": "View", "components": [{"type": "RectTransform", "sizeDelta": [300, 400]},
         {"type": "Image"}, {"type": "ScrollRect", "content": "#content"}],
         "children": [{"name": "Content", "id": "content", "components": [
-            {"type": "RectTransform", "sizeDelta": [300, 1000]}], "children": [)" + ButtonJson("Level", 100, {0, 300}) + "]}]}"));
+            {"type": "RectTransform", "sizeDelta": [300, 1000]}], "children": [)" +
+                    ButtonJson("Level", 100, {0, 300}) + "]}]}"));
     h.Frames(1);
     Touch(0, kCentre, TouchPhase::Began);
     Touch(0, kCentre + Vec2{0, 60}, TouchPhase::Moved);

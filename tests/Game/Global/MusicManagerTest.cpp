@@ -39,7 +39,8 @@ std::string BootScene(float crossfade, float fadeOutBeforeEnd, const std::string
                       const std::string& levelClips = Clips({kLevelMusic})) {
     return SceneJson(R"([{"name": "Music", "components": [{"type": "MusicManager",
         "crossfadeDuration": )" +
-                     std::to_string(crossfade) + R"(, "fadeOutStartBeforeEnd": )" + std::to_string(fadeOutBeforeEnd) +
+                     std::to_string(crossfade) + R"(, "fadeOutStartBeforeEnd": )" +
+                     std::to_string(fadeOutBeforeEnd) +
                      R"(, "sceneMusicList": [
           {"sceneName": "Menu", "musicClips": )" +
                      menuClips + R"(},
@@ -54,7 +55,8 @@ struct Music {
 };
 
 // Boots the manager, runs a few frames so that the frame time is settled, and loads "Menu".
-Music StartMenu(Harness& h, float crossfade, float fadeOutBeforeEnd, const std::string& menuClips = Clips({kMenuMusic})) {
+Music StartMenu(Harness& h, float crossfade, float fadeOutBeforeEnd,
+                const std::string& menuClips = Clips({kMenuMusic})) {
     h.SetFrameTime(kFrame);
     h.LoadText(BootScene(crossfade, fadeOutBeforeEnd, menuClips), "Boot");
     h.Frames(2);
@@ -294,7 +296,8 @@ TEST(MusicManager, ACopyInALaterSceneRemovesItselfAndTheFirstPlaysOn) {
     h.Frames(1);
     EXPECT_EQ(MusicManager::instance.Get(), m.manager);
     EXPECT_EQ(h.Find("OtherMusic"), nullptr);
-    EXPECT_EQ(m.a->clip, engine::AudioClip::Load(h.rt(), kLevelMusic)) << "the first manager's list is in force";
+    EXPECT_EQ(m.a->clip, engine::AudioClip::Load(h.rt(), kLevelMusic))
+        << "the first manager's list is in force";
     EXPECT_TRUE(m.a->isPlaying());
 }
 

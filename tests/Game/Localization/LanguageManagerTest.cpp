@@ -27,10 +27,10 @@ struct SystemLanguageCase {
 
 TEST(LanguageManager, ConvertsTheSystemLanguageNameToItsCode) {
     const SystemLanguageCase cases[] = {
-        {"German", "de"},    {"English", "en"},   {"ChineseSimplified", "zh"}, {"Chinese", "zh"},
-        {"Russian", "ru"},   {"French", "fr"},    {"Japanese", "ja"},          {"Spanish", "es"},
-        {"Turkish", "tr"},   {"Arabic", "ar"},    {"Portuguese", "pt"},        {"ChineseTraditional", "en"},
-        {"Unknown", "en"},   {"turkish", "en"},   {"Turkish ", "en"},          {"", "en"},
+        {"German", "de"},  {"English", "en"}, {"ChineseSimplified", "zh"}, {"Chinese", "zh"},
+        {"Russian", "ru"}, {"French", "fr"},  {"Japanese", "ja"},          {"Spanish", "es"},
+        {"Turkish", "tr"}, {"Arabic", "ar"},  {"Portuguese", "pt"},        {"ChineseTraditional", "en"},
+        {"Unknown", "en"}, {"turkish", "en"}, {"Turkish ", "en"},          {"", "en"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageManager::ConvertSystemLanguageToCode(c.systemLanguage), c.code)
@@ -109,7 +109,8 @@ TEST(LanguageManager, AFailedFirstReadLeavesTheAppInItsFirstScene) {
     h.Frames(5);
     EXPECT_EQ(h.rt().ActiveSceneName(), "Boot");
     EXPECT_TRUE(h.log().Contains(kReadFailed, engine::LogLevel::Warning));
-    EXPECT_TRUE(h.log().Contains("Languages/fr.json", engine::LogLevel::Warning)) << "the warning names the file";
+    EXPECT_TRUE(h.log().Contains("Languages/fr.json", engine::LogLevel::Warning))
+        << "the warning names the file";
     ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
     EXPECT_EQ(LanguageManager::Instance->GetText("play"), "#play#");
 }
@@ -160,8 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailedReadCase{"ParentPath", "../../etc/passwd", "", false},
                       FailedReadCase{"DotsInside", "en/../en", "", false},
                       FailedReadCase{"FileName", "en.json", "", false},
-                      FailedReadCase{"Empty", "", "", false},
-                      FailedReadCase{"Space", "e n", "", false},
+                      FailedReadCase{"Empty", "", "", false}, FailedReadCase{"Space", "e n", "", false},
                       FailedReadCase{"Newline", "en\n", "", false},
                       FailedReadCase{"Seventeen", "abcdefghijklmnopq", "", false},
                       FailedReadCase{"NoFile", "xx", "", true},

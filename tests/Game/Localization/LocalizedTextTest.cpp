@@ -103,7 +103,8 @@ TEST(LocalizedText, AnObjectWithoutALabelIsReportedOrLeftAlone) {
     Harness h(game.options());
     OpenStartPage(h);
     h.Frames(1);
-    EXPECT_TRUE(h.log().Contains("\"Bare\" in scene \"StartPage\": the object has no TextMesh", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("\"Bare\" in scene \"StartPage\": the object has no TextMesh",
+                                 engine::LogLevel::Error));
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1) << "a UI localizer without a label does nothing";
 }
 

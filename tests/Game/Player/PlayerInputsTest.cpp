@@ -213,7 +213,7 @@ TEST(PlayerInputs, DelayedTapLeavesAllFourFlagsSetUntilTheNextRelease) {
     EXPECT_EQ(r.Flags(), "KCJR");
     r.h.Seconds(0.5);
     EXPECT_EQ(r.Flags(), "KCJR");
-    r.Action("Jump", InputPhase::Canceled);
+    r.ButtonRelease();
     EXPECT_EQ(r.Flags(), "--J-");
 }
 
