@@ -208,19 +208,20 @@ public:
         if (color.a == 0) return;
         Affine2 m = pix_ * cam * t.transform().WorldMatrix();
         float em = t.fontSize * TextMesh::kFontScale;
-        DrawText(m, t.text, em, t.bold, t.alignment, 0, color, nullptr);
+        if (DrawText(m, t.text, em, t.bold, t.alignment, 0, color, nullptr)) ++stats_.texts;
     }
 
     // Text of em size `em` local units; inside `box` (aligned horizontally, centred vertically)
-    // or, without a box, placed by alignment about the local origin.
-    void DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align,
+    // or, without a box, placed by alignment about the local origin. False when nothing shows.
+    bool DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align,
                   float wrapLocal, SDL_Color color, const LocalRect* box) {
         float pxPerUnit = LengthY(m);
         int px = PixelSize(em * pxPerUnit);
-        if (px < 2) return;
+        if (px < 2) return false;
+        px = std::min(px, TextCache::kMaxPixelSize);  // larger texts are scaled up
         int wrap = wrapLocal > 0 ? std::max(1, PixelSize(wrapLocal * LengthX(m))) : 0;
         const TextCache::Texture* tex = ctx_.texts.Get(text, px, bold, align, wrap);
-        if (!tex) return;
+        if (!tex) return false;
         float k = em / px;  // local units per texture pixel
         float w = tex->width * k, h = tex->height * k;
         LocalRect r;
@@ -234,9 +235,9 @@ public:
             float x0 = align == TextAlign::Left ? 0 : align == TextAlign::Right ? -w : -w * 0.5f;
             r = {x0, -h * 0.5f, x0 + w, h * 0.5f};
         }
-        if (!Overlaps(m, r, view_)) return;
+        if (!Overlaps(m, r, view_)) return false;
         p_.Quad(m, r, tex->texture, {}, color);
-        ++stats_.texts;
+        return true;
     }
 
     void Lights(const std::vector<Light2D*>& lights, const Affine2& cam) {
@@ -335,12 +336,8 @@ public:
         c.a *= alpha;
         SDL_Color color = ToSdlColor(c);
         if (color.a == 0) return;
-        int before = stats_.texts;
-        DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r);
-        if (stats_.texts != before) {
-            --stats_.texts;
+        if (DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r))
             ++stats_.uiTexts;
-        }
     }
 
 private:

@@ -67,10 +67,12 @@ struct EnumNames<LightType> {
     }
 };
 
-// A 2D light. When any light is in the scene, the world is drawn with a darkness layer
-// that lights cut through; the global light sets the base brightness (none: black). A point
+// A 2D light. When any light is on an active object of the scene (switched on or off, so that
+// a blinking lamp leaves its room dark rather than lit), the world is drawn with a darkness
+// layer that lights cut through; global lights set the base brightness (none: black). A point
 // light adds colour x intensity at its centre, fading smoothly to nothing at `radius` world
-// units (the transform's scale is not applied to the radius).
+// units (the transform's scale is not applied to the radius). World texts and the UI are not
+// darkened.
 class Light2D : public Component {
     ENGINE_COMPONENT(Light2D)
 public:

@@ -83,7 +83,7 @@ TextCache::~TextCache() {
     for (auto& [key, e] : entries_)
         if (e.texture.texture) SDL_DestroyTexture(e.texture.texture);
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.font) TTF_CloseFont(f.font);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -105,8 +105,13 @@ bool TextCache::LoadFace(int face) {
 
 TTF_Font* TextCache::Font(const FontKey& key) {
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font*& font = fonts_[key];
+    if (it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font;
+    }
+    OpenFont& open = fonts_[key];
+    open.lastUsed = frame_;
+    TTF_Font*& font = open.font;
     if (!ttfReady_ || !LoadFace(key.face)) return nullptr;
     const auto& bytes = faceData_[key.face];
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -202,6 +207,14 @@ void TextCache::EndFrame() {
         if (frame_ - it->second.lastUsed > keep) {
             if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
             it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = fonts_.begin(); it != fonts_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            if (it->second.font) TTF_CloseFont(it->second.font);
+            it = fonts_.erase(it);
         } else {
             ++it;
         }

@@ -87,7 +87,12 @@ private:
     bool ttfReady_ = false;
     std::array<std::vector<unsigned char>, kFaceCount> faceData_;
     std::array<bool, kFaceCount> faceTried_{};
-    std::map<FontKey, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    // One font per face and pixel size; sizes follow the window, so unused ones are closed.
+    std::map<FontKey, OpenFont> fonts_;
     std::map<Key, Entry> entries_;
     uint64_t frame_ = 0;
 };

@@ -17,7 +17,7 @@ namespace fakeout {
 
 class MusicManager : public engine::Component {
     ENGINE_COMPONENT(MusicManager)
-  public:
+public:
     struct SceneMusicData {
         std::string sceneName;
         std::vector<engine::AudioClip> musicClips;
@@ -43,7 +43,7 @@ class MusicManager : public engine::Component {
     // music toggle and after the settings reset.
     void IsMusicOnUpdate();
 
-  private:
+private:
     engine::AudioSource* AddSource();
     void OnSceneLoaded(const std::string& sceneName);
     void LoadScenePlaylist(const std::string& sceneName);

@@ -85,8 +85,7 @@ void SoundManager::PlaySFX(const engine::AudioClip& clip, engine::Transform* tra
     }
     source->clip = clip;
     source->volume = volume;
-    source->Stop();
-    source->Play();
+    source->Play();  // from the beginning, cutting off what it played
 }
 
 }  // namespace fakeout

@@ -15,7 +15,7 @@ namespace fakeout {
 
 class LanguageManager : public engine::Component {
     ENGINE_COMPONENT(LanguageManager)
-  public:
+public:
     // The live manager; a manager brought by a later scene removes itself.
     static engine::Handle<LanguageManager> Instance;
 
@@ -35,7 +35,7 @@ class LanguageManager : public engine::Component {
 
     static constexpr size_t kMaxCodeLength = 16;
 
-  private:
+private:
     // Reads a file of the data folder (a path relative to it), polled frame by frame.
     engine::Routine LoadLanguageAndroid(std::string path);
 

@@ -8,7 +8,7 @@ namespace fakeout {
 
 class LocalizedText : public engine::Component {
     ENGINE_COMPONENT(LocalizedText)
-  public:
+public:
     void Start() override;
 };
 

@@ -8,7 +8,7 @@ namespace fakeout {
 
 class LocalizedTextUI : public engine::Component {
     ENGINE_COMPONENT(LocalizedTextUI)
-  public:
+public:
     void Start() override;
 };
 

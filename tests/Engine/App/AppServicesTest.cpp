@@ -20,11 +20,11 @@ class AppServicesTest : public ::testing::Test {
 };
 
 TEST_F(AppServicesTest, OnlyWebAddressesAreOpenedAndRecorded) {
-    const std::pair<const char*, bool> cases[] = {{"https://example.org/page", true},
-                                                  {"HTTP://example.org", true},
+    const std::pair<const char*, bool> cases[] = {{"https://site.test/page", true},
+                                                  {"HTTP://site.test", true},
                                                   {"http://x", true},
                                                   {"market://details?id=com.fakeout.game", false},
-                                                  {"ftp://example.org", false},
+                                                  {"ftp://site.test", false},
                                                   {"javascript:alert(1)", false},
                                                   {"file:///etc/passwd", false},
                                                   {"https://", false},

@@ -139,8 +139,8 @@ TEST(PhysicsBodies, RigidbodyControlsActAtOnceAndOnTheNextStep) {
     EXPECT_NEAR(h.Find("Lift")->transform().position().x, 11, 1e-4);
     EXPECT_EQ(Rb(h, "Lift").velocity(), (Vec2{0, 0}));
     h.Seconds(1);
-    // One step of 0.02 s, then 1 s of frames (51 steps with the carried-over time).
-    EXPECT_NEAR(h.Find("Spinner")->transform().rotationZ(), 90 * 52 * 0.02f, 0.5f);
+    // One step of 0.02 s, then 1 s of frames: 51 steps with the time carried over.
+    EXPECT_NEAR(h.Find("Spinner")->transform().rotationZ(), 90 * 51 * 0.02f, 0.01f);
     EXPECT_EQ(h.Find("Frozen")->transform().rotationZ(), 0);
     EXPECT_GT(h.Find("Riser")->transform().position().y, 4);  // negative gravity scale rises
     EXPECT_EQ(h.Find("Plate")->transform().position().y, 3);  // a static body stays

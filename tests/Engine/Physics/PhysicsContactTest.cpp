@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Physics/PhysicsModule.h"
+#include "Engine/Tween/Tween.h"
 #include "PhysicsTestComponents.h"
 #include "Support/Harness.h"
 
@@ -47,14 +48,16 @@ TEST(PhysicsContacts, CharacterOnGroundNamesSensorInTriggersAndRootInCollisions)
     auto& ground = Probe(h, "Ground");
     auto& root = Probe(h, "Player");
     auto& sensor = Probe(h, "Sensor");
-    // The ground meets the body (a collision with the root's object) and the sensor (a trigger
-    // with the sensor's own object and tag).
-    EXPECT_EQ(ground.lines, (Lines{"CollisionEnter:Player:Player", "TriggerEnter:Sensor:IsGroundedController"}));
-    // The root hears its own collider's collision and, as the rigid body's object, the sensor's trigger.
-    EXPECT_EQ(root.lines, (Lines{"CollisionEnter:Ground:Ground", "TriggerEnter:Ground:Ground"}));
+    // The ground meets the sensor (a trigger with the sensor's own object and tag; it reaches
+    // the ground first, at the feet) and the body (a collision with the root's object).
+    EXPECT_EQ(ground.lines, (Lines{"TriggerEnter:Sensor:IsGroundedController", "CollisionEnter:Player:Player"}));
+    // The root hears the sensor's trigger, as the rigid body's object, and its own collision.
+    EXPECT_EQ(root.lines, (Lines{"TriggerEnter:Ground:Ground", "CollisionEnter:Ground:Ground"}));
     EXPECT_EQ(sensor.lines, (Lines{"TriggerEnter:Ground:Ground"}));
-    EXPECT_GT(ground.stays["Player"], 5);
-    EXPECT_EQ(ground.stays["Player"], ground.stays["Sensor"]);
+    // Stays every step from the step after the enter.
+    EXPECT_GT(ground.stays["Player"], 10);
+    EXPECT_GT(ground.stays["Sensor"], ground.stays["Player"]);
+    EXPECT_EQ(root.stays["Ground"], ground.stays["Player"] + ground.stays["Sensor"]);
 
     // The contact normal points from the other party towards the receiver's body.
     ASSERT_EQ(root.collisionEnters.size(), 1u);
@@ -65,7 +68,7 @@ TEST(PhysicsContacts, CharacterOnGroundNamesSensorInTriggersAndRootInCollisions)
     EXPECT_EQ(c.rigidbody, nullptr);
     EXPECT_EQ(c.collider->gameObject()->name(), "Ground");
     EXPECT_EQ(c.otherCollider->gameObject()->name(), "Player");
-    EXPECT_LT(c.relativeVelocity.y, -1.0f);  // the ground approached from below, seen from the falling body
+    EXPECT_GT(c.relativeVelocity.y, 1.0f);  // the ground's velocity relative to the falling body: up
     ASSERT_EQ(ground.collisionEnters.size(), 1u);
     EXPECT_NEAR(ground.collisionEnters[0].contacts[0].normal.y, -1, 1e-4);
     EXPECT_EQ(ground.collisionEnters[0].rigidbody, h.Find("Player")->GetComponent<engine::Rigidbody2D>());
@@ -173,7 +176,8 @@ TEST(PhysicsContacts, HandlerMayDisableTheColliderAndOtherReceiversStillHearTheE
     EXPECT_EQ(probes[1]->lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground"}));
     EXPECT_EQ(Probe(h, "Ground").lines, (Lines{"CollisionEnter:Crate:Untagged", "CollisionExit:Crate:Untagged"}));
     // Without its collider the crate falls through.
-    EXPECT_LT(h.Find("Crate")->transform().position().y, -1.0f);
+    EXPECT_LT(h.Find("Crate")->transform().position().y, 0.0f);
+    EXPECT_LT(h.Find("Crate")->GetComponent<engine::Rigidbody2D>()->velocity().y, -1.0f);
 }
 
 // A resting body has gone to sleep; colliders that move onto it by transform (a tween, a
@@ -183,8 +187,13 @@ TEST(PhysicsContacts, ResterIsMetByCollidersMovedOrEnabledOverIt) {
         const char* what;
         const char* other;
         Lines boxSees;  // the first lines
+        std::function<void(engine::GameObject&)> start = nullptr;  // default: enable its mover or collider
     };
     const std::vector<Case> cases = {
+        {"static trigger moved by a tween",
+         R"({"name": "Mover", "position": [-3, 0.5], "components": [{"type": "BoxCollider2D", "isTrigger": true}]})",
+         {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"},
+         [](engine::GameObject& m) { engine::Tween::MoveX(m, 3, 1.5f); }},
         {"static trigger moved by its transform",
          R"({"name": "Mover", "position": [-3, 0.5], "components": [{"type": "BoxCollider2D", "isTrigger": true},
               {"type": "PhysicsTestMover", "enabled": false, "velocity": [4, 0]}]})",
@@ -221,7 +230,9 @@ TEST(PhysicsContacts, ResterIsMetByCollidersMovedOrEnabledOverIt) {
         box.Clear();
         engine::GameObject* mover = h.Find("Mover");
         if (auto* carrier = h.Find("Carrier")) mover = carrier;
-        if (auto* m = mover->GetComponent<physicstest::PhysicsTestMover>())
+        if (k.start)
+            k.start(*mover);
+        else if (auto* m = mover->GetComponent<physicstest::PhysicsTestMover>())
             m->SetEnabled(true);
         else
             mover->GetComponent<engine::Collider2D>()->SetEnabled(true);

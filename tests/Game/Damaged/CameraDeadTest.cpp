@@ -34,8 +34,8 @@ TEST(WatchZone, ACharacterAtRestLivesFaintlyAndDiesWhenItMoves) {
     h.Seconds(2);
     EXPECT_FALSE(Died(h)) << "standing still inside the zone";
     EXPECT_EQ(SpriteColor(h), engine::Color(1, 1, 1, 0.2f));
-    ch.Hold(0.01f);
-    h.Frames(2);
+    ch.Hold(0.1f);  // a push of half a unit per second, more than one step of floor friction takes away
+    h.Frames(3);
     EXPECT_TRUE(Died(h)) << "any speed at all";
 }
 

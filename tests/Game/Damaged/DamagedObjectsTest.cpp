@@ -117,6 +117,8 @@ TEST(DeathRoad, EachKillComponentActsOncePerSceneLoad) {
     EXPECT_TRUE(deadPanel->activeSelf());
 
     // A reload makes new kill components, which find the new scene's objects.
+    Character(h).Hold(0);  // input events come with changes: let go before the new character listens
+    h.Frames(1);
     h.LoadText(scene, "Level");
     h.Frames(1);
     EXPECT_EQ(h.Tagged("DeadPanel"), nullptr) << "the new death panel is hidden";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Engine/Render/Renderers.h"
@@ -55,6 +56,10 @@ struct BoundsCase {
     float playerX, playerY;
     float expectX, expectY;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CameraBounds : public ::testing::TestWithParam<BoundsCase> {};
 
@@ -218,6 +223,10 @@ struct MissingCase {
     std::string skipMarker;
     bool withPlayer;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CameraMissing : public ::testing::TestWithParam<MissingCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct PaintCase {
     std::vector<std::string> after;
     int warnings;
 };
+
+void PrintTo(const PaintCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class CoinPaint : public ::testing::TestWithParam<PaintCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,9 @@ struct MusicOnCase {
     std::optional<int> stored;  // none: the key is missing
     float volume;
 };
+void PrintTo(const MusicOnCase& c, std::ostream* os) {
+    *os << (c.stored ? "MusicOn " + std::to_string(*c.stored) : std::string("no MusicOn"));
+}
 
 class MusicOnSetting : public ::testing::TestWithParam<MusicOnCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "Engine/Audio/Audio.h"
 #include "Game/Scripts/Global/SingleSoundController.h"
@@ -187,6 +188,10 @@ struct SilentCase {
     int warnings;
     const char* mention;
 };
+
+void PrintTo(const SilentCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class SilentManager : public ::testing::TestWithParam<SilentCase> {};
 

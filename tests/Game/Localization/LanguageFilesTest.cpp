@@ -135,7 +135,7 @@ TEST(LanguageFiles, TheKeyListForSceneAuthorsMatchesEnglish) {
 }
 
 class Fonts {
-  public:
+public:
     Fonts() {
         ok_ = TTF_Init() == 0;
         for (const char* file : {"Fonts/DejaVuSans.ttf", "Fonts/wqy-microhei.ttc"}) {
@@ -156,12 +156,19 @@ class Fonts {
     Fonts& operator=(const Fonts&) = delete;
     bool ok() const { return ok_; }
     bool Provides(char32_t cp) const {
-        return std::any_of(fonts_.begin(), fonts_.end(), [cp](TTF_Font* f) {
-            return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+        return std::any_of(fonts_.begin(), fonts_.end(), [cp](TTF_Font* f) { return Has(f, cp); });
+    }
+    // A label is drawn in one face: DejaVu, or the CJK face when DejaVu lacks a character.
+    bool OneFaceProvidesAll(const std::vector<char32_t>& cps) const {
+        return std::any_of(fonts_.begin(), fonts_.end(), [&](TTF_Font* f) {
+            return std::all_of(cps.begin(), cps.end(), [f](char32_t cp) { return Has(f, cp); });
         });
     }
 
-  private:
+private:
+    static bool Has(TTF_Font* f, char32_t cp) {
+        return TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+    }
     bool ok_ = false;
     std::vector<TTF_Font*> fonts_;
 };
@@ -177,6 +184,8 @@ TEST(LanguageFiles, TheFontsDrawEveryCharacterOfEveryLanguage) {
                 EXPECT_TRUE(fonts.Provides(cp))
                     << code << ".json: \"" << key << "\" uses U+" << std::hex << std::uppercase
                     << static_cast<uint32_t>(cp) << ", which neither font has";
+            EXPECT_TRUE(fonts.OneFaceProvidesAll(cps))
+                << code << ".json: \"" << key << "\" mixes characters that no single font has";
         }
     }
 }

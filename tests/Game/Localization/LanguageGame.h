@@ -12,7 +12,7 @@
 namespace fakeout::test {
 
 class LanguageGame {
-  public:
+public:
     LanguageGame() : dir_(MakeTempDir("languages")) {
         std::filesystem::create_directories(std::filesystem::path(dir_) / "Scenes");
         std::filesystem::create_directories(std::filesystem::path(dir_) / "Data" / "Languages");
@@ -40,7 +40,7 @@ class LanguageGame {
         std::ofstream(std::filesystem::path(dir_) / relative, std::ios::binary) << content;
     }
 
-  private:
+private:
     std::string dir_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Engine/App/App.h"
@@ -24,6 +25,9 @@ struct SystemLanguageCase {
     const char* systemLanguage;
     const char* code;
 };
+void PrintTo(const SystemLanguageCase& c, std::ostream* os) {
+    *os << c.systemLanguage;
+}
 
 TEST(LanguageManager, ConvertsTheSystemLanguageNameToItsCode) {
     const SystemLanguageCase cases[] = {
@@ -121,6 +125,9 @@ struct FailedReadCase {
     std::string content;  // written as that code's file when not empty
     bool namesTheFile;    // the warning names the file it tried
 };
+void PrintTo(const FailedReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FailedRead : public ::testing::TestWithParam<FailedReadCase> {};
 

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CurrentLevel,
                          ::testing::Values(LevelCase{"L3", std::nullopt, "L3"}, LevelCase{"L3", "L2", "L3"},
                                            LevelCase{"L3Plus", "L3", "L3"}, LevelCase{"L3Back", "L3", "L3"},
                                            LevelCase{"L3Plus", std::nullopt, std::nullopt},
-                                           LevelCase{"CashBack", "L2", "L2"}, LevelCase{"Surplus", "L2", "L2"},
+                                           LevelCase{"CashBack", "L2", "L2"}, LevelCase{"SurPlus", "L2", "L2"},
+                                           LevelCase{"Surplus", "L2", "Surplus"},
                                            LevelCase{"L3Backs", "L2", "L3Backs"}));
 
 TEST(PlayerGlobalController, JumpClearsTheSensorsAndTheInputStatesOwnFlags) {
@@ -116,6 +117,39 @@ TEST(PlayerGlobalController, ACharacterMissingItsPartsIsReportedOnceAndKeepsRunn
     for (const char* part : {"PlayerInputs", "Rigidbody2D", "Animator", "PlayerMovementController",
                              "PlayerJumpController", "IsGroundedController"})
         EXPECT_TRUE(h.log().Contains(part, engine::LogLevel::Error)) << part;
+}
+
+}  // namespace
+
+namespace {
+
+std::string WithInputs(const std::string& fields) {
+    return Player(0, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})",
+                  R"("PlayerInputs": {"components": [{"type": "PlayerInputs", )" + fields + "}]}");
+}
+
+TEST(PlayerGlobalController, OnADelayedLevelTheCharacterFollowsTheKeysLate) {
+    Harness h;
+    h.LoadText(Scene({WithInputs(R"("delayActive": true)")}));
+    h.Frames(1);
+    Character ch(h);
+    ch.Hold(1);
+    double pressed = h.rt().time().time + h.frameTime();
+    ASSERT_TRUE(RunUntil(h, 1, [&] { return ch.velocity().x != 0; }));
+    EXPECT_GE(h.rt().time().time - pressed, 0.1 - 1e-4);
+    EXPECT_LT(h.rt().time().time - pressed, 0.1 + 2 * h.frameTime());
+    EXPECT_FLOAT_EQ(ch.velocity().x, 5);
+}
+
+TEST(PlayerGlobalController, OnATiltLevelTheDevicesTiltSteers) {
+    Harness h;
+    h.LoadText(Scene({WithInputs(R"("tiltControlActive": true)")}));
+    h.Frames(1);
+    Character ch(h);
+    engine::Input(h.rt()).InjectAcceleration({-0.2f, -1, 0});
+    h.Frames(3);
+    EXPECT_FLOAT_EQ(ch.velocity().x, 5 * -0.6f);
+    EXPECT_EQ(ch.root()->transform().localScale().x, -1);
 }
 
 }  // namespace

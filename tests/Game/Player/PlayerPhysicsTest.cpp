@@ -62,9 +62,9 @@ TEST(PlayerPhysics, TheAnimationSeesTheJumpOnItsOwnFrame) {
     EXPECT_TRUE(animator->GetBool("Run"));
 }
 
-TEST(PlayerPhysics, ABoxIsPushedAndCanBeStoodOn) {
+TEST(PlayerPhysics, ABoxIsPushedToAWallAndCanBeStoodOn) {
     Harness h;
-    h.LoadText(Scene({Floor("Ground", -10, 20),
+    h.LoadText(Scene({Floor("Ground", -10, 20), Block("Wall", "Untagged", 8.5f, 2, 1, 4),
                       R"({"name": "Crate", "tag": "Box", "position": [2, 0.5], "components": [
                           {"type": "Rigidbody2D", "freezeRotation": true},
                           {"type": "BoxCollider2D", "size": [1, 1]}]})",
@@ -73,23 +73,21 @@ TEST(PlayerPhysics, ABoxIsPushedAndCanBeStoodOn) {
     Character ch(h);
     engine::GameObject* crate = h.Find("Crate");
     ch.Hold(1);
-    h.Seconds(1);
-    EXPECT_GT(crate->transform().position().x, 4) << "pushed along";
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return crate->transform().position().x > 7.45f; })) << "pushed along";
+    h.Seconds(0.2);
     EXPECT_LT(ch.position().x, crate->transform().position().x);
     EXPECT_TRUE(ch.sensor()->isGround);
-    // Jump onto it while it rests.
-    ch.Hold(0);
-    h.Seconds(0.5);
-    ch.Hold(1);
     ch.PressJump();
     h.Frames(2);
     ch.ReleaseJump();
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return ch.position().y > 1.4f && ch.velocity().y <= 0; }));
+    ASSERT_TRUE(RunUntil(h, 1.5, [&] { return ch.position().y > 1.4f && ch.sensor()->isGround; }))
+        << "at " << ch.position().x << ", " << ch.position().y << " with the box at " << crate->transform().position().x;
     ch.Hold(0);
     h.Seconds(0.5);
-    EXPECT_NEAR(ch.position().y, 1.5f, 0.1f) << "standing on the box";
+    EXPECT_NEAR(ch.position().y, 1.5f, 0.05f) << "standing on the box";
     EXPECT_TRUE(ch.sensor()->isGround);
     EXPECT_TRUE(ch.sensor()->isGroundControl);
+    EXPECT_FLOAT_EQ(ch.velocity().y, 0);
 }
 
 TEST(PlayerPhysics, FootstepsStopWhenTheRunEnds) {

@@ -71,6 +71,7 @@ TEST_F(TurnAround, TheFlagOutlivesTheScene) {
     Harness h;
     h.LoadText(Scene({Block("Wall", "Ground", 0, 0, 1, 1),
                       R"({"name": "Sensor", "position": [0, 0], "components": [
+                          {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                           {"type": "BoxCollider2D", "size": [0.5, 0.5], "isTrigger": true},
                           {"type": "ForwardController"}]})"}),
                "First");
