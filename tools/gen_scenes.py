@@ -106,11 +106,12 @@ def settings_toggles(y0, x=0, step=-130):
             toggle("VibrationButton", "vibration", "OnVibrationButton", "vibrationFace", (x, y0 + 2 * step))]
 
 
-def canvas(children, extra_components=(), click=True):
+def canvas(children, extra_components=(), click=True, faces=True):
     ui = {"type": "UIButtonsController"}
     if click:
         ui["audioClip"] = "Sounds/click.wav"
-    ui.update(settings_faces())
+    if faces:
+        ui.update(settings_faces())
     return {"name": "Canvas", "id": "canvas", "tag": "Canvas",
             "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}, ui] + list(extra_components),
             "children": children}
@@ -244,7 +245,7 @@ def level_select():
                                                 "scrollRect": "#scrollView"}]},
         button("BackButton", "back", "OnBackStartPageButton", (180, -90), (300, 110), GREY, (0, 1)),
     ]
-    return scene([camera(color="#264653"), canvas(children)])
+    return scene([camera(color="#264653"), canvas(children, faces=False)])
 
 
 # --- levels ------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ void ExpectNear(Vec2 a, Vec2 b, const std::string& what) {
     EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
 }
 
-TEST(Camera, ScreenAndWorldRoundTripAtTwoWindowSizes) {
+TEST(RenderCamera, ScreenAndWorldRoundTripAtTwoWindowSizes) {
     Harness h;
     h.LoadText(SceneJson(R"([{"name": "Camera", "tag": "MainCamera", "position": [3, -2, -10],
                               "components": [{"type": "Camera", "orthographicSize": 4}]}])"));
@@ -36,7 +36,7 @@ TEST(Camera, ScreenAndWorldRoundTripAtTwoWindowSizes) {
     }
 }
 
-TEST(Camera, PositionSizeAndBackgroundSetThePicture) {
+TEST(RenderCamera, PositionSizeAndBackgroundSetThePicture) {
     Harness h;
     h.LoadText(SceneJson(R"([{"name": "Camera", "tag": "MainCamera", "position": [3, 0, -10],
         "components": [{"type": "Camera", "orthographicSize": 2.5, "backgroundColor": [0, 0.5, 0]}]},
@@ -49,7 +49,7 @@ TEST(Camera, PositionSizeAndBackgroundSetThePicture) {
     EXPECT_TRUE(ColorNear(img.At(640, 360 - 76), {0, 0.5f, 0, 1}));
 }
 
-TEST(Camera, WithoutAMainCameraTheWorldIsNotDrawnAndThatIsSaidOnce) {
+TEST(RenderCamera, WithoutAMainCameraTheWorldIsNotDrawnAndThatIsSaidOnce) {
     Harness h;
     h.LoadText(SceneJson(R"([{"name": "Camera", "tag": "Untagged", "components": [{"type": "Camera"}]},
         {"name": "Box", "components": [{"type": "SpriteRenderer", "sprite": "shape:rect", "size": [50, 50]}]}])"));

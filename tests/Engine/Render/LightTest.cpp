@@ -24,7 +24,7 @@ float Brightness(Color c) {
     return (c.r + c.g + c.b) / 3;
 }
 
-TEST(Light2D, WithoutLightsTheWorldIsFullyBright) {
+TEST(RenderLight, WithoutLightsTheWorldIsFullyBright) {
     Harness h;
     h.LoadText(Room(""));
     engine::FrameImage img = Render(h).Capture();
@@ -32,7 +32,7 @@ TEST(Light2D, WithoutLightsTheWorldIsFullyBright) {
     EXPECT_FALSE(Render(h).lastFrame().darkness);
 }
 
-TEST(Light2D, APointLightCutsThroughTheDarkAndFadesToItsRadius) {
+TEST(RenderLight, APointLightCutsThroughTheDarkAndFadesToItsRadius) {
     Harness h;
     h.LoadText(Room(Light("Lamp", R"("radius": 3)", R"("position": [-4, 0])")));
     engine::FrameImage img = Render(h).Capture();
@@ -53,7 +53,7 @@ struct LightCase {
     Color expected;
 };
 
-TEST(Light2D, GlobalLightColourIntensityAndSwitchedOffLights) {
+TEST(RenderLight, GlobalLightColourIntensityAndSwitchedOffLights) {
     const LightCase cases[] = {
         {"a global light sets the base brightness",
          Light("Room", R"("lightType": "Global", "intensity": 0.5)"),
@@ -86,7 +86,7 @@ TEST(Light2D, GlobalLightColourIntensityAndSwitchedOffLights) {
     }
 }
 
-TEST(Light2D, ALightOnTheCharacterFollowsIt) {
+TEST(RenderLight, ALightOnTheCharacterFollowsIt) {
     Harness h;
     h.LoadText(Room(R"({"name": "Hero", "position": [-5, 0], "children": [)" +
                     Light("Lamp", R"("radius": 1.5)") + "]}"));

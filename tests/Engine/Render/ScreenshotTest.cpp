@@ -78,7 +78,7 @@ const char* const kShowcase = R"({"objects": [
         {"type": "Text", "text": "Play", "fontSize": 56, "bold": true}]}]}]}
 ]})";
 
-TEST(Screenshot, ShowcaseSceneIsSavedHeadlessAsAPng) {
+TEST(RenderScreenshot, ShowcaseSceneIsSavedHeadlessAsAPng) {
     Harness h;
     h.LoadText(kShowcase);
     h.Frames(2);
@@ -102,7 +102,7 @@ TEST(Screenshot, ShowcaseSceneIsSavedHeadlessAsAPng) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
-TEST(Screenshot, TheLogicalScreenIsLetterboxedIntoTheWindow) {
+TEST(RenderScreenshot, TheLogicalScreenIsLetterboxedIntoTheWindow) {
     Harness h;
     h.LoadText(SceneJson("[" + RenderCameraJson() + "]"));
     engine::GetScreen(h.rt()).SetWindowSize(800, 800);
@@ -117,7 +117,7 @@ TEST(Screenshot, TheLogicalScreenIsLetterboxedIntoTheWindow) {
     EXPECT_TRUE(ColorNear(img.At(400, 630), Color::Black()));
 }
 
-TEST(Screenshot, AnUnwritablePathFailsWithAnError) {
+TEST(RenderScreenshot, AnUnwritablePathFailsWithAnError) {
     Harness h;
     h.LoadText(SceneJson("[" + RenderCameraJson() + "]"));
     EXPECT_FALSE(engine::SaveScreenshot(h.rt(), "/nonexistent-folder/shot.png"));

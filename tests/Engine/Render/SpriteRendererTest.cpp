@@ -29,7 +29,7 @@ struct ShapeCase {
     bool bottomLeft;  // near the bottom-left corner, where the rounded corner is cut
 };
 
-TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
+TEST(RenderSpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
     const ShapeCase cases[] = {
         {"rect", -6, true, true, true},
         {"rounded", -2, false, true, false},
@@ -63,7 +63,7 @@ TEST(SpriteRenderer, DrawsTheFourFlatShapesInTheirBoxes) {
     EXPECT_EQ(Render(h).lastFrame().sprites, 4);
 }
 
-TEST(SpriteRenderer, FlipsMirrorShapesAndImages) {
+TEST(RenderSpriteRenderer, FlipsMirrorShapesAndImages) {
     Harness h(RenderGame());
     h.LoadText(Scene(
         Sprite("Up", R"("sprite": "shape:triangle", "size": [2, 2], "color": [0, 1, 0])",
@@ -88,7 +88,7 @@ TEST(SpriteRenderer, FlipsMirrorShapesAndImages) {
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {5.5f, 0}), kRed));
 }
 
-TEST(SpriteRenderer, TiledSpritesRepeatAtTheirNaturalSizeAndCutTheLastTile) {
+TEST(RenderSpriteRenderer, TiledSpritesRepeatAtTheirNaturalSizeAndCutTheLastTile) {
     Harness h(RenderGame());
     h.LoadText(
         Scene(Sprite("Circles",
@@ -119,7 +119,7 @@ struct OrderCase {
     Color expected;
 };
 
-TEST(SpriteRenderer, SortsBySortingOrderThenDepthThenHierarchy) {
+TEST(RenderSpriteRenderer, SortsBySortingOrderThenDepthThenHierarchy) {
     const OrderCase cases[] = {
         {"higher sorting order on top", R"("position": [0, 0, 0])", R"("position": [0, 0, 0])",
          R"("sortingOrder": 1)", R"("sortingOrder": 0)", kRed},
@@ -140,7 +140,7 @@ TEST(SpriteRenderer, SortsBySortingOrderThenDepthThenHierarchy) {
     }
 }
 
-TEST(SpriteRenderer, HonoursEnabledActiveAlphaRotationAndParentScale) {
+TEST(RenderSpriteRenderer, HonoursEnabledActiveAlphaRotationAndParentScale) {
     Harness h;
     h.LoadText(
         Scene(Sprite("Disabled", R"("sprite": "shape:rect", "color": [1, 0, 0], "enabled": false)",
@@ -165,7 +165,7 @@ TEST(SpriteRenderer, HonoursEnabledActiveAlphaRotationAndParentScale) {
     EXPECT_EQ(Render(h).lastFrame().sprites, 3);
 }
 
-TEST(SpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
+TEST(RenderSpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
     Harness h(RenderGame());
     h.LoadText(Scene(Sprite("Ghost", R"("sprite": "Sprites/nothing-here.png", "size": [2, 2])") + ", " +
                      Sprite("Outside", R"("sprite": "Sprites/halves.png#90,0,20,20", "size": [2, 2])",
@@ -180,7 +180,7 @@ TEST(SpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
     EXPECT_TRUE(h.log().Contains("Sprites/halves.png#90,0,20,20", engine::LogLevel::Error));
 }
 
-TEST(SpriteRenderer, HeadlessFramesAreDrawnOnlyWhenAsked) {
+TEST(RenderSpriteRenderer, HeadlessFramesAreDrawnOnlyWhenAsked) {
     Harness h;
     h.LoadText(Scene(Sprite("A", R"("sprite": "shape:rect")")));
     h.Frames(2);

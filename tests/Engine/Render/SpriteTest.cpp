@@ -15,7 +15,7 @@ struct ParseCase {
     const char* error;  // part of the error, nullptr when valid
 };
 
-TEST(Sprite, ParsesShapesImagesAndRegions) {
+TEST(RenderSprite, ParsesShapesImagesAndRegions) {
     const ParseCase cases[] = {
         {"", SpriteShape::None, 0, 0, 0, 0, nullptr},
         {"shape:rect", SpriteShape::Rect, 0, 0, 0, 0, nullptr},
@@ -50,7 +50,7 @@ TEST(Sprite, ParsesShapesImagesAndRegions) {
     }
 }
 
-TEST(Sprite, SceneFieldsReadSpritesAndNamedEnumsAndRefuseBadSprites) {
+TEST(RenderSprite, SceneFieldsReadSpritesAndNamedEnumsAndRefuseBadSprites) {
     fakeout::test::Harness h;
     h.LoadText(fakeout::test::SceneJson(R"([{"name": "S", "components": [{"type": "SpriteRenderer",
         "sprite": "shape:circle", "drawMode": "Tiled", "size": [3, 1], "flipX": true, "sortingOrder": 4}]},

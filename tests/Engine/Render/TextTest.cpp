@@ -17,7 +17,7 @@ struct FontCase {
     bool rightToLeft;
 };
 
-TEST(Text, EachStringGetsAFontThatHasItsGlyphs) {
+TEST(RenderText, EachStringGetsAFontThatHasItsGlyphs) {
     const FontCase cases[] = {
         {"Hello", false, "Fonts/DejaVuSans.ttf", false},
         {"Hello", true, "Fonts/DejaVuSans-Bold.ttf", false},
@@ -53,7 +53,7 @@ std::pair<int, int> InkColumns(const engine::FrameImage& img, int rowFrom, int r
     return {first, last};
 }
 
-TEST(Text, WorldTextIsPlacedByItsAlignment) {
+TEST(RenderText, WorldTextIsPlacedByItsAlignment) {
     struct Case {
         const char* alignment;
         bool leftOfOrigin, rightOfOrigin;
@@ -76,7 +76,7 @@ TEST(Text, WorldTextIsPlacedByItsAlignment) {
     }
 }
 
-TEST(Text, UiTextInChineseAndArabicDrawsInItsRectangle) {
+TEST(RenderText, UiTextInChineseAndArabicDrawsInItsRectangle) {
     for (const char* text :
          {"\u4e2d\u6587", "\u0627\u0644\u0639\u0631\u0628\u064a\u0629", "bad \xff\xfe utf-8"}) {
         Harness h;
@@ -97,7 +97,7 @@ TEST(Text, UiTextInChineseAndArabicDrawsInItsRectangle) {
     }
 }
 
-TEST(Text, RenderedTextsAreReusedAndForgottenWhenUnused) {
+TEST(RenderText, RenderedTextsAreReusedAndForgottenWhenUnused) {
     Harness h;
     h.LoadText(SceneJson("[" + RenderCameraJson() + R"(, {"name": "Label", "components": [{"type": "TextMesh",
         "text": "same"}]}])"));
@@ -115,7 +115,7 @@ TEST(Text, RenderedTextsAreReusedAndForgottenWhenUnused) {
     EXPECT_GT(Render(h).lastFrame().cachedTexts, 1u);
 }
 
-TEST(Text, MissingFontsAreReportedOnceAndTextIsSkipped) {
+TEST(RenderText, MissingFontsAreReportedOnceAndTextIsSkipped) {
     HarnessOptions o;
     o.gameDir = MakeTempDir("render-nofonts");
     Harness h(o);

@@ -31,7 +31,7 @@ int Px(float canvasUnits) {
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlue{0, 0, 1, 1};
 
-TEST(UiDrawing, ImagesFillTheirRectanglesOverTheWorld) {
+TEST(RenderUi, ImagesFillTheirRectanglesOverTheWorld) {
     Harness h;
     std::string world = R"({"name": "Box", "components": [{"type": "SpriteRenderer", "sprite": "shape:rect",
                             "size": [30, 30], "sortingOrder": 100}]})";
@@ -55,7 +55,7 @@ TEST(UiDrawing, ImagesFillTheirRectanglesOverTheWorld) {
     EXPECT_EQ(Render(h).lastFrame().uiImages, 2);
 }
 
-TEST(UiDrawing, CanvasGroupsFadeTheirSubtree) {
+TEST(RenderUi, CanvasGroupsFadeTheirSubtree) {
     struct Case {
         float alpha;
         Color expected;
@@ -73,7 +73,7 @@ TEST(UiDrawing, CanvasGroupsFadeTheirSubtree) {
     }
 }
 
-TEST(UiDrawing, CanvasesStackBySortingOrderAndElementsByHierarchy) {
+TEST(RenderUi, CanvasesStackBySortingOrderAndElementsByHierarchy) {
     Harness h;
     h.LoadText(
         SceneJson("[" + RenderCameraJson() + ", " +
@@ -92,7 +92,7 @@ TEST(UiDrawing, CanvasesStackBySortingOrderAndElementsByHierarchy) {
     EXPECT_TRUE(ColorNear(img.At(640 - Px(150), 360), kRed));
 }
 
-TEST(UiDrawing, RotationAndCanvasScaleComeFromTheLayout) {
+TEST(RenderUi, RotationAndCanvasScaleComeFromTheLayout) {
     Harness h;
     std::string bar =
         UiImage("Bar", R"("sizeDelta": [400, 40])", R"("color": [1, 0, 0])", R"("rotation": 90)");

@@ -39,7 +39,7 @@ engine::RuntimeConfig Config() {
     return config;
 }
 
-TEST(Window, WithoutADisplayNoRuntimeIsMadeAndSdlSaysWhy) {
+TEST(RenderWindow, WithoutADisplayNoRuntimeIsMadeAndSdlSaysWhy) {
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-video-driver");
     engine::EngineOptions options;
     options.headless = false;
@@ -49,7 +49,7 @@ TEST(Window, WithoutADisplayNoRuntimeIsMadeAndSdlSaysWhy) {
 }
 
 // SDL's dummy video driver gives a real window and renderer with nothing on screen.
-TEST(Window, AWindowedRuntimeDrawsEveryFrameAndTakesScreenshots) {
+TEST(RenderWindow, AWindowedRuntimeDrawsEveryFrameAndTakesScreenshots) {
     ScopedEnv driver("SDL_VIDEODRIVER", "dummy");
     ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
     engine::EngineOptions options;

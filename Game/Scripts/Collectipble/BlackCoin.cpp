@@ -1,0 +1,65 @@
+#include "Game/Scripts/Collectipble/BlackCoin.h"
+
+#include <string>
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Physics2D.h"
+#include "Game/Scripts/Damaged/DamagedObjects.h"
+#include "Game/Scripts/Effect/DestroyWithEffect.h"
+#include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Player/PlayerMovementController.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(BlackCoin);
+
+void BlackCoin::Fields(engine::FieldVisitor& f) {
+    f("blackCoinSound", blackCoinSound);
+    f("speedPenalty", speedPenalty);
+}
+
+void BlackCoin::Start() {
+    engine::GameObject& self = *gameObject();
+    coinCollider.Reset(self.GetComponent<engine::Collider2D>());
+    spriteRenderer.Reset(self.GetComponent<engine::SpriteRenderer>());
+    std::string missing;
+    if (!coinCollider) missing += " a Collider2D";
+    if (!spriteRenderer) missing += " a SpriteRenderer";
+    if (!self.GetComponent<DestroyWithEffect>()) missing += " a DestroyWithEffect";
+    if (self.GetComponent<DamagedObjects>()) {
+        if (auto* animator = self.GetComponent<engine::Animator>())
+            animator->SetBool("Reverse", true);
+        else
+            missing += " an Animator (for the trap look)";
+    }
+    if (!missing.empty())
+        log().Error("BlackCoin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() +
+                    "\" lacks" + missing + " on its object; those steps of a pickup are skipped");
+}
+
+void BlackCoin::OnTriggerEnter2D(engine::Collider2D& other) { Pickup(*other.gameObject()); }
+
+void BlackCoin::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.gameObject) Pickup(*collision.gameObject);
+}
+
+void BlackCoin::Pickup(engine::GameObject& other) {
+    // Body and ground sensor bumping a solid coin in one step report twice; it slows once.
+    if (isTaken || !other.CompareTag("Player")) return;
+    isTaken = true;
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(blackCoinSound, nullptr, 1.0f);
+    ApplyPenalty(other);
+    if (coinCollider) coinCollider->SetEnabled(false);
+    if (spriteRenderer) spriteRenderer->SetEnabled(false);
+    if (auto* effect = gameObject()->GetComponent<DestroyWithEffect>()) effect->DestroyWithEffectMethod();
+}
+
+void BlackCoin::ApplyPenalty(engine::GameObject& other) {
+    // Anything else tagged "Player" (a decoy, a test body) is simply not slowed.
+    if (auto* movement = other.GetComponent<PlayerMovementController>()) movement->DecreaseSpeed(speedPenalty);
+}
+
+}  // namespace fakeout

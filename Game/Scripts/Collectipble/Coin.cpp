@@ -1,0 +1,64 @@
+#include "Game/Scripts/Collectipble/Coin.h"
+
+#include <string>
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Physics2D.h"
+#include "Game/Scripts/Damaged/DamagedObjects.h"
+#include "Game/Scripts/Effect/DestroyWithEffect.h"
+#include "Game/Scripts/Global/CoinManager.h"
+#include "Game/Scripts/Global/SoundManager.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(Coin);
+
+void Coin::Fields(engine::FieldVisitor& f) {
+    f("coinSound", coinSound);
+    f("numberActive", numberActive);
+    f("number", number);
+}
+
+void Coin::Start() {
+    engine::GameObject& self = *gameObject();
+    coinCollider.Reset(self.GetComponent<engine::Collider2D>());
+    spriteRenderer.Reset(self.GetComponent<engine::SpriteRenderer>());
+    std::string missing;
+    if (!coinCollider) missing += " a Collider2D";
+    if (!spriteRenderer) missing += " a SpriteRenderer";
+    if (!self.GetComponent<DestroyWithEffect>()) missing += " a DestroyWithEffect";
+    if (self.GetComponent<DamagedObjects>()) {
+        if (auto* animator = self.GetComponent<engine::Animator>())
+            animator->SetBool("Reverse", true);
+        else
+            missing += " an Animator (for the trap look)";
+    }
+    if (!missing.empty())
+        log().Error("Coin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() +
+                    "\" lacks" + missing + " on its object; those steps of a pickup are skipped");
+}
+
+void Coin::OnTriggerEnter2D(engine::Collider2D& other) { Pickup(*other.gameObject()); }
+
+void Coin::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.gameObject) Pickup(*collision.gameObject);
+}
+
+void Coin::Pickup(const engine::GameObject& other) {
+    // Body and ground sensor bumping a solid coin in one step report twice; it is taken once.
+    if (isTaken || !other.CompareTag("Player")) return;
+    isTaken = true;
+    if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(coinSound, nullptr, 1.0f);
+    if (numberActive)
+        CoinManager::CollectOnInstance(*this, number);
+    else
+        CoinManager::CollectOnInstance(*this);
+    if (coinCollider) coinCollider->SetEnabled(false);
+    if (spriteRenderer) spriteRenderer->SetEnabled(false);
+    if (auto* effect = gameObject()->GetComponent<DestroyWithEffect>()) effect->DestroyWithEffectMethod();
+}
+
+}  // namespace fakeout
