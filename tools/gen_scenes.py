@@ -392,12 +392,12 @@ def level1():
     # Walk, jump a spiked gap, take three coins, knock on the real door.
     return level([
         ground("Start", -6, 6),
-        spikes("GapSpikes", 7.5, -3, 5),
-        block("GapFloor", 7.5, -4.5, 3, 3, SPIKE, "Untagged"),
-        ground("Middle", 9, 18),
-        ground("Step", 18, 22, 1.5),
+        spikes("GapSpikes", 7, -3, 3),
+        block("GapFloor", 7, -4.5, 2, 3, SPIKE, "Untagged"),
+        ground("Middle", 8, 18),
+        ground("Step", 18, 22, 1.0),
         ground("End", 22, 30),
-        coin("Coin1", 3, 1), coin("Coin2", 7.5, 2.6), coin("Coin3", 20, 3),
+        coin("Coin1", 3, 1), coin("Coin2", 7, 2.2), coin("Coin3", 20, 2.2),
         hint("hintJump", 0, 3.2), hint("hintDoor", 24, 3.2),
         door(27.5, 0),
     ], (-6, 30, -3, 10), (-3, 0))
@@ -411,7 +411,7 @@ def level2():
         spikes("EndOfIce", 15.5, -3, 2),
         block("Pit", 15.5, -4.5, 1.2, 3, SPIKE, "Untagged"),
         ground("Landing", 16.2, 26),
-        {"name": "TickingBlock", "tag": "StaticSpike", "position": [21, 1.2],
+        {"name": "TickingBlock", "tag": "StaticSpike", "position": [19.5, 3.4],
          "components": [{"type": "BoxCollider2D", "size": [0.9, 0.9]},
                         {"type": "DamagedObjects", "delayedDamage": True, "damagedTimeSound": "Sounds/tick.wav"},
                         {"type": "SpriteRenderer", "sprite": "shape:rounded", "color": "#e76f51", "size": [0.9, 0.9],
@@ -426,37 +426,37 @@ def level3():
     # A box to push under a high ledge, and a watch zone that kills whoever moves inside it.
     return level([
         ground("Start", -6, 12),
-        ground("Ledge", 12, 16, 2.6),
-        ground("Top", 16, 30, 2.6),
+        ground("Ledge", 12, 16, 2.2),
+        ground("Top", 16, 30, 2.2),
         {"name": "Crate", "tag": "Box", "position": [6, 0.5],
          "components": [{"type": "Rigidbody2D", "freezeRotation": True, "mass": 1},
                         {"type": "BoxCollider2D", "size": [1, 1], "friction": 0.4},
                         {"type": "SpriteRenderer", "sprite": "shape:rounded", "color": "#c08a4f", "size": [1, 1],
                          "sortingOrder": 5}]},
-        {"name": "WatchZone", "position": [23, 5.1],
-         "components": [{"type": "BoxCollider2D", "size": [3, 5], "isTrigger": True}, {"type": "CameraDead"},
-                        {"type": "SpriteRenderer", "sprite": "shape:rect", "color": "#ffd16640", "size": [3, 5],
+        {"name": "WatchZone", "position": [23, 6.5],
+         "components": [{"type": "BoxCollider2D", "size": [3, 2.6], "isTrigger": True}, {"type": "CameraDead"},
+                        {"type": "SpriteRenderer", "sprite": "shape:rect", "color": "#ffd16640", "size": [3, 2.6],
                          "sortingOrder": -1}]},
-        coin("Coin1", 4, 1), coin("Coin2", 14, 4), coin("Coin3", 23, 3.5),
-        hint("hintDontMove", 23, 8.2), hint("hintWalk", 0, 3.2),
-        door(28, 2.6),
+        coin("Coin1", 4, 1), coin("Coin2", 14, 3.6), coin("Coin3", 19, 3.4),
+        hint("hintDontMove", 23, 8.6), hint("hintWalk", 0, 3.2),
+        door(28, 2.2),
     ], (-6, 30, -3, 12), (-3, 0))
 
 
 def level4():
-    # The arrows are swapped on this level: the right arrow runs left.
+    # The character runs by itself on this level: the only thing left to do is to jump.
     return level([
         ground("Start", -6, 8),
-        spikes("Spikes1", 9.2, -3, 4),
-        block("Pit1", 9.2, -4.5, 2.4, 3, SPIKE, "Untagged"),
-        ground("Middle", 10.4, 20),
-        spikes("Spikes2", 21.2, -3, 4),
-        block("Pit2", 21.2, -4.5, 2.4, 3, SPIKE, "Untagged"),
-        ground("End", 22.4, 32),
-        coin("Coin1", 5, 1), coin("Coin2", 15, 1), coin("Coin3", 21.2, 2.8),
-        hint("hintFake", 0, 3.2),
-        door(29.5, 0),
-    ], (-6, 32, -3, 10), (-3, 0), [{"type": "PlayerMovementController", "lunatic": True}])
+        spikes("Spikes1", 9, -3, 3),
+        block("Pit1", 9, -4.5, 2, 3, SPIKE, "Untagged"),
+        ground("Middle", 10, 20),
+        spikes("Spikes2", 21, -3, 3),
+        block("Pit2", 21, -4.5, 2, 3, SPIKE, "Untagged"),
+        ground("End", 22, 32),
+        coin("Coin1", 5, 1), coin("Coin2", 15, 1), coin("Coin3", 21, 2.2),
+        hint("hintJump", 0, 3.2),
+        door(29.5, 0, interactive=False),
+    ], (-6, 32, -3, 10), (-3, 0), [{"type": "PlayerMovementController", "noIdleRun": True}])
 
 
 def main():

@@ -64,6 +64,11 @@ std::string Runtime::ScenesDir() const { return (fs::path(config_.gameDir) / "Sc
 
 // --- frame loop ---------------------------------------------------------------------------
 
+// By index: a module may add another module while a phase runs.
+void Runtime::ForEachModule(const std::function<void(Module&)>& f) {
+    for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+}
+
 void Runtime::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     ++time_.frameCount;
@@ -87,20 +92,20 @@ void Runtime::Frame(double realSeconds) {
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         CallAll(&Component::FixedUpdate);
-        for (auto& m : modules_) m->FixedStep(Time::kFixedStep);
+        ForEachModule([&](Module& m) { m.FixedStep(Time::kFixedStep); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
 
     data_.Poll();
     AdvanceAsyncLoads();
-    for (auto& m : modules_) m->ProcessInput();
+    ForEachModule([&](Module& m) { m.ProcessInput(); });
     CallAll(&Component::Update);
     routines_.Tick();
-    for (auto& m : modules_) m->UpdateTweens(frameDelta);
-    for (auto& m : modules_) m->UpdateAnimation();
+    ForEachModule([&](Module& m) { m.UpdateTweens(frameDelta); });
+    ForEachModule([&](Module& m) { m.UpdateAnimation(); });
     CallAll(&Component::LateUpdate);
-    for (auto& m : modules_) m->Render();
+    ForEachModule([&](Module& m) { m.Render(); });
 
     FlushDestroyed();
     if (immediateLoad_) ActivateStaged(std::move(immediateLoad_));
@@ -113,7 +118,7 @@ void Runtime::Frame(double realSeconds) {
         }
     }
     std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
-    for (auto& m : modules_) m->EndFrame();
+    ForEachModule([&](Module& m) { m.EndFrame(); });
 }
 
 void Runtime::RunFor(double seconds, double frameSeconds) {
@@ -422,7 +427,7 @@ void Runtime::TearDownObject(GameObject& object) {
         }
     });
     PreOrder(object, [&](GameObject& o) {
-        for (auto& m : modules_) m->OnObjectDestroyed(o);
+        ForEachModule([&](Module& m) { m.OnObjectDestroyed(o); });
         o.destroyed_ = true;
         o.life_->alive = false;
         for (auto& c : o.components_) c->life_->alive = false;
@@ -664,7 +669,7 @@ void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
     for (auto& r : active_->roots) roots.emplace_back(r.get());
     for (auto& h : roots)
         if (GameObject* r = h.Get(); r && r->activeSelf() && !r->activeInHierarchy()) OnActivationChanged(*r, false);
-    for (auto& m : modules_) m->OnSceneActivated(active_->name);
+    ForEachModule([&](Module& m) { m.OnSceneActivated(active_->name); });
     std::erase_if(sceneLoaded_, [](const auto& p) { return !p.first; });
     auto listeners = sceneLoaded_;
     for (auto& [owner, f] : listeners)

@@ -185,6 +185,7 @@ private:
         int stage = 0;
     };
 
+    void ForEachModule(const std::function<void(Module&)>& f);
     void RunStarts();
     void CallAll(void (Component::*fn)());
     void Activate(GameObject& object);

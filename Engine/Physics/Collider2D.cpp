@@ -57,7 +57,8 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-    if (impl_ && impl_->state) impl_->state->UnregisterCollider(*this, impl_->state->Unloading(*gameObject()));
+    if (impl_ && impl_->state)
+        impl_->state->UnregisterCollider(*this, impl_->state->Unloading(*gameObject()));
 }
 
 Collider2D::~Collider2D() {

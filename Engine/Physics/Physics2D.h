@@ -42,11 +42,11 @@ struct ContactPoint2D {
 };
 
 struct Collision2D {
-    GameObject* gameObject = nullptr;  // the other party's rigid body object (or collider object)
-    Collider2D* collider = nullptr;    // the other collider
+    GameObject* gameObject = nullptr;     // the other party's rigid body object (or collider object)
+    Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider
-    Rigidbody2D* rigidbody = nullptr;  // the other party's body, if any
-    Vec2 relativeVelocity{};           // the other party's velocity minus this side's (before the step that began it)
+    Rigidbody2D* rigidbody = nullptr;     // the other party's body, if any
+    Vec2 relativeVelocity{};  // the other party's velocity minus this side's (before the step that began it)
     std::vector<ContactPoint2D> contacts;
 };
 
@@ -59,7 +59,7 @@ class PhysicsModule;
 
 // Queries, reached through runtime.GetModule<PhysicsModule>() or Physics2D(runtime).
 class PhysicsQueries {
-public:
+  public:
     virtual ~PhysicsQueries() = default;
     // First hit along the ray; distance 0 for a ray starting inside a collider. Triggers are hit.
     // A zero direction or distance tests the origin only. The normal of a start-inside hit is -direction.

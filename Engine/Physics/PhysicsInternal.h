@@ -4,7 +4,6 @@
 
 #include <box2d/box2d.h>
 
-#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -16,8 +15,12 @@
 
 namespace engine {
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
@@ -70,27 +73,34 @@ struct Collider2D::Impl {
     bool badShapeLogged = false;
 };
 
-// A pair of colliders touching as of the last step. `a` has the lower id.
+// A pair of colliders touching as of the last step. `a` has the lower id. The pointers stay
+// valid while the pair exists: a collider drops its pairs before it can be freed.
 struct ContactPair {
-    Handle<Collider2D> a, b;
-    Handle<Rigidbody2D> rbA, rbB;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
     bool trigger = false;
     bool triggerNow = false;
     uint32_t seenStep = 0;
     uint32_t enteredStep = 0;
-    Vec2 relativeVelocity{};  // b's velocity minus a's
+    Vec2 relativeVelocity{};             // b's velocity minus a's
     std::vector<ContactPoint2D> points;  // normals point towards a
 };
 
+// One callback to both sides of a pair. Its pointers are trusted while nothing has been freed
+// since it was made (State::freedEpoch); after that only colliders still registered are.
 struct ContactEvent {
     enum class Kind { Enter, Stay, Exit };
     Kind kind = Kind::Enter;
     bool trigger = false;
     uint64_t key = 0;
-    Handle<Collider2D> a, b;
-    Handle<Rigidbody2D> rbA, rbB;
+    uint64_t epoch = 0;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    Rigidbody2D* rbA = nullptr;
+    Rigidbody2D* rbB = nullptr;
     Vec2 relativeVelocity{};
-    std::vector<ContactPoint2D> points;
+    uint32_t pointsBegin = 0;  // in State::eventPoints
+    uint32_t pointsCount = 0;
 };
 
 struct PhysicsModule::State : public b2ContactListener {
@@ -104,9 +114,17 @@ struct PhysicsModule::State : public b2ContactListener {
     std::vector<Collider2D*> colliders;
     std::unordered_map<uint64_t, ContactPair> pairs;
     std::unordered_map<uint64_t, Vec2> beginVelocity;  // filled by BeginContact during a step
+    std::unordered_map<uint32_t, Collider2D*> byId;    // registered colliders
     std::vector<uint64_t> touchedOrder;
-    std::deque<ContactEvent> queue;
+    std::vector<ContactEvent> queue;  // delivered in order; drained by Dispatch
+    size_t queueHead = 0;
+    std::vector<ContactPoint2D> eventPoints;
+    std::vector<Component*> receivers;
+    Collision2D collision;
     bool dispatching = false;
+    // Bumped whenever objects or physics components may have been freed (teardown, scene loads),
+    // so that a dispatch knows when its raw pointers need checking.
+    uint64_t freedEpoch = 0;
     uint32_t nextId = 1;
     uint64_t nextSerial = 1;
     uint32_t step = 0;
@@ -142,11 +160,13 @@ struct PhysicsModule::State : public b2ContactListener {
     void FinishMoves();
     void WriteBack();
     void SnapRestingVelocities();
-    void CollectContacts(std::vector<ContactEvent>& events);
+    void CollectContacts();
     void Touch(Collider2D& x, Collider2D& y, b2Contact* contact);
     void KinematicOverlaps();
-    void Dispatch(std::vector<ContactEvent>& events);
-    void Deliver(const ContactEvent& e);
+    ContactEvent MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger);
+    void Dispatch();
+    bool StillValid(ContactEvent& e);
+    void Deliver(ContactEvent& e);
     void DeliverSide(const ContactEvent& e, bool sideA);
     // Drops the collider's pairs; unless silent, their exits are queued for FlushExits.
     void RemovePairs(Collider2D& c, bool silent);

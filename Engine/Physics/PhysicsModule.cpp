@@ -11,13 +11,15 @@ namespace {
 
 // Shapes never get thinner than this (half extent or radius, metres): Box2D refuses empty ones.
 constexpr float kMinHalfExtent = 0.001f;
-// Shapes smaller than this (square metres) carry no mass: Box2D's inertia arithmetic loses
-// precision on them and would assert.
+// Shapes smaller than this (square metres, more the farther they sit from the body's origin)
+// carry no mass: Box2D's inertia arithmetic loses precision on them and would assert.
 constexpr float kMinMassArea = 1e-4f;
 // Rays are clipped here, so that "infinitely long" stays finite inside Box2D.
 constexpr float kMaxRayLength = 1e5f;
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 bool Finite(const Affine2& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
@@ -50,7 +52,9 @@ Affine2 RigidInverse(Vec2 p, float angle) {
 }
 
 bool Near(const Affine2& x, const Affine2& y) {
-    auto close = [](float u, float v) { return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v)); };
+    auto close = [](float u, float v) {
+        return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
+    };
     return close(x.a, y.a) && close(x.b, y.b) && close(x.c, y.c) && close(x.d, y.d) && close(x.tx, y.tx) &&
            close(x.ty, y.ty);
 }
@@ -90,7 +94,8 @@ std::vector<b2Vec2> ConvexHull(const std::vector<b2Vec2>& in) {
         if (unique) pts.push_back(p);
     }
     if (pts.size() < 3) return {};
-    std::sort(pts.begin(), pts.end(), [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(pts.begin(), pts.end(),
+              [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     auto cross = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); };
     std::vector<b2Vec2> hull(2 * pts.size());
     size_t k = 0;
@@ -111,7 +116,7 @@ std::vector<b2Vec2> ConvexHull(const std::vector<b2Vec2>& in) {
 }
 
 class InertPhysics final : public PhysicsQueries {
-public:
+  public:
     RaycastHit2D Raycast(Vec2, Vec2, float, int) override { return {}; }
     Collider2D* OverlapPoint(Vec2, int) override { return nullptr; }
     Vec2 gravity() const override { return {0, -9.81f}; }
@@ -131,7 +136,9 @@ Vec2 VelocityOf(const Collider2D& c) {
 
 }  // namespace
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 uint64_t PairKey(uint32_t x, uint32_t y) {
     if (x > y) std::swap(x, y);
@@ -145,18 +152,30 @@ bool InLayerMask(const GameObject& o, int mask) {
 
 // --- module -------------------------------------------------------------------------------
 
-PhysicsModule::PhysicsModule(Runtime& runtime) : runtime_(runtime), s_(std::make_unique<State>(*this, runtime)) {}
+PhysicsModule::PhysicsModule(Runtime& runtime)
+    : runtime_(runtime), s_(std::make_unique<State>(*this, runtime)) {}
 PhysicsModule::~PhysicsModule() = default;
 
-b2World& PhysicsModule::world() { return s_->world; }
-void PhysicsModule::SyncTransforms() { s_->SyncAll(); }
-Vec2 PhysicsModule::gravity() const { return FromB2(s_->world.GetGravity()); }
+b2World& PhysicsModule::world() {
+    return s_->world;
+}
+void PhysicsModule::SyncTransforms() {
+    s_->SyncAll();
+}
+Vec2 PhysicsModule::gravity() const {
+    return FromB2(s_->world.GetGravity());
+}
 
 void PhysicsModule::SetGravity(Vec2 g) {
     if (!Finite(g)) return;
     s_->world.SetGravity(ToB2(g));
     for (b2Body* b = s_->world.GetBodyList(); b; b = b->GetNext())
         if (b->GetType() == b2_dynamicBody) b->SetAwake(true);
+}
+
+void PhysicsModule::OnSceneActivated(const std::string&) {
+    // A scene load may free components (the old scene, pending destructions) in one call.
+    ++s_->freedEpoch;
 }
 
 void PhysicsModule::FixedStep(float dt) {
@@ -168,12 +187,12 @@ void PhysicsModule::FixedStep(float dt) {
     s.FinishMoves();
     s.WriteBack();
     s.SnapRestingVelocities();
-    std::vector<ContactEvent> events;
-    s.CollectContacts(events);
-    s.Dispatch(events);
+    s.CollectContacts();
+    s.Dispatch();
 }
 
 void PhysicsModule::OnObjectDestroyed(GameObject& object) {
+    ++s_->freedEpoch;
     // Normally everything left at OnDisable; this catches whatever did not.
     for (auto& comp : object.components()) {
         if (auto* c = dynamic_cast<Collider2D*>(comp.get())) s_->UnregisterCollider(*c, true);
@@ -274,7 +293,8 @@ void InstallPhysics(Runtime& runtime) {
 
 // --- state: registration ------------------------------------------------------------------
 
-PhysicsModule::State::State(PhysicsModule& m, Runtime& rt) : module(m), runtime(rt), world(b2Vec2(0, -9.81f)) {
+PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
+    : module(m), runtime(rt), world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(this);
 }
 
@@ -324,7 +344,8 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     float a;
     WorldPose(o, p, a);
     if (!Finite(p) || !std::isfinite(a)) {
-        runtime.log().Error("Rigidbody2D on \"" + o.Path() + "\": its transform is not a finite pose; placed at 0, 0");
+        runtime.log().Error("Rigidbody2D on \"" + o.Path() +
+                            "\": its transform is not a finite pose; placed at 0, 0");
         p = {};
         a = 0;
         link.badPoseLogged = true;
@@ -391,9 +412,7 @@ void PhysicsModule::State::UnregisterBody(Rigidbody2D& rb, bool silent) {
 
 void PhysicsModule::State::FlushExits() {
     // Inside a dispatch the running loop delivers them after the events of its step.
-    if (dispatching || queue.empty()) return;
-    std::vector<ContactEvent> none;
-    Dispatch(none);
+    if (!dispatching && queueHead < queue.size()) Dispatch();
 }
 
 void PhysicsModule::State::BodyDestroyed(Rigidbody2D& rb) {
@@ -414,6 +433,7 @@ void PhysicsModule::State::RegisterCollider(Collider2D& c) {
     ci.id = nextId++;
     if (!ci.serial) ci.serial = nextSerial++;
     colliders.push_back(&c);
+    byId[ci.id] = &c;
     Resolve(c);
 }
 
@@ -428,6 +448,7 @@ void PhysicsModule::State::UnregisterCollider(Collider2D& c, bool silent) {
         *it = colliders.back();
         colliders.pop_back();
     }
+    byId.erase(ci->id);
     ci->state = nullptr;
     ci->rigidbody.Reset();
     FlushExits();
@@ -435,31 +456,21 @@ void PhysicsModule::State::UnregisterCollider(Collider2D& c, bool silent) {
 
 void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
     uint32_t id = c.impl_->id;
-    std::vector<ContactEvent> exits;
+    size_t first = queue.size();
     for (auto it = pairs.begin(); it != pairs.end();) {
         uint64_t key = it->first;
         if (static_cast<uint32_t>(key >> 32) != id && static_cast<uint32_t>(key) != id) {
             ++it;
             continue;
         }
-        if (!silent) {
-            ContactPair& p = it->second;
-            ContactEvent e;
-            e.kind = ContactEvent::Kind::Exit;
-            e.trigger = p.trigger;
-            e.key = key;
-            e.a = p.a;
-            e.b = p.b;
-            if (Collider2D* a = p.a.Get()) e.rbA.Reset(RbOf(*a));
-            if (Collider2D* b = p.b.Get()) e.rbB.Reset(RbOf(*b));
-            if (p.a && p.b) e.relativeVelocity = VelocityOf(*p.b.Get()) - VelocityOf(*p.a.Get());
-            exits.push_back(std::move(e));
-        }
+        ContactPair& p = it->second;
+        p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
+        // Queued rather than delivered: the caller finishes its structural work first.
+        if (!silent) queue.push_back(MakeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
         it = pairs.erase(it);
     }
-    std::sort(exits.begin(), exits.end(), [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
-    // Queued rather than delivered: the caller finishes its structural work first.
-    for (auto& e : exits) queue.push_back(std::move(e));
+    std::sort(queue.begin() + static_cast<std::ptrdiff_t>(first), queue.end(),
+              [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
 }
 
 // --- state: attachment --------------------------------------------------------------------
@@ -573,8 +584,11 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto add = [&](const b2Shape& shape, float area) {
         def.shape = &shape;
+        b2MassData md;
+        shape.ComputeMass(&md, 1.0f);
         // Triggers and specks do not weigh: the body's mass comes from its solid shapes.
-        def.density = (c.isTrigger || area < kMinMassArea) ? 0.0f : 1.0f;
+        bool speck = area < kMinMassArea * (1 + b2Dot(md.center, md.center));
+        def.density = (c.isTrigger || speck) ? 0.0f : 1.0f;
         ci.fixtures.push_back(body->CreateFixture(&def));
     };
     Decomposed d = Decompose(m);
@@ -641,7 +655,8 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
             b2PolygonShape s;
             s.Set(hull.data(), static_cast<int32>(hull.size()));
             float area = 0;
-            for (size_t i = 0; i < hull.size(); ++i) area += b2Cross(hull[i], hull[(i + 1) % hull.size()]) * 0.5f;
+            for (size_t i = 0; i < hull.size(); ++i)
+                area += b2Cross(hull[i], hull[(i + 1) % hull.size()]) * 0.5f;
             add(s, area);
             break;
         }
@@ -653,7 +668,8 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
                 if (pts.empty() || b2DistanceSquared(pts.back(), q) > apart * apart) pts.push_back(q);
             }
             bool loop = g.loop;
-            if (loop && pts.size() > 1 && b2DistanceSquared(pts.back(), pts.front()) <= apart * apart) pts.pop_back();
+            if (loop && pts.size() > 1 && b2DistanceSquared(pts.back(), pts.front()) <= apart * apart)
+                pts.pop_back();
             if (loop && pts.size() < 3) loop = false;
             if (pts.size() < 2) {
                 if (g.points.size() < 2 || maxScale > 0) bad("it needs at least two points apart");
@@ -668,7 +684,8 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
                 if (loop)
                     s.CreateLoop(pts.data(), n);
                 else
-                    s.CreateChain(pts.data(), n, pts[0] + (pts[0] - pts[1]), pts[n - 1] + (pts[n - 1] - pts[n - 2]));
+                    s.CreateChain(pts.data(), n, pts[0] + (pts[0] - pts[1]),
+                                  pts[n - 1] + (pts[n - 1] - pts[n - 2]));
                 add(s, 0);
             }
             break;
@@ -900,8 +917,8 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
     ContactPair& p = it->second;
     bool trigger = a->impl_->trigger || b->impl_->trigger;
     if (inserted) {
-        p.a.Reset(a);
-        p.b.Reset(b);
+        p.a = a;
+        p.b = b;
         p.trigger = trigger;
         p.enteredStep = step;
         auto bv = beginVelocity.find(key);
@@ -959,7 +976,27 @@ void PhysicsModule::State::KinematicOverlaps() {
     }
 }
 
-void PhysicsModule::State::CollectContacts(std::vector<ContactEvent>& events) {
+ContactEvent PhysicsModule::State::MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p,
+                                             bool trigger) {
+    ContactEvent e;
+    e.kind = kind;
+    e.trigger = trigger;
+    e.key = key;
+    e.epoch = freedEpoch;
+    e.a = p.a;
+    e.b = p.b;
+    e.rbA = RbOf(*p.a);
+    e.rbB = RbOf(*p.b);
+    e.relativeVelocity = p.relativeVelocity;
+    if (kind != ContactEvent::Kind::Exit && !p.points.empty()) {
+        e.pointsBegin = static_cast<uint32_t>(eventPoints.size());
+        e.pointsCount = static_cast<uint32_t>(p.points.size());
+        eventPoints.insert(eventPoints.end(), p.points.begin(), p.points.end());
+    }
+    return e;
+}
+
+void PhysicsModule::State::CollectContacts() {
     ++step;
     touchedOrder.clear();
     for (b2Contact* k = world.GetContactList(); k; k = k->GetNext()) {
@@ -971,118 +1008,116 @@ void PhysicsModule::State::CollectContacts(std::vector<ContactEvent>& events) {
     }
     KinematicOverlaps();
 
-    auto makeEvent = [&](ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger) {
-        ContactEvent e;
-        e.kind = kind;
-        e.trigger = trigger;
-        e.key = key;
-        e.a = p.a;
-        e.b = p.b;
-        if (Collider2D* a = p.a.Get()) e.rbA.Reset(RbOf(*a));
-        if (Collider2D* b = p.b.Get()) e.rbB.Reset(RbOf(*b));
-        e.relativeVelocity = p.relativeVelocity;
-        if (kind != ContactEvent::Kind::Exit) e.points = p.points;
-        return e;
-    };
     // Exits first, in a fixed order, then enters and stays in Box2D's contact order.
-    size_t firstExit = events.size();
+    size_t firstExit = queue.size();
     for (auto it = pairs.begin(); it != pairs.end();) {
         if (it->second.seenStep == step) {
             ++it;
             continue;
         }
         ContactPair& p = it->second;
-        if (p.a && p.b) p.relativeVelocity = VelocityOf(*p.b.Get()) - VelocityOf(*p.a.Get());
-        events.push_back(makeEvent(ContactEvent::Kind::Exit, it->first, p, p.trigger));
+        p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
+        queue.push_back(MakeEvent(ContactEvent::Kind::Exit, it->first, p, p.trigger));
         it = pairs.erase(it);
     }
-    std::sort(events.begin() + static_cast<std::ptrdiff_t>(firstExit), events.end(),
+    std::sort(queue.begin() + static_cast<std::ptrdiff_t>(firstExit), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
     for (uint64_t key : touchedOrder) {
         ContactPair& p = pairs[key];
         if (p.trigger != p.triggerNow) {
             // A collider became (or stopped being) a trigger: the old kind of contact ends.
-            if (p.enteredStep != step) events.push_back(makeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
+            if (p.enteredStep != step)
+                queue.push_back(MakeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
             p.trigger = p.triggerNow;
             p.enteredStep = step;
         }
-        events.push_back(makeEvent(p.enteredStep == step ? ContactEvent::Kind::Enter : ContactEvent::Kind::Stay,
-                                   key, p, p.trigger));
+        queue.push_back(MakeEvent(
+            p.enteredStep == step ? ContactEvent::Kind::Enter : ContactEvent::Kind::Stay, key, p, p.trigger));
     }
 }
 
-void PhysicsModule::State::Dispatch(std::vector<ContactEvent>& events) {
-    for (auto& e : events) queue.push_back(std::move(e));
-    events.clear();
-    if (dispatching) return;  // the running dispatch delivers them after its own
+void PhysicsModule::State::Dispatch() {
+    if (dispatching) return;  // the running dispatch delivers what was queued after its own
     struct Guard {
-        bool& flag;
-        ~Guard() { flag = false; }
-    } guard{dispatching};
+        State& s;
+        ~Guard() {
+            s.dispatching = false;
+            s.queue.clear();
+            s.queueHead = 0;
+            s.eventPoints.clear();
+        }
+    } guard{*this};
     dispatching = true;
-    while (!queue.empty()) {
-        ContactEvent e = std::move(queue.front());
-        queue.pop_front();
+    while (queueHead < queue.size()) {
+        ContactEvent e = queue[queueHead++];
         Deliver(e);
     }
 }
 
-void PhysicsModule::State::Deliver(const ContactEvent& e) {
+bool PhysicsModule::State::StillValid(ContactEvent& e) {
+    if (e.epoch == freedEpoch) return true;
+    // Something was freed since the event was made: trust only colliders still registered.
+    auto a = byId.find(static_cast<uint32_t>(e.key >> 32));
+    auto b = byId.find(static_cast<uint32_t>(e.key));
+    if (a == byId.end() || b == byId.end() || a->second != e.a || b->second != e.b) return false;
+    e.rbA = RbOf(*e.a);
+    e.rbB = RbOf(*e.b);
+    e.epoch = freedEpoch;
+    return true;
+}
+
+void PhysicsModule::State::Deliver(ContactEvent& e) {
+    if (!StillValid(e)) return;
     DeliverSide(e, true);
+    if (!StillValid(e)) return;
     DeliverSide(e, false);
 }
 
 void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
-    const Handle<Collider2D>& selfH = sideA ? e.a : e.b;
-    const Handle<Collider2D>& otherH = sideA ? e.b : e.a;
-    Collider2D* self = selfH.Get();
-    Collider2D* other = otherH.Get();
-    if (!self || !other) return;
-    Rigidbody2D* selfRb = (sideA ? e.rbA : e.rbB).Get();
+    Collider2D* self = sideA ? e.a : e.b;
+    Collider2D* other = sideA ? e.b : e.a;
+    Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
     // Receivers are fixed before the first call: a handler that switches its object off does
     // not keep the event from the others.
-    std::vector<Handle<Component>> receivers;
+    receivers.clear();
     auto collect = [&](GameObject* o) {
         for (auto& comp : o->components())
-            if (comp->isActiveAndEnabled()) receivers.emplace_back(comp.get());
+            if (comp->isActiveAndEnabled()) receivers.push_back(comp.get());
     };
     collect(self->gameObject());
     if (selfRb && selfRb->gameObject() != self->gameObject()) collect(selfRb->gameObject());
     if (receivers.empty()) return;
+    const uint64_t epoch = freedEpoch;
     if (e.trigger) {
-        for (auto& h : receivers) {
-            Component* c = h.Get();
-            Collider2D* o = otherH.Get();
-            if (!o) return;
-            if (!c) continue;
+        for (Component* c : receivers) {
+            if (freedEpoch != epoch) return;  // a handler freed things (a scene load): stop here
             switch (e.kind) {
                 case ContactEvent::Kind::Enter:
-                    c->OnTriggerEnter2D(*o);
+                    c->OnTriggerEnter2D(*other);
                     break;
                 case ContactEvent::Kind::Stay:
-                    c->OnTriggerStay2D(*o);
+                    c->OnTriggerStay2D(*other);
                     break;
                 case ContactEvent::Kind::Exit:
-                    c->OnTriggerExit2D(*o);
+                    c->OnTriggerExit2D(*other);
                     break;
             }
         }
         return;
     }
-    Collision2D col;
-    Rigidbody2D* otherRb = (sideA ? e.rbB : e.rbA).Get();
+    Rigidbody2D* otherRb = sideA ? e.rbB : e.rbA;
+    Collision2D& col = collision;  // reused: no handler runs while another is being called
     col.gameObject = otherRb ? otherRb->gameObject() : other->gameObject();
     col.collider = other;
     col.otherCollider = self;
     col.rigidbody = otherRb;
     col.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
-    col.contacts = e.points;
+    col.contacts.assign(eventPoints.begin() + e.pointsBegin,
+                        eventPoints.begin() + e.pointsBegin + e.pointsCount);
     if (!sideA)
         for (auto& cp : col.contacts) cp.normal = -cp.normal;
-    for (auto& h : receivers) {
-        Component* c = h.Get();
-        if (!otherH || !selfH) return;
-        if (!c) continue;
+    for (Component* c : receivers) {
+        if (freedEpoch != epoch) return;
         switch (e.kind) {
             case ContactEvent::Kind::Enter:
                 c->OnCollisionEnter2D(col);
@@ -1122,8 +1157,8 @@ bool PhysicsModule::State::IsTouchingLayers(const Collider2D& c, int mask) const
     if (!ci || ci->state != this) return false;
     for (auto& [key, p] : pairs) {
         if (static_cast<uint32_t>(key >> 32) != ci->id && static_cast<uint32_t>(key) != ci->id) continue;
-        Collider2D* other = p.a.Get() == &c ? p.b.Get() : p.a.Get();
-        if (other && InLayerMask(*other->gameObject(), mask)) return true;
+        Collider2D* other = p.a == &c ? p.b : p.a;
+        if (InLayerMask(*other->gameObject(), mask)) return true;
     }
     return false;
 }

@@ -12,7 +12,7 @@ class b2World;
 namespace engine {
 
 class PhysicsModule : public Module, public PhysicsQueries {
-public:
+  public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
     // Velocity components (m/s, rad/s) below this read exactly 0 on a dynamic body that
@@ -25,6 +25,7 @@ public:
     PhysicsModule& operator=(const PhysicsModule&) = delete;
 
     void FixedStep(float dt) override;
+    void OnSceneActivated(const std::string& name) override;
     void OnObjectDestroyed(GameObject& object) override;
 
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance,
@@ -42,7 +43,7 @@ public:
 
     struct State;
 
-private:
+  private:
     friend class Collider2D;
     friend class Rigidbody2D;
     Runtime& runtime_;

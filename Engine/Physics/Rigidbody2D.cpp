@@ -12,7 +12,9 @@ b2Body* BodyOf(const Rigidbody2D& rb) {
     return ri && ri->state ? ri->link.body : nullptr;
 }
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
 
 void Require(FieldVisitor& f, bool ok, const char* field, const std::string& reason) {
     if (!f.reading() || ok) return;

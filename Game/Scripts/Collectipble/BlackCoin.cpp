@@ -40,7 +40,9 @@ void BlackCoin::Start() {
                     "\" lacks" + missing + " on its object; those steps of a pickup are skipped");
 }
 
-void BlackCoin::OnTriggerEnter2D(engine::Collider2D& other) { Pickup(*other.gameObject()); }
+void BlackCoin::OnTriggerEnter2D(engine::Collider2D& other) {
+    Pickup(*other.gameObject());
+}
 
 void BlackCoin::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject) Pickup(*collision.gameObject);
@@ -59,7 +61,8 @@ void BlackCoin::Pickup(engine::GameObject& other) {
 
 void BlackCoin::ApplyPenalty(engine::GameObject& other) {
     // Anything else tagged "Player" (a decoy, a test body) is simply not slowed.
-    if (auto* movement = other.GetComponent<PlayerMovementController>()) movement->DecreaseSpeed(speedPenalty);
+    if (auto* movement = other.GetComponent<PlayerMovementController>())
+        movement->DecreaseSpeed(speedPenalty);
 }
 
 }  // namespace fakeout

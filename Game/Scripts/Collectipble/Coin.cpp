@@ -37,11 +37,13 @@ void Coin::Start() {
             missing += " an Animator (for the trap look)";
     }
     if (!missing.empty())
-        log().Error("Coin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\" lacks" + missing + " on its object; those steps of a pickup are skipped");
+        log().Error("Coin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\" lacks" +
+                    missing + " on its object; those steps of a pickup are skipped");
 }
 
-void Coin::OnTriggerEnter2D(engine::Collider2D& other) { Pickup(*other.gameObject()); }
+void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
+    Pickup(*other.gameObject());
+}
 
 void Coin::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject) Pickup(*collision.gameObject);

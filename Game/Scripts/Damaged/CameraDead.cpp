@@ -16,9 +16,13 @@ void CameraDead::Start() {
         playerSprite.Reset(sprite->GetComponent<engine::SpriteRenderer>());
 }
 
-void CameraDead::OnTriggerEnter2D(engine::Collider2D& other) { Watch(other); }
+void CameraDead::OnTriggerEnter2D(engine::Collider2D& other) {
+    Watch(other);
+}
 
-void CameraDead::OnTriggerStay2D(engine::Collider2D& other) { Watch(other); }
+void CameraDead::OnTriggerStay2D(engine::Collider2D& other) {
+    Watch(other);
+}
 
 void CameraDead::OnTriggerExit2D(engine::Collider2D& other) {
     if (other.gameObject()->CompareTag("Player")) SetSpriteAlpha(1);

@@ -43,7 +43,9 @@ void DamagedObjects::Start() {
     if (!gamePanel) gamePanel.Reset(rt.FindWithTag("GamePanel"));
 }
 
-void DamagedObjects::OnTriggerEnter2D(engine::Collider2D& other) { OnContact(*other.gameObject()); }
+void DamagedObjects::OnTriggerEnter2D(engine::Collider2D& other) {
+    OnContact(*other.gameObject());
+}
 
 void DamagedObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject) OnContact(*collision.gameObject);
@@ -69,7 +71,8 @@ engine::Routine DamagedObjects::DelayDamage() {
     double scheduled = 0;
     int counter = 20;
     do {
-        if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(damagedTimeSound, nullptr, 1.0f);
+        if (SoundManager* sound = SoundManager::Instance.Get())
+            sound->PlaySFX(damagedTimeSound, nullptr, 1.0f);
         scheduled += counter * 0.015;
         co_await engine::WaitForSeconds(static_cast<float>(scheduled - (time().time - begin)));
         --counter;

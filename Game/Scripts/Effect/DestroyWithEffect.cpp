@@ -30,9 +30,13 @@ void DestroyWithEffect::Awake() {
     }
 }
 
-void DestroyWithEffect::OnDisable() { PlayEffect(); }
+void DestroyWithEffect::OnDisable() {
+    PlayEffect();
+}
 
-void DestroyWithEffect::DestroyWithEffectMethod() { PlayEffect(); }
+void DestroyWithEffect::DestroyWithEffectMethod() {
+    PlayEffect();
+}
 
 bool DestroyWithEffect::UsableTemplate() {
     if (templateRefused) return false;
@@ -40,7 +44,8 @@ bool DestroyWithEffect::UsableTemplate() {
     if (destroyEffectTemplate->GetComponentInChildren<DestroyWithEffect>(true)) {
         templateRefused = true;
         log().Error("DestroyWithEffect on \"" + gameObject()->Path() + "\": destroyEffectTemplate \"" +
-                    destroyEffectTemplate->Path() + "\" carries a DestroyWithEffect itself; no effect is shown");
+                    destroyEffectTemplate->Path() +
+                    "\" carries a DestroyWithEffect itself; no effect is shown");
         return false;
     }
     return true;
@@ -69,7 +74,8 @@ engine::GameObject* DestroyWithEffect::GetEffectFromPool() {
     if (!effect) effect = MakeCopy();
     // Routines die with their object: the effect shown while this object is being deactivated
     // or destroyed stays out of the pool.
-    if (gameObject()->activeInHierarchy() && !gameObject()->IsDestroyed() && !IsDestroyed()) StartRoutine(ReturnToPool(effect));
+    if (gameObject()->activeInHierarchy() && !gameObject()->IsDestroyed() && !IsDestroyed())
+        StartRoutine(ReturnToPool(effect));
     return effect;
 }
 

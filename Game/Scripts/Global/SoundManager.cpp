@@ -17,21 +17,21 @@ void SoundManager::Fields(engine::FieldVisitor& f) {
 }
 
 void SoundManager::Awake() {
-    // Named before the claim moves the object out of its scene.
+    if (!ClaimSingleInstance(*this, Instance)) return;
     const std::string where =
         "SoundManager on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
-    if (!ClaimSingleInstance(*this, Instance)) return;
     if (maxAudioSources < 0) {
         log().Warning(where + ": maxAudioSources is " + engine::FormatNumber(maxAudioSources) +
                       "; sound effects stay silent");
         return;
     }
-    if (maxAudioSources > 0 && !audioSourceTemplate) {
+    if (maxAudioSources == 0) return;  // a silent manager asked for by the scene
+    if (!audioSourceTemplate) {
         log().Error(where + ": audioSourceTemplate is not set; sound effects stay silent");
         return;
     }
-    if (audioSourceTemplate && (audioSourceTemplate->gameObject() == gameObject() ||
-                                gameObject()->IsDescendantOf(audioSourceTemplate->gameObject()))) {
+    if (audioSourceTemplate->gameObject() == gameObject() ||
+        gameObject()->IsDescendantOf(audioSourceTemplate->gameObject())) {
         // Copying it would copy the manager itself.
         log().Error(where +
                     ": audioSourceTemplate must not be on the manager's object or above it; "

@@ -42,7 +42,9 @@ void IsGroundedController::IceGroundActive() {
     isIceGround = true;
 }
 
-void IsGroundedController::IceGroundDeactive() { isIceGround = false; }
+void IsGroundedController::IceGroundDeactive() {
+    isIceGround = false;
+}
 
 void IsGroundedController::Start() {
     if (engine::GameObject* player = runtime().FindWithTag("Player"))
@@ -53,13 +55,18 @@ void IsGroundedController::Update() {
     if (infiniteJump && !isGround) isGround = true;
 }
 
-void IsGroundedController::OnDisable() { StopExitDelay(); }
-
-bool IsGroundedController::IsFloor(const engine::GameObject* other) const {
-    return other && std::find(allFloorObjects.begin(), allFloorObjects.end(), other->tag()) != allFloorObjects.end();
+void IsGroundedController::OnDisable() {
+    StopExitDelay();
 }
 
-void IsGroundedController::StopExitDelay() { exitDelayRoutine.Stop(); }
+bool IsGroundedController::IsFloor(const engine::GameObject* other) const {
+    return other &&
+           std::find(allFloorObjects.begin(), allFloorObjects.end(), other->tag()) != allFloorObjects.end();
+}
+
+void IsGroundedController::StopExitDelay() {
+    exitDelayRoutine.Stop();
+}
 
 void IsGroundedController::StartExitDelay() {
     // Only the newest delay is held; an older one still running would end the grace period early.
@@ -105,8 +112,9 @@ void IsGroundedController::OnCollisionStay2D(const engine::Collision2D& collisio
     if (!characterBody) {
         if (!bodyMissingLogged) {
             bodyMissingLogged = true;
-            log().Error("IsGroundedController on \"" + gameObject()->Path() +
-                        "\": no Rigidbody2D on the object tagged \"Player\"; resting contacts are not counted");
+            log().Error(
+                "IsGroundedController on \"" + gameObject()->Path() +
+                "\": no Rigidbody2D on the object tagged \"Player\"; resting contacts are not counted");
         }
         return;
     }
@@ -128,7 +136,9 @@ void IsGroundedController::OnTriggerEnter2D(engine::Collider2D& other) {
     GroundAcitve();
 }
 
-void IsGroundedController::OnTriggerStay2D(engine::Collider2D& other) { OnTriggerEnter2D(other); }
+void IsGroundedController::OnTriggerStay2D(engine::Collider2D& other) {
+    OnTriggerEnter2D(other);
+}
 
 void IsGroundedController::OnTriggerExit2D(engine::Collider2D& other) {
     if (!IsFloor(other.gameObject())) return;

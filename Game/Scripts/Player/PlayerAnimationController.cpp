@@ -4,7 +4,8 @@ namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(PlayerAnimationController);
 
-void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, float moveInput, float velocityY) {
+void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, float moveInput,
+                                                float velocityY) {
     if (!animator) return;
     bool run = moveInput != 0;
     if (animator->GetBool("Run") != run) animator->SetBool("Run", run);

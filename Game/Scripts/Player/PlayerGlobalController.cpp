@@ -46,14 +46,15 @@ void PlayerGlobalController::Start() {
     if (playerSprite) animator.Reset(playerSprite->GetComponent<engine::Animator>());
     playerMovementController.Reset(gameObject()->GetComponent<PlayerMovementController>());
     playerJumpController.Reset(gameObject()->GetComponent<PlayerJumpController>());
-    if (playerSprite) playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
+    if (playerSprite)
+        playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
     if (engine::GameObject* sensor = rt.FindWithTag("IsGroundedController"))
         isGroundedController.Reset(sensor->GetComponent<IsGroundedController>());
     ReportMissing();
 }
 
 void PlayerGlobalController::ReportMissing() {
-    // The character keeps running on what it has; each missing piece is named once.
+    // The character keeps running on what it has; each missing collaborator is named once.
     std::vector<std::string> missing;
     if (!playerInputs) missing.emplace_back("a PlayerInputs on an object tagged \"PlayerInputs\"");
     if (!rb2d) missing.emplace_back("a Rigidbody2D on its own object");

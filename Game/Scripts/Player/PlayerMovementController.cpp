@@ -84,7 +84,9 @@ void PlayerMovementController::DecreaseSpeed(float amount) {
     if (useSliderSpeed && speedSlider) speedSlider->SetValue(moveSpeed);
 }
 
-bool PlayerMovementController::DriverRunning() const { return driver && driver->isActiveAndEnabled(); }
+bool PlayerMovementController::DriverRunning() const {
+    return driver && driver->isActiveAndEnabled();
+}
 
 void PlayerMovementController::Update() {
     if (noIdleRun) {

@@ -69,7 +69,8 @@ public:
     void Update() override;
 
     // Called by the driver every frame it is on.
-    void Move(float moveInput, engine::Rigidbody2D* rb2d, bool isGrounded, const engine::AudioClip& audioClip);
+    void Move(float moveInput, engine::Rigidbody2D* rb2d, bool isGrounded,
+              const engine::AudioClip& audioClip);
     // Slows the character down, never below 1 unit per second.
     void DecreaseSpeed(float amount);
 

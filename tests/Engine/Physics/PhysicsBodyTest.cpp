@@ -28,12 +28,14 @@ std::string Scene(std::initializer_list<std::string> objects) {
 
 std::string Body(const std::string& name, Vec2 at, const std::string& rigidbody, const std::string& shape,
                  const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " + std::to_string(at.y) +
-           R"(], "components": [{"type": "Rigidbody2D")" + rigidbody + "}, " + shape +
+    return R"({"name": ")" + name + R"(", "position": [)" + std::to_string(at.x) + ", " +
+           std::to_string(at.y) + R"(], "components": [{"type": "Rigidbody2D")" + rigidbody + "}, " + shape +
            R"(, {"type": "PhysicsTestProbe"})" + extra + "]}";
 }
 
-Rigidbody2D& Rb(Harness& h, const std::string& name) { return *h.Find(name)->GetComponent<Rigidbody2D>(); }
+Rigidbody2D& Rb(Harness& h, const std::string& name) {
+    return *h.Find(name)->GetComponent<Rigidbody2D>();
+}
 
 TEST(PhysicsBodies, DroppedBoxComesToRestWithVelocityExactlyZero) {
     Harness h;
@@ -86,7 +88,8 @@ TEST(PhysicsBodies, SlidingAcrossTwoAdjacentFloorBoxesKeepsContact) {
     int steps = 0;
     while (h.Find("Runner")->transform().position().x < 4) {
         h.Frames(1);
-        ASSERT_TRUE(runner->IsTouching(*a) || runner->IsTouching(*b)) << "at x " << h.Find("Runner")->transform().position().x;
+        ASSERT_TRUE(runner->IsTouching(*a) || runner->IsTouching(*b))
+            << "at x " << h.Find("Runner")->transform().position().x;
         ASSERT_LT(++steps, 1000);
     }
     auto& probe = *h.Find("Runner")->GetComponent<PhysicsTestProbe>();
@@ -113,14 +116,14 @@ TEST(PhysicsBodies, TimeScaleZeroStopsBodiesAndOneResumesThem) {
 
 TEST(PhysicsBodies, RigidbodyControlsActAtOnceAndOnTheNextStep) {
     Harness h;
-    h.LoadText(Scene({kGround,
-                      Body("Box", {0, 5}, R"(, "mass": 2)", R"({"type": "BoxCollider2D"})"),
-                      Body("Riser", {5, 1}, R"(, "gravityScale": -1)", R"({"type": "CircleCollider2D"})"),
-                      Body("Spinner", {-5, 5}, R"(, "gravityScale": 0, "angularDrag": 0)", R"({"type": "BoxCollider2D"})"),
-                      Body("Frozen", {-8, 5}, R"(, "gravityScale": 0, "freezeRotation": true)",
-                           R"({"type": "BoxCollider2D"})"),
-                      Body("Lift", {10, 0}, R"(, "bodyType": "Kinematic")", R"({"type": "BoxCollider2D"})"),
-                      Body("Plate", {-12, 3}, R"(, "bodyType": "Static")", R"({"type": "BoxCollider2D"})")}));
+    h.LoadText(Scene(
+        {kGround, Body("Box", {0, 5}, R"(, "mass": 2)", R"({"type": "BoxCollider2D"})"),
+         Body("Riser", {5, 1}, R"(, "gravityScale": -1)", R"({"type": "CircleCollider2D"})"),
+         Body("Spinner", {-5, 5}, R"(, "gravityScale": 0, "angularDrag": 0)", R"({"type": "BoxCollider2D"})"),
+         Body("Frozen", {-8, 5}, R"(, "gravityScale": 0, "freezeRotation": true)",
+              R"({"type": "BoxCollider2D"})"),
+         Body("Lift", {10, 0}, R"(, "bodyType": "Kinematic")", R"({"type": "BoxCollider2D"})"),
+         Body("Plate", {-12, 3}, R"(, "bodyType": "Static")", R"({"type": "BoxCollider2D"})")}));
     h.Frames(1);
     Rigidbody2D& box = Rb(h, "Box");
     // A velocity write reads back at once, in the same frame.
@@ -157,8 +160,9 @@ TEST(PhysicsBodies, RigidbodyControlsActAtOnceAndOnTheNextStep) {
 
 TEST(PhysicsBodies, MassSharesAnImpulse) {
     Harness h;
-    h.LoadText(Scene({Body("Light", {0, 0}, R"(, "gravityScale": 0, "mass": 1)", R"({"type": "BoxCollider2D"})"),
-                      Body("Heavy", {5, 0}, R"(, "gravityScale": 0, "mass": 4)", R"({"type": "BoxCollider2D"})")}));
+    h.LoadText(
+        Scene({Body("Light", {0, 0}, R"(, "gravityScale": 0, "mass": 1)", R"({"type": "BoxCollider2D"})"),
+               Body("Heavy", {5, 0}, R"(, "gravityScale": 0, "mass": 4)", R"({"type": "BoxCollider2D"})")}));
     h.Frames(1);
     Rb(h, "Light").AddForce({2, 0}, engine::ForceMode2D::Impulse);
     Rb(h, "Heavy").AddForce({2, 0}, engine::ForceMode2D::Impulse);
@@ -175,9 +179,10 @@ TEST(PhysicsBodies, MassSharesAnImpulse) {
 
 TEST(PhysicsBodies, TransformWritesReachTheBodyBeforeTheNextStep) {
     Harness h;
-    h.LoadText(Scene({kGround, R"({"name": "Platform", "position": [0, 3], "components": [{"type": "BoxCollider2D",
+    h.LoadText(
+        Scene({kGround, R"({"name": "Platform", "position": [0, 3], "components": [{"type": "BoxCollider2D",
                                     "size": [4, 0.5]}]})",
-                      Body("Box", {8, 0.52}, "", R"({"type": "BoxCollider2D"})")}));
+               Body("Box", {8, 0.52}, "", R"({"type": "BoxCollider2D"})")}));
     h.Seconds(1);
     engine::GameObject* box = h.Find("Box");
     engine::GameObject* platform = h.Find("Platform");
@@ -223,7 +228,9 @@ TEST(PhysicsBodies, CircleRadiusChangeKeepsTheContactUntilItNoLongerOverlaps) {
         Lines haloSees;
     };
     // Each radius is held for a few frames; only the last halo radius stops touching the box.
-    for (const Step& s : std::vector<Step>{{1.5f, 0.6f, {}}, {1.1f, 0.8f, {}}, {2.0f, 1.0f, {}},
+    for (const Step& s : std::vector<Step>{{1.5f, 0.6f, {}},
+                                           {1.1f, 0.8f, {}},
+                                           {2.0f, 1.0f, {}},
                                            {0.8f, 1.0f, {"TriggerExit:Box:Untagged"}}}) {
         SCOPED_TRACE(s.halo);
         haloShape->SetRadius(s.halo);
@@ -269,6 +276,43 @@ TEST(PhysicsBodies, ChildCollidersJoinTheBodyAndFollowScaleAndMirroring) {
     EXPECT_NEAR(hit.point.y, 6.5f, 1e-3);
     hit = q.Raycast({15, 5}, {-1, 0}, 10);
     EXPECT_NEAR(hit.point.x, 11, 1e-3);
+}
+
+TEST(PhysicsBodies, CollidersFollowTheirNearestBodyAsBodiesComeAndGo) {
+    Harness h;
+    h.LoadText(
+        Scene({kGround, Body("Cart", {0, 0.52}, "", R"({"type": "BoxCollider2D"})"),
+               R"({"name": "Crate", "position": [3, 3], "components": [{"type": "BoxCollider2D"}]})"}));
+    h.Seconds(0.5);
+    auto* cart = h.Find("Cart");
+    auto* crate = h.Find("Crate");
+    auto* crateShape = crate->GetComponent<engine::BoxCollider2D>();
+    auto* cartBody = cart->GetComponent<Rigidbody2D>();
+    EXPECT_EQ(crateShape->attachedRigidbody(), nullptr);
+    // A bodyless collider put under a body joins it and falls with it.
+    crate->SetParent(cart);
+    crate->transform().SetLocalPosition({0, 1, 0});
+    h.Frames(2);
+    EXPECT_EQ(crateShape->attachedRigidbody(), cartBody);
+    cartBody->SetVelocity({0, 5});
+    h.Seconds(0.3);
+    EXPECT_GT(crate->transform().position().y, 2.0f);
+    h.Seconds(2);
+    EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.05f);
+    auto& q = engine::Physics2D(h.rt());
+    ASSERT_EQ(q.OverlapPoint({0, 1.5f}), crateShape);
+    // A disabled body takes its colliders out of the world until it is enabled again.
+    cartBody->SetEnabled(false);
+    EXPECT_EQ(q.OverlapPoint({0, 1.5f}), nullptr);
+    cartBody->SetEnabled(true);
+    EXPECT_EQ(q.OverlapPoint({0, 1.5f}), crateShape);
+    // A destroyed body leaves its colliders static where they are.
+    h.rt().Destroy(cartBody);
+    h.Frames(1);
+    EXPECT_EQ(crateShape->attachedRigidbody(), nullptr);
+    EXPECT_EQ(q.OverlapPoint({0, 1.5f}), crateShape);
+    h.Seconds(1);
+    EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.05f);
 }
 
 }  // namespace

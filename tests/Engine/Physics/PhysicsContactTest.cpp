@@ -50,7 +50,8 @@ TEST(PhysicsContacts, CharacterOnGroundNamesSensorInTriggersAndRootInCollisions)
     auto& sensor = Probe(h, "Sensor");
     // The ground meets the sensor (a trigger with the sensor's own object and tag; it reaches
     // the ground first, at the feet) and the body (a collision with the root's object).
-    EXPECT_EQ(ground.lines, (Lines{"TriggerEnter:Sensor:IsGroundedController", "CollisionEnter:Player:Player"}));
+    EXPECT_EQ(ground.lines,
+              (Lines{"TriggerEnter:Sensor:IsGroundedController", "CollisionEnter:Player:Player"}));
     // The root hears the sensor's trigger, as the rigid body's object, and its own collision.
     EXPECT_EQ(root.lines, (Lines{"TriggerEnter:Ground:Ground", "CollisionEnter:Ground:Ground"}));
     EXPECT_EQ(sensor.lines, (Lines{"TriggerEnter:Ground:Ground"}));
@@ -77,7 +78,8 @@ TEST(PhysicsContacts, CharacterOnGroundNamesSensorInTriggersAndRootInCollisions)
     ground.Clear();
     h.Find("Player")->transform().SetPosition(Vec2{0, 10});
     h.Frames(2);
-    EXPECT_EQ(ground.lines, (Lines{"CollisionExit:Player:Player", "TriggerExit:Sensor:IsGroundedController"}));
+    EXPECT_EQ(ground.lines,
+              (Lines{"CollisionExit:Player:Player", "TriggerExit:Sensor:IsGroundedController"}));
     int stays = ground.stays["Player"];
     h.Frames(5);
     EXPECT_EQ(ground.stays["Player"], stays);
@@ -99,9 +101,15 @@ TEST(PhysicsContacts, LeavingTheWorldReportsExit) {
          {"TriggerExit:Box:Untagged"},
          {"CollisionExit:Ground:Ground", "TriggerExit:Zone:Untagged"},
          true},
-        {"deactivate the box", [](Harness& h) { h.Find("Box")->SetActive(false); }, {"TriggerExit:Box:Untagged"}, {},
+        {"deactivate the box",
+         [](Harness& h) { h.Find("Box")->SetActive(false); },
+         {"TriggerExit:Box:Untagged"},
+         {},
          false},
-        {"destroy the box", [](Harness& h) { h.rt().Destroy(h.Find("Box")); }, {"TriggerExit:Box:Untagged"}, {},
+        {"destroy the box",
+         [](Harness& h) { h.rt().Destroy(h.Find("Box")); },
+         {"TriggerExit:Box:Untagged"},
+         {},
          false},
         {"disable the zone collider",
          [](Harness& h) { h.Find("Zone")->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
@@ -174,7 +182,8 @@ TEST(PhysicsContacts, HandlerMayDisableTheColliderAndOtherReceiversStillHearTheE
     h.Seconds(1);
     EXPECT_EQ(probes[0]->lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground"}));
     EXPECT_EQ(probes[1]->lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground"}));
-    EXPECT_EQ(Probe(h, "Ground").lines, (Lines{"CollisionEnter:Crate:Untagged", "CollisionExit:Crate:Untagged"}));
+    EXPECT_EQ(Probe(h, "Ground").lines,
+              (Lines{"CollisionEnter:Crate:Untagged", "CollisionExit:Crate:Untagged"}));
     // Without its collider the crate falls through.
     EXPECT_LT(h.Find("Crate")->transform().position().y, 0.0f);
     EXPECT_LT(h.Find("Crate")->GetComponent<engine::Rigidbody2D>()->velocity().y, -1.0f);
@@ -186,7 +195,7 @@ TEST(PhysicsContacts, ResterIsMetByCollidersMovedOrEnabledOverIt) {
     struct Case {
         const char* what;
         const char* other;
-        Lines boxSees;  // the first lines
+        Lines boxSees;                                             // the first lines
         std::function<void(engine::GameObject&)> start = nullptr;  // default: enable its mover or collider
     };
     const std::vector<Case> cases = {
@@ -238,28 +247,30 @@ TEST(PhysicsContacts, ResterIsMetByCollidersMovedOrEnabledOverIt) {
             mover->GetComponent<engine::Collider2D>()->SetEnabled(true);
         h.Seconds(3);
         ASSERT_GE(box.lines.size(), k.boxSees.size());
-        EXPECT_EQ(Lines(box.lines.begin(), box.lines.begin() + static_cast<long>(k.boxSees.size())), k.boxSees);
+        EXPECT_EQ(Lines(box.lines.begin(), box.lines.begin() + static_cast<long>(k.boxSees.size())),
+                  k.boxSees);
     }
 }
 
 TEST(PhysicsContacts, TriggersMeetTriggersAndKinematicBodies) {
     // Box2D itself makes no contact unless a dynamic body takes part.
     Harness h;
-    h.LoadText(Scene({R"({"name": "Area", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [4, 4]},
+    h.LoadText(Scene(
+        {R"({"name": "Area", "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [4, 4]},
                            {"type": "PhysicsTestProbe"}]})",
-                      R"({"name": "Floater", "position": [0.5, 0], "components": [
+         R"({"name": "Floater", "position": [0.5, 0], "components": [
                            {"type": "Rigidbody2D", "gravityScale": 0},
                            {"type": "CircleCollider2D", "isTrigger": true}]})",
-                      R"({"name": "Lift", "position": [-1, 0], "components": [
+         R"({"name": "Lift", "position": [-1, 0], "components": [
                            {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D"}]})",
-                      R"({"name": "Ghost", "position": [1.5, 1.5], "components": [
+         R"({"name": "Ghost", "position": [1.5, 1.5], "components": [
                            {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                            {"type": "CircleCollider2D", "isTrigger": true}]})",
-                      R"({"name": "Wall", "position": [1.5, 1.5], "components": [{"type": "BoxCollider2D"},
+         R"({"name": "Wall", "position": [1.5, 1.5], "components": [{"type": "BoxCollider2D"},
                            {"type": "PhysicsTestProbe"}]})"}));
     h.Frames(3);
     EXPECT_EQ(Probe(h, "Area").lines, (Lines{"TriggerEnter:Floater:Untagged", "TriggerEnter:Lift:Untagged",
-                                            "TriggerEnter:Ghost:Untagged"}));
+                                             "TriggerEnter:Ghost:Untagged"}));
     EXPECT_EQ(Probe(h, "Wall").lines, (Lines{"TriggerEnter:Ghost:Untagged"}));
 }
 

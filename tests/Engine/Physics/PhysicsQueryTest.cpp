@@ -45,12 +45,25 @@ TEST(PhysicsQueries, RaycastFindsTheFirstHitWithinMaskAndDistance) {
         {"triggers are hit", {0, 1}, {1, 0}, 10, engine::kAllLayers, "Trigger", 2.5f, {-1, 0}},
         {"the mask looks through the trigger", {0, 1}, {1, 0}, 10, defaults, "Wall", 4.5f, {-1, 0}},
         {"masked out entirely", {0, 1}, {1, 0}, 10, ground, nullptr, 0, {}},
-        {"start inside: distance 0, normal against the ray", {5, 1}, {1, 0}, 10, engine::kAllLayers, "Wall", 0,
+        {"start inside: distance 0, normal against the ray",
+         {5, 1},
+         {1, 0},
+         10,
+         engine::kAllLayers,
+         "Wall",
+         0,
          {-1, 0}},
         {"zero length at a point", {3, 0.5f}, {1, 0}, 0, engine::kAllLayers, "Trigger", 0, {-1, 0}},
         {"zero direction at a point", {3, 0.5f}, {0, 0}, 10, engine::kAllLayers, "Trigger", 0, {0, 0}},
         {"zero length in empty space", {0, 2}, {0, 0}, 0, engine::kAllLayers, nullptr, 0, {}},
-        {"Ignore Raycast is skipped by default", {-1, 1}, {-1, 0}, 5, engine::kDefaultRaycastLayers, nullptr, 0, {}},
+        {"Ignore Raycast is skipped by default",
+         {-1, 1},
+         {-1, 0},
+         5,
+         engine::kDefaultRaycastLayers,
+         nullptr,
+         0,
+         {}},
         {"unless asked for", {-1, 1}, {-1, 0}, 5, engine::kAllLayers, "Hidden", 1.5f, {1, 0}},
         {"circles", {0, 8}, {0, -1}, 10, defaults, "Ring", 2.5f, {0, 1}},
         {"edges from above", {-8, 5}, {0, -1}, 10, defaults, "Slope", 4, {-0.7071f, 0.7071f}},
@@ -136,7 +149,8 @@ TEST(PhysicsQueries, ShapesThatMakeNoAreaStayOutAndSayWhy) {
       {"name": "Squashed", "position": [5, 0], "scale": [1, 0], "components": [{"type": "BoxCollider2D"}]},
       {"name": "Falling", "position": [5, 3], "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D"}]}
     ])"));
-    EXPECT_TRUE(h.log().Contains("PolygonCollider2D on \"Flat\": its points enclose no area", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("PolygonCollider2D on \"Flat\": its points enclose no area",
+                                 engine::LogLevel::Error));
     h.Seconds(2);
     // A box scaled flat still stops things: it keeps a sliver of thickness.
     EXPECT_NEAR(h.Find("Falling")->transform().position().y, 0.5f, 0.05f);

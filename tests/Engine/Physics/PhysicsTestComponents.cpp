@@ -9,8 +9,8 @@ ENGINE_REGISTER_COMPONENT(PhysicsTestMover);
 ENGINE_REGISTER_COMPONENT(PhysicsTestPusher);
 
 int PhysicsTestProbe::Count(const std::string& prefix) const {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 }  // namespace physicstest

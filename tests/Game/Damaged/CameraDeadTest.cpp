@@ -11,20 +11,24 @@ namespace {
 std::string WatchZone(float x, float bottom, float top, bool active = true) {
     return R"({"name": "Watch", "tag": "Untagged", "active": )" + std::string(active ? "true" : "false") +
            R"(, "position": [)" + Num(x) + ", " + Num((bottom + top) / 2) +
-           R"(], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [3, )" + Num(top - bottom) +
-           R"(]}, {"type": "CameraDead"}]})";
+           R"(], "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [3, )" +
+           Num(top - bottom) + R"(]}, {"type": "CameraDead"}]})";
 }
 
-bool Died(Harness& h) { return !h.Tagged("Player") && h.Tagged("DeadPanel"); }
+bool Died(Harness& h) {
+    return !h.Tagged("Player") && h.Tagged("DeadPanel");
+}
 
 engine::Color SpriteColor(Harness& h) {
-    return h.rt().Find("PlayerSprite") ? h.rt().Find("PlayerSprite")->GetComponent<engine::SpriteRenderer>()->color
-                                       : engine::Color::Clear();
+    return h.rt().Find("PlayerSprite")
+               ? h.rt().Find("PlayerSprite")->GetComponent<engine::SpriteRenderer>()->color
+               : engine::Color::Clear();
 }
 
 TEST(WatchZone, ACharacterAtRestLivesFaintlyAndDiesWhenItMoves) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Player(0, 0), WatchZone(0, 0, 3, false)}));
+    h.LoadText(
+        Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Player(0, 0), WatchZone(0, 0, 3, false)}));
     h.Seconds(1.5);  // at rest first: the area then reaches the character
     Character ch(h);
     ASSERT_EQ(ch.velocity(), engine::Vec2(0, 0));
@@ -46,7 +50,8 @@ TEST(WatchZone, ACharacterThatWalksInDiesAtTheEntry) {
     Character ch(h);
     ch.Hold(1);
     ASSERT_TRUE(RunUntil(h, 1.5, [&] { return Died(h); }));
-    EXPECT_NEAR(h.Tagged("PlayerEffect")->transform().position().x, 2.5f - 0.4f, 0.2f) << "at the zone's edge";
+    EXPECT_NEAR(h.Tagged("PlayerEffect")->transform().position().x, 2.5f - 0.4f, 0.2f)
+        << "at the zone's edge";
 }
 
 TEST(WatchZone, LeavingRestoresTheSpriteAndAMissingKillServiceIsLoggedOnce) {
@@ -66,7 +71,8 @@ TEST(WatchZone, LeavingRestoresTheSpriteAndAMissingKillServiceIsLoggedOnce) {
 
 TEST(WatchZone, TheGroundSensorAloneIsNotWatched) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Player(0, 0), WatchZone(4, 0, 0.1f)}));
+    h.LoadText(
+        Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Player(0, 0), WatchZone(4, 0, 0.1f)}));
     h.Seconds(0.5);
     Character ch(h);
     ch.Hold(1);

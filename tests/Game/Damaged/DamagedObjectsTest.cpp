@@ -21,7 +21,9 @@ std::string Spikes(const std::string& name, float x, float top, bool trigger = t
                      R"(, "damagedTimeSound": "Sounds/tick.wav"})");
 }
 
-bool Died(Harness& h) { return !h.Tagged("Player") && h.Tagged("DeadPanel") && !h.Tagged("GamePanel"); }
+bool Died(Harness& h) {
+    return !h.Tagged("Player") && h.Tagged("DeadPanel") && !h.Tagged("GamePanel");
+}
 
 // The times at which the pooled sources started the tick clip.
 struct TickListener {
@@ -55,8 +57,8 @@ class KillOnContact : public ::testing::TestWithParam<ContactCase> {};
 TEST_P(KillOnContact, KillsAtOnce) {
     const ContactCase& c = GetParam();
     Harness h;
-    std::string hazard = Block("Hazard", "StaticSpike", 2, c.bottom + (c.top - c.bottom) / 2, 1, c.top - c.bottom,
-                               c.trigger, R"({"type": "DamagedObjects"})");
+    std::string hazard = Block("Hazard", "StaticSpike", 2, c.bottom + (c.top - c.bottom) / 2, 1,
+                               c.top - c.bottom, c.trigger, R"({"type": "DamagedObjects"})");
     h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), hazard, Player(0, 0)}));
     h.Seconds(0.3);
     Character ch(h);
@@ -75,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Contacts, KillOnContact,
 
 TEST(DeathRoad, StartHidesTheEffectAndTheDeathPanelAndDeadShowsThem) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 3, 1), Player(0, 0)}));
+    h.LoadText(
+        Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 3, 1), Player(0, 0)}));
     h.Frames(1);
     engine::GameObject* effect = h.Find("Effects")->FindChild("PlayerEffect");
     EXPECT_EQ(effect, nullptr) << "detached from its parent";
@@ -91,7 +94,8 @@ TEST(DeathRoad, StartHidesTheEffectAndTheDeathPanelAndDeadShowsThem) {
     EXPECT_EQ(shown->parent(), nullptr);
     engine::GameObject* player = h.Find("Player");
     EXPECT_EQ(player, nullptr) << "the character is out of the scene";
-    EXPECT_NEAR(shown->transform().position().x, 2.5f - 0.4f, 0.3f) << "where the character touched the spikes";
+    EXPECT_NEAR(shown->transform().position().x, 2.5f - 0.4f, 0.3f)
+        << "where the character touched the spikes";
     EXPECT_NEAR(shown->transform().position().y, 0.5f, 0.1f);
     h.Seconds(1);
     EXPECT_TRUE(Died(h)) << "the scene goes on behind the death panel";
@@ -100,7 +104,8 @@ TEST(DeathRoad, StartHidesTheEffectAndTheDeathPanelAndDeadShowsThem) {
 
 TEST(DeathRoad, EachKillComponentActsOncePerSceneLoad) {
     Harness h;
-    std::string scene = Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 2, 1), Player(0, 0)});
+    std::string scene =
+        Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 2, 1), Player(0, 0)});
     h.LoadText(scene, "Level");
     h.Seconds(0.3);
     Character(h).Hold(1);
@@ -131,7 +136,8 @@ TEST(DeathRoad, EachKillComponentActsOncePerSceneLoad) {
 
 TEST(DeathRoad, TheKillServiceAfterAHazardChangesNothingVisible) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 2, 1), Player(0, 0)}));
+    h.LoadText(
+        Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Spikes", 2, 1), Player(0, 0)}));
     h.Seconds(0.3);
     Character(h).Hold(1);
     ASSERT_TRUE(RunUntil(h, 1, [&] { return Died(h); }));
@@ -152,8 +158,8 @@ class DelayedKill : public ::testing::TestWithParam<DelayCase> {};
 
 TEST_P(DelayedKill, TicksEighteenTimesAndKillsAfterThreePointFourSeconds) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Bomb", 1.5f, 0.1f, true, true),
-                      Player(0, 0)}));
+    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10),
+                      Spikes("Bomb", 1.5f, 0.1f, true, true), Player(0, 0)}));
     h.Seconds(0.3);
     Character ch(h);
     TickListener ticks;
@@ -192,12 +198,13 @@ TEST_P(DelayedKill, TicksEighteenTimesAndKillsAfterThreePointFourSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contacts, DelayedKill,
-                         ::testing::Values(DelayCase{"standing on it", false}, DelayCase{"leaving it", true}));
+                         ::testing::Values(DelayCase{"standing on it", false},
+                                           DelayCase{"leaving it", true}));
 
 TEST(DelayedKillPause, TheCountdownStandsStillWhileTheGameIsPaused) {
     Harness h;
-    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10), Spikes("Bomb", 1.5f, 0.1f, true, true),
-                      Player(0, 0)}));
+    h.LoadText(Scene({Services(), DeathRoad(), Floor("Floor", -10, 10),
+                      Spikes("Bomb", 1.5f, 0.1f, true, true), Player(0, 0)}));
     h.Seconds(0.3);
     Character ch(h);
     ch.Hold(1);
@@ -249,8 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"no game panel", {true, true, false, true}, true, {"\"GamePanel\""}},
                       MissingCase{"no death panel", {true, true, true, false}, true, {"\"DeadPanel\""}},
                       MissingCase{"no lives keeper", {}, false, {"\"HeartManager\""}},
-                      MissingCase{"only the character", {true, false, false, false}, false,
-                                  {"\"PlayerEffect\"", "\"GamePanel\"", "\"DeadPanel\"", "\"HeartManager\""}}));
+                      MissingCase{
+                          "only the character",
+                          {true, false, false, false},
+                          false,
+                          {"\"PlayerEffect\"", "\"GamePanel\"", "\"DeadPanel\"", "\"HeartManager\""}}));
 
 TEST(DeathRoad, AnInactiveDeathPanelInTheSceneDataIsNotFound) {
     Harness h;

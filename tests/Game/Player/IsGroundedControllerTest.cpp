@@ -76,7 +76,8 @@ TEST_P(LeavingALedge, LeavesAJumpWindowOfAFifthOfASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, LeavingALedge,
-                         ::testing::Values(LedgeCase{0.05, true}, LedgeCase{0.15, true}, LedgeCase{0.3, false}));
+                         ::testing::Values(LedgeCase{0.05, true}, LedgeCase{0.15, true},
+                                           LedgeCase{0.3, false}));
 
 TEST(GroundSensor, APressHeldInTheAirJumpsOnLanding) {
     Harness h;
@@ -143,13 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
     Floors, Landing,
     ::testing::Values(
         LandingCase{"ground", Floor("F", -3, 3, "Ground"), true, false, true, "Sounds/land.wav"},
-        LandingCase{"ice, landed from the air", Floor("F", -3, 3, "IceGround"), true, true, false, "Sounds/land.wav"},
+        LandingCase{"ice, landed from the air", Floor("F", -3, 3, "IceGround"), true, true, false,
+                    "Sounds/land.wav"},
         LandingCase{"wind is silent", Floor("F", -3, 3, "Wind"), true, false, true, ""},
         LandingCase{"box", Floor("F", -3, 3, "Box"), true, false, true, "Sounds/bounce.wav"},
         LandingCase{"a stone is no floor", Floor("F", -3, 3, "Untagged"), false, false, false, ""},
-        LandingCase{"an ice trigger is ordinary floor",
-                    Floor("Stone", -3, 3, "Untagged") + ", " + Block("IceArea", "IceGround", 0, 0.25f, 6, 0.5f, true),
-                    true, false, true, ""}));
+        LandingCase{
+            "an ice trigger is ordinary floor",
+            Floor("Stone", -3, 3, "Untagged") + ", " + Block("IceArea", "IceGround", 0, 0.25f, 6, 0.5f, true),
+            true, false, true, ""}));
 
 TEST(GroundSensor, SteppingFromIceOntoGroundDropsTheIceFlagAtOnce) {
     Harness h;
@@ -220,7 +223,8 @@ TEST(GroundSensor, ANewExitDelayReplacesTheOneBefore) {
 
 TEST(GroundSensor, ALandingDuringTheDelayKeepsTheCharacterGrounded) {
     Harness h;
-    h.LoadText(Scene({Block("FloorA", "Ground", 50, 50, 1, 1), Player(0, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})")}));
+    h.LoadText(Scene({Block("FloorA", "Ground", 50, 50, 1, 1),
+                      Player(0, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})")}));
     h.Frames(1);
     Character ch(h);
     auto* sensor = ch.sensor();

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnimationCase{"exactly 0.1 keeps Up clear", {false, false, false}, 0, 0.1f, {false, false, false}},
         AnimationCase{"exactly 0.1 clears Down", {false, false, true}, 0, 0.1f, {false, false, false}},
         AnimationCase{"exactly -0.1 keeps Down set", {false, false, true}, 0, -0.1f, {false, false, true}},
-        AnimationCase{"exactly -0.1 keeps Down clear", {false, false, false}, 0, -0.1f, {false, false, false}},
+        AnimationCase{
+            "exactly -0.1 keeps Down clear", {false, false, false}, 0, -0.1f, {false, false, false}},
         AnimationCase{"exactly -0.1 clears Up", {false, true, false}, 0, -0.1f, {false, false, false}},
         AnimationCase{"inside the band both fall", {true, true, true}, 1, 0.05f, {true, false, false}},
         AnimationCase{"just above 0.1 rises", {false, false, false}, 0, 0.1001f, {false, true, false}},

@@ -12,8 +12,10 @@ namespace {
 
 // The character floating still: no floor, no gravity, so the tests set the sensor themselves.
 std::string Floating(const std::string& jumpFields = "") {
-    return Player(0, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})" +
-                            (jumpFields.empty() ? "" : R"(, {"type": "PlayerJumpController", )" + jumpFields + "}"));
+    return Player(
+        0, 0,
+        R"({"type": "Rigidbody2D", "gravityScale": 0})" +
+            (jumpFields.empty() ? "" : R"(, {"type": "PlayerJumpController", )" + jumpFields + "}"));
 }
 
 struct LevelCase {
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, CurrentLevel,
                          ::testing::Values(LevelCase{"L3", std::nullopt, "L3"}, LevelCase{"L3", "L2", "L3"},
                                            LevelCase{"L3Plus", "L3", "L3"}, LevelCase{"L3Back", "L3", "L3"},
                                            LevelCase{"L3Plus", std::nullopt, std::nullopt},
-                                           LevelCase{"CashBack", "L2", "L2"}, LevelCase{"SurPlus", "L2", "L2"},
+                                           LevelCase{"CashBack", "L2", "L2"},
+                                           LevelCase{"SurPlus", "L2", "L2"},
                                            LevelCase{"Surplus", "L2", "Surplus"},
                                            LevelCase{"L3Backs", "L2", "L3Backs"}));
 
@@ -111,7 +114,8 @@ TEST(PlayerGlobalController, AJumpRequestedWhileFrozenIsUsedWhenTheDriverIsBack)
 
 TEST(PlayerGlobalController, ACharacterMissingItsPartsIsReportedOnceAndKeepsRunning) {
     Harness h;
-    h.LoadText(Scene({R"({"name": "Player", "tag": "Player", "components": [{"type": "PlayerGlobalController"}]})"}));
+    h.LoadText(Scene(
+        {R"({"name": "Player", "tag": "Player", "components": [{"type": "PlayerGlobalController"}]})"}));
     h.Frames(30);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
     for (const char* part : {"PlayerInputs", "Rigidbody2D", "Animator", "PlayerMovementController",

@@ -60,12 +60,13 @@ TEST_P(JumpModes, GiveTheirVerticalSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, JumpModes,
-    ::testing::Values(ModeCase{"normal", "", true, 10}, ModeCase{"colour mode", R"("colorActive": true)", true, 25},
+    ::testing::Values(ModeCase{"normal", "", true, 10},
+                      ModeCase{"colour mode", R"("colorActive": true)", true, 25},
                       ModeCase{"constant jumping, no press needed", R"("alwaysJump": true)", false, 15},
                       ModeCase{"force from the scene", R"("jumpForce": 7)", true, 7},
                       ModeCase{"upside-down level", R"("allActiveReverseGravity": true)", true, -10},
-                      ModeCase{"colour mode wins over constant jumping", R"("alwaysJump": true, "colorActive": true)",
-                               false, 25}));
+                      ModeCase{"colour mode wins over constant jumping",
+                               R"("alwaysJump": true, "colorActive": true)", false, 25}));
 
 TEST(PlayerJump, WithoutAPressOrGroundNothingJumps) {
     Harness h;
@@ -110,7 +111,8 @@ TEST(PlayerJump, ColourModeCyclesOnEveryPressInTheAirToo) {
     EXPECT_EQ(sprite->color, jump->colors[0]);
     EXPECT_FLOAT_EQ(ch.body()->gravityScale, 2);
     EXPECT_FLOAT_EQ(ch.body()->linearDrag, 10);
-    for (ColorType expected : {ColorType::Green, ColorType::Blue, ColorType::Yellow, ColorType::Red, ColorType::Green}) {
+    for (ColorType expected :
+         {ColorType::Green, ColorType::Blue, ColorType::Yellow, ColorType::Red, ColorType::Green}) {
         ch.inputs()->SetJumpPressedTrue();
         h.Frames(1);
         EXPECT_EQ(jump->activeColorType, expected);
@@ -134,7 +136,8 @@ TEST(PlayerJump, ColourModeWithoutColoursIsLoggedOnceAndKeepsJumping) {
 
 TEST(PlayerJump, TheJumpLimitEndsTheRiseAndTheJumpButton) {
     Harness h;
-    h.LoadText(Scene({OnScreenControls(), Floating(R"("maxJumpCpuntActive": true, "jumpRightAndLeftChange": true)")}));
+    h.LoadText(Scene(
+        {OnScreenControls(), Floating(R"("maxJumpCpuntActive": true, "jumpRightAndLeftChange": true)")}));
     h.Frames(1);
     Character ch(h);
     engine::GameObject* button = h.Tagged("JumpButton");

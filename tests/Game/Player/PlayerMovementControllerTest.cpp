@@ -62,7 +62,8 @@ TEST(PlayerMovement, TheSpeedSliderDrivesTheSpeedAndFollowsTheLoweredSpeed) {
     h.Frames(2);
     EXPECT_FLOAT_EQ(ch.velocity().x, 3);
     ch.movement()->DecreaseSpeed(0.5f);
-    EXPECT_FLOAT_EQ(h.Get<engine::Slider>("Speed")->value, 4.5f) << "the lowered speed, not the slider's 3 - 0.5";
+    EXPECT_FLOAT_EQ(h.Get<engine::Slider>("Speed")->value, 4.5f)
+        << "the lowered speed, not the slider's 3 - 0.5";
     h.Frames(1);
     EXPECT_FLOAT_EQ(ch.velocity().x, 4.5f);
 }
@@ -176,7 +177,7 @@ TEST_F(IdleWatch, DoesNotCountWhileTheCharacterIsFrozen) {
     MoveBriefly();
     ch.driver()->SetEnabled(false);  // a door or a dialogue froze it
     h.Seconds(2);
-    EXPECT_FALSE(Dead());
+    ASSERT_FALSE(Dead());
     ch.driver()->SetEnabled(true);
     h.Seconds(0.3);
     EXPECT_TRUE(Dead());

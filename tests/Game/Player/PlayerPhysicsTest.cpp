@@ -81,7 +81,8 @@ TEST(PlayerPhysics, ABoxIsPushedToAWallAndCanBeStoodOn) {
     h.Frames(2);
     ch.ReleaseJump();
     ASSERT_TRUE(RunUntil(h, 1.5, [&] { return ch.position().y > 1.4f && ch.sensor()->isGround; }))
-        << "at " << ch.position().x << ", " << ch.position().y << " with the box at " << crate->transform().position().x;
+        << "at " << ch.position().x << ", " << ch.position().y << " with the box at "
+        << crate->transform().position().x;
     ch.Hold(0);
     h.Seconds(0.5);
     EXPECT_NEAR(ch.position().y, 1.5f, 0.05f) << "standing on the box";

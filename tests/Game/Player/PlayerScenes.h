@@ -21,7 +21,9 @@
 
 namespace fakeout::test::scenes {
 
-inline std::string Num(float v) { return std::to_string(v); }
+inline std::string Num(float v) {
+    return std::to_string(v);
+}
 
 // A static block centred at (x, y) with the given tag; "extra" adds components after its collider.
 inline std::string Block(const std::string& name, const std::string& tag, float x, float y, float w, float h,
@@ -53,14 +55,16 @@ inline std::string Player(float x, float y, const std::string& rootComponents = 
 
 // The long-lived sound effects and, unless left out, the lives keeper.
 inline std::string Services(bool heartManager = true) {
-    std::string s = R"({"name": "Services", "children": [{"name": "SfxSource", "id": "sfxSource", "active": false,
+    std::string s =
+        R"({"name": "Services", "children": [{"name": "SfxSource", "id": "sfxSource", "active": false,
                           "components": [{"type": "AudioSource"}]}]},
                        {"name": "SoundManager", "components": [{"type": "SoundManager", "audioSourceTemplate": "#sfxSource"}]})";
-    if (heartManager) s += R"(, {"name": "HeartManager", "tag": "HeartManager", "components": [{"type": "HeartManager"}]})";
+    if (heartManager)
+        s += R"(, {"name": "HeartManager", "tag": "HeartManager", "components": [{"type": "HeartManager"}]})";
     return s;
 }
 
-// What the death road needs; a test may leave pieces out.
+// What the death road needs; a test may leave some out.
 struct DeathRoadParts {
     bool deadObject = true;
     bool effect = true;
@@ -76,7 +80,8 @@ inline std::string DeathRoad(DeathRoadParts parts = {}) {
     if (parts.deadObject)
         s += R"(, {"name": "DeadObject", "tag": "DeadObject", "components": [{"type": "DamagedObjects"}]})";
     std::string panels;
-    if (parts.gamePanel) panels += R"({"name": "GamePanel", "tag": "GamePanel", "components": [{"type": "RectTransform"}]})";
+    if (parts.gamePanel)
+        panels += R"({"name": "GamePanel", "tag": "GamePanel", "components": [{"type": "RectTransform"}]})";
     if (parts.deadPanel)
         panels += std::string(panels.empty() ? "" : ", ") +
                   R"({"name": "DeadPanel", "tag": "DeadPanel", "components": [{"type": "RectTransform"}]})";
@@ -96,7 +101,9 @@ inline std::string Scene(std::initializer_list<std::string> objects) {
 struct Character {
     explicit Character(Harness& h) : h_(h) {}
     engine::GameObject* root() const { return h_.Tagged("Player"); }
-    engine::Rigidbody2D* body() const { return root() ? root()->GetComponent<engine::Rigidbody2D>() : nullptr; }
+    engine::Rigidbody2D* body() const {
+        return root() ? root()->GetComponent<engine::Rigidbody2D>() : nullptr;
+    }
     IsGroundedController* sensor() const { return Part<IsGroundedController>("IsGroundedController"); }
     PlayerInputs* inputs() const { return Part<PlayerInputs>("PlayerInputs"); }
     PlayerGlobalController* driver() const { return Root<PlayerGlobalController>(); }

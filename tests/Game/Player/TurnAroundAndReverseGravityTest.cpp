@@ -25,9 +25,10 @@ TEST_F(TurnAround, AnAutoRunnerTurnsOnceAtEachWall) {
     // The sensor rides on the character's front and flips with it.
     std::string sensor = R"({"name": "Forward", "position": [0.55, 0.1], "components": [
         {"type": "BoxCollider2D", "size": [0.2, 0.4], "isTrigger": true}, {"type": "ForwardController"}]})";
-    h.LoadText(Scene({Floor("Floor", -10, 10), Block("WallLeft", "Ground", -4.5f, 1.5f, 1, 3),
-                      Block("WallRight", "Ground", 4.5f, 1.5f, 1, 3),
-                      Player(0, 0, R"({"type": "PlayerMovementController", "noIdleRun": true})", "", sensor)}));
+    h.LoadText(
+        Scene({Floor("Floor", -10, 10), Block("WallLeft", "Ground", -4.5f, 1.5f, 1, 3),
+               Block("WallRight", "Ground", 4.5f, 1.5f, 1, 3),
+               Player(0, 0, R"({"type": "PlayerMovementController", "noIdleRun": true})", "", sensor)}));
     Character ch(h);
     std::vector<float> turns;
     float lastVx = 0;
@@ -95,7 +96,8 @@ TEST_P(ReverseGravity, TurnsTheBodysGravityAtStart) {
     Harness h;
     h.LoadText(Scene({R"({"name": "Balloon", "components": [{"type": "Rigidbody2D", "gravityScale": )" +
                       Num(c.scaleBefore) + R"(}, {"type": "CircleCollider2D"},
-                      {"type": "ReverseGravity", "reverseGravity": )" + (c.reverse ? "true" : "false") + "}]}"}));
+                      {"type": "ReverseGravity", "reverseGravity": )" +
+                      (c.reverse ? "true" : "false") + "}]}"}));
     h.Seconds(0.5);
     auto* body = h.Get<engine::Rigidbody2D>("Balloon");
     EXPECT_FLOAT_EQ(body->gravityScale, c.scaleAfter);
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, ReverseGravity,
 
 TEST(ReverseGravityStart, WithoutABodyIsLoggedAndSkipped) {
     Harness h;
-    h.LoadText(Scene({R"({"name": "Lonely", "components": [{"type": "ReverseGravity", "reverseGravity": true}]})"}));
+    h.LoadText(
+        Scene({R"({"name": "Lonely", "components": [{"type": "ReverseGravity", "reverseGravity": true}]})"}));
     h.Frames(2);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(h.log().Contains("\"Lonely\"", engine::LogLevel::Error));

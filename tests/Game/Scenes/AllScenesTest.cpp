@@ -16,11 +16,18 @@ std::vector<std::string> SceneNames() {
     return names;
 }
 
-// Every scene of the game loads without an error line and runs a few seconds without one.
+// Every scene of the game loads, after the first scene's long-lived managers as in the game,
+// and runs a while without an error line.
 TEST(AllScenes, LoadAndRunCleanly) {
+    Harness h;
+    ASSERT_TRUE(h.Load("Boot"));
+    h.Seconds(0.5);
+    ASSERT_EQ(h.rt().ActiveSceneName(), "StartPage");
     for (const std::string& name : SceneNames()) {
+        if (name == "Boot") continue;
         SCOPED_TRACE(name);
-        Harness h;
+        h.log().Clear();
+        h.rt().SetTimeScale(1);
         ASSERT_TRUE(h.Load(name));
         h.Seconds(0.5);
         std::string errors;

@@ -1,6 +1,9 @@
 // A whole visit as a player makes it, from the app's first scene to the second level.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/App/App.h"
 #include "Engine/Input/Input.h"
 #include "Engine/UI/UI.h"
@@ -27,7 +30,9 @@ void Tap(Harness& h, const std::string& name) {
 }
 
 bool WaitForScene(Harness& h, const std::string& name, double seconds = 5) {
-    return RunUntil(h, seconds, [&] { return h.rt().ActiveSceneName() == name && h.Tagged("Canvas"); });
+    bool ok = RunUntil(h, seconds, [&] { return h.rt().ActiveSceneName() == name && h.Tagged("Canvas"); });
+    h.Frames(2);  // the new scene's components start
+    return ok;
 }
 
 // Runs right through the first level: over the spiked gap, up the step, to the door.
@@ -36,11 +41,14 @@ void PlayFirstLevel(Harness& h) {
     hero.Hold(1);
     bool jumpedGap = false, jumpedStep = false;
     for (int frame = 0; frame < 60 * 20; ++frame) {
+        ASSERT_NE(hero.root(), nullptr) << "the character died on its way to the door";
         float x = hero.position().x;
-        if (!jumpedGap && x > 4.6f) {
+        if (std::getenv("FAKEOUT_TRACE_RUN") && frame % 10 == 0)
+            std::fprintf(stderr, "frame %d x %.2f y %.2f\n", frame, x, hero.position().y);
+        if (!jumpedGap && x > 4.9f) {
             hero.PressJump();
             jumpedGap = true;
-        } else if (!jumpedStep && x > 16.3f) {
+        } else if (!jumpedStep && x > 16.6f) {
             hero.PressJump();
             jumpedStep = true;
         } else if (jumpedGap) {
@@ -79,6 +87,7 @@ TEST(FromStart, LanguageStartPageLevelListFirstLevelAndOn) {
     ASSERT_TRUE(WaitForScene(h, "L1"));
     h.Frames(5);
     PlayFirstLevel(h);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(RunUntil(h, 3, [&] { return h.Tagged("NextLevelPanel") != nullptr; }))
         << "the character reached the door at x = " << Character(h).position().x;
     EXPECT_FLOAT_EQ(h.rt().timeScale(), 0.0f);

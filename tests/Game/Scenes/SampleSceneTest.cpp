@@ -46,10 +46,12 @@ protected:
         engine::GameObject* crate = h.Find("Crate");
         ASSERT_NE(crate, nullptr);
         ch.Hold(1);
-        ASSERT_TRUE(Until(4, [&] { return crate->transform().position().x > 4.4f; })) << "box pushed to the wall";
+        ASSERT_TRUE(Until(4, [&] { return crate->transform().position().x > 4.4f; }))
+            << "box pushed to the wall";
         ASSERT_TRUE(Until(0.5, [&] { return Grounded(); }));
         Jump();
-        ASSERT_TRUE(Until(1.5, [&] { return Grounded() && Y() > 1.4f && ch.velocity().y <= 0; })) << "on the box";
+        ASSERT_TRUE(Until(1.5, [&] { return Grounded() && Y() > 1.4f && ch.velocity().y <= 0; }))
+            << "on the box";
         Jump();
         ASSERT_TRUE(Until(1.5, [&] { return Grounded() && Y() > 2.4f && X() > 5; })) << "on the plateau";
     }
@@ -122,7 +124,8 @@ TEST_F(SampleRun, APressInTheGravityZoneSendsTheCharacterToTheCeiling) {
     ASSERT_TRUE(Until(1.5, [&] { return Y() > 6.5f && Grounded(); })) << "standing on the ceiling";
     EXPECT_EQ(ch.root()->transform().localScale().y, -1);
     ch.Hold(1);
-    ASSERT_TRUE(Until(2, [&] { return X() > 34 && Y() < 3 && Grounded(); })) << "out of the zone and back down";
+    ASSERT_TRUE(Until(2, [&] { return X() > 34 && Y() < 3 && Grounded(); }))
+        << "out of the zone and back down";
     EXPECT_EQ(ch.root()->transform().localScale().y, 1);
 }
 
