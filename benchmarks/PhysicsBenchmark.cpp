@@ -18,7 +18,7 @@ namespace {
 // A receiver on every body and zone, like the game's contact handlers.
 class PhysicsBenchCounter : public engine::Component {
     ENGINE_COMPONENT(PhysicsBenchCounter)
-  public:
+public:
     int64_t events = 0;
     void OnTriggerEnter2D(engine::Collider2D&) override { ++events; }
     void OnTriggerStay2D(engine::Collider2D&) override { ++events; }

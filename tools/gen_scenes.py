@@ -123,10 +123,12 @@ def camera(x=0, y=0, size=5.5, color=SKY, follow=None):
     if follow:
         left, right, bottom, top = follow
         cam["components"].append({"type": "CameraController", "offset": [0, 1.5, 0], "smoothSpeed": 0.12})
-        cam["children"] = [{"name": "LeftLimit", "position": [left - x, 0]},
-                           {"name": "RightLimit", "position": [right - x, 0]},
-                           {"name": "TopLimit", "position": [0, top - y]},
-                           {"name": "BottomLimit", "position": [0, bottom - y]}]
+        # The limits bound the camera's centre: keep the view inside the level's walls.
+        half_width = size * 16 / 9
+        cam["children"] = [{"name": "LeftLimit", "position": [left + half_width - x, 0]},
+                           {"name": "RightLimit", "position": [max(right - half_width, left + half_width) - x, 0]},
+                           {"name": "TopLimit", "position": [0, max(top - size, bottom + size) - y]},
+                           {"name": "BottomLimit", "position": [0, bottom + size - y]}]
     return cam
 
 
@@ -305,7 +307,7 @@ def door(x, y, interactive=True, name="Door"):
 
 def hint(key, x, y):
     return {"name": "Hint", "position": [x, y],
-            "components": [{"type": "TextMesh", "text": key, "fontSize": 36, "color": "#2b2d42cc"},
+            "components": [{"type": "TextMesh", "text": key, "fontSize": 5, "color": "#2b2d42cc"},
                            {"type": "LocalizedText"}]}
 
 
@@ -366,9 +368,32 @@ def hud(trick_both_arrows=False):
                   [{"type": "CanvasInputController", "rightLeftJump": trick_both_arrows}])
 
 
+def backdrop(left, right):
+    """Soft hills and clouds behind the level, spaced evenly so every level gets its own."""
+    children = []
+    x, i = left - 4, 0
+    while x < right + 6:
+        w = 14 + (i * 7) % 8
+        children.append({"name": "Hill%d" % i, "position": [x, -3.5],
+                         "components": [{"type": "SpriteRenderer", "sprite": "shape:circle",
+                                         "color": "#8fd3b0" if i % 2 else "#9ad9b8", "size": [w, w * 0.7],
+                                         "sortingOrder": -30}]})
+        cloud = {"name": "Cloud%d" % i, "position": [x + 3, 4.8 + (i % 3) * 0.7],
+                 "components": [{"type": "SpriteRenderer", "sprite": "shape:rounded", "color": "#ffffffe6",
+                                 "size": [2.6 + (i % 2), 0.9], "sortingOrder": -25}],
+                 "children": [{"name": "Puff", "position": [-0.3, 0.35],
+                               "components": [{"type": "SpriteRenderer", "sprite": "shape:circle",
+                                               "color": "#ffffffe6", "size": [1.2, 1.0], "sortingOrder": -25}]}]}
+        children.append(cloud)
+        x += w * 0.8
+        i += 1
+    return {"name": "Backdrop", "children": children}
+
+
 def level(objects, bounds, player_at, player_components=(), both_arrows=False, sky=SKY):
     left, right, bottom, top = bounds
     base = [
+        backdrop(left, right),
         camera(player_at[0], player_at[1] + 2, 5.5, sky, follow=bounds),
         {"name": "SoundManager", "components": [{"type": "SoundManager", "audioSourceTemplate": "#sfxSource"}],
          "children": [{"name": "SfxSource", "id": "sfxSource", "active": False, "components": [{"type": "AudioSource"}]}]},
@@ -459,8 +484,20 @@ def level4():
     ], (-6, 32, -3, 10), (-3, 0), [{"type": "PlayerMovementController", "noIdleRun": True}])
 
 
+def sample_scene():
+    """The example level keeps its own geometry; it gets the same HUD, panels and on-screen
+    controls as every level."""
+    path = OUT / "SampleScene.json"
+    data = json.loads(path.read_text(encoding="utf-8"))
+    data["objects"] = [o for o in data["objects"] if o.get("name") != "Canvas"] + [hud()]
+    if not any(o.get("tag") == "CoinManager" for o in data["objects"]):
+        data["objects"].insert(0, {"name": "CoinManager", "tag": "CoinManager", "components": [{"type": "CoinManager"}]})
+    return data
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
+    write("SampleScene", sample_scene())
     write("Boot", boot())
     write("StartPage", start_page())
     write("LevelSelect", level_select())

@@ -61,6 +61,8 @@ void Collider2D::OnDisable() {
         impl_->state->UnregisterCollider(*this, impl_->state->Unloading(*gameObject()));
 }
 
+Collider2D::Collider2D() = default;
+
 Collider2D::~Collider2D() {
     if (impl_ && impl_->state) impl_->state->UnregisterCollider(*this, true);
 }

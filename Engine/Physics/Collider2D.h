@@ -24,7 +24,7 @@ struct ColliderGeometry {
 // Base of the shapes. Attaches to the rigid body of its nearest ancestor; without one it is
 // static and follows its object's transform when code or a tween moves it.
 class Collider2D : public Component {
-  public:
+public:
     bool isTrigger = false;
     Vec2 offset{};
     float friction = 0.4f;
@@ -42,23 +42,24 @@ class Collider2D : public Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    Collider2D();  // out of line, like the destructor: Impl is complete only in the physics sources
     ~Collider2D() override;
 
     struct Impl;
     Impl* impl() const { return impl_.get(); }
 
-  protected:
+protected:
     // Rebuilds the Box2D fixtures after a shape change.
     void ShapeChanged();
 
-  private:
+private:
     friend class PhysicsModule;
     std::unique_ptr<Impl> impl_;
 };
 
 class BoxCollider2D : public Collider2D {
     ENGINE_COMPONENT(BoxCollider2D)
-  public:
+public:
     Vec2 size{1, 1};
     float edgeRadius = 0;
     void Fields(FieldVisitor& f) override;
@@ -68,7 +69,7 @@ class BoxCollider2D : public Collider2D {
 
 class CircleCollider2D : public Collider2D {
     ENGINE_COMPONENT(CircleCollider2D)
-  public:
+public:
     float radius = 0.5f;
     void Fields(FieldVisitor& f) override;
     // Changes the radius in place: no spurious exit and re-entry.
@@ -78,7 +79,7 @@ class CircleCollider2D : public Collider2D {
 
 class CapsuleCollider2D : public Collider2D {
     ENGINE_COMPONENT(CapsuleCollider2D)
-  public:
+public:
     Vec2 size{0.5f, 1};
     void Fields(FieldVisitor& f) override;
     void SetSize(Vec2 s);
@@ -87,7 +88,7 @@ class CapsuleCollider2D : public Collider2D {
 
 class PolygonCollider2D : public Collider2D {
     ENGINE_COMPONENT(PolygonCollider2D)
-  public:
+public:
     std::vector<Vec2> points;  // convex, counter-clockwise, at most 8
     void Fields(FieldVisitor& f) override;
     void SetPoints(std::vector<Vec2> p);
@@ -97,7 +98,7 @@ class PolygonCollider2D : public Collider2D {
 // A chain of segments for terrain (open unless loop is set).
 class EdgeCollider2D : public Collider2D {
     ENGINE_COMPONENT(EdgeCollider2D)
-  public:
+public:
     std::vector<Vec2> points;
     bool loop = false;
     void Fields(FieldVisitor& f) override;

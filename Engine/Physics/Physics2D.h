@@ -12,8 +12,13 @@
 //  - events go to the components of the collider's object and, when different, of its rigid
 //    body's object; the receiver list is taken before any is called;
 //  - an exit is reported when a collider is disabled, or its object deactivated or destroyed
-//    (at that moment; inside a dispatch, after the events of that step);
+//    (at that moment; inside a dispatch, after the events of that step); a scene being
+//    unloaded, or the runtime shutting down, reports nothing;
 //  - stay follows enter from the next step on, every step, sleeping bodies included;
+//  - triggers meet everything but static-static pairs (kinematic bodies and other triggers
+//    too); solid contacts need a dynamic body, as in Box2D;
+//  - Collider2D::IsTouching / IsTouchingLayers read the same contact state as the callbacks
+//    (as of the last step);
 //  - a dynamic body touching something solid reads exactly 0 on every velocity component
 //    below PhysicsModule::kRestSpeed, so "speed == 0" holds for a body at rest.
 
@@ -46,7 +51,7 @@ struct Collision2D {
     Collider2D* collider = nullptr;       // the other collider
     Collider2D* otherCollider = nullptr;  // this side's collider
     Rigidbody2D* rigidbody = nullptr;     // the other party's body, if any
-    Vec2 relativeVelocity{};  // the other party's velocity minus this side's (before the step that began it)
+    Vec2 relativeVelocity{};              // other party minus this side; on enter, before the impact
     std::vector<ContactPoint2D> contacts;
 };
 
@@ -59,7 +64,7 @@ class PhysicsModule;
 
 // Queries, reached through runtime.GetModule<PhysicsModule>() or Physics2D(runtime).
 class PhysicsQueries {
-  public:
+public:
     virtual ~PhysicsQueries() = default;
     // First hit along the ray; distance 0 for a ray starting inside a collider. Triggers are hit.
     // A zero direction or distance tests the origin only. The normal of a start-inside hit is -direction.

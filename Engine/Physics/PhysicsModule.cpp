@@ -116,7 +116,7 @@ std::vector<b2Vec2> ConvexHull(const std::vector<b2Vec2>& in) {
 }
 
 class InertPhysics final : public PhysicsQueries {
-  public:
+public:
     RaycastHit2D Raycast(Vec2, Vec2, float, int) override { return {}; }
     Collider2D* OverlapPoint(Vec2, int) override { return nullptr; }
     Vec2 gravity() const override { return {0, -9.81f}; }

@@ -12,7 +12,7 @@ class b2World;
 namespace engine {
 
 class PhysicsModule : public Module, public PhysicsQueries {
-  public:
+public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
     // Velocity components (m/s, rad/s) below this read exactly 0 on a dynamic body that
@@ -43,7 +43,7 @@ class PhysicsModule : public Module, public PhysicsQueries {
 
     struct State;
 
-  private:
+private:
     friend class Collider2D;
     friend class Rigidbody2D;
     Runtime& runtime_;

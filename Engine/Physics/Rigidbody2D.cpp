@@ -174,6 +174,8 @@ void Rigidbody2D::OnDestroy() {
     m->s_->BodyDestroyed(*this);
 }
 
+Rigidbody2D::Rigidbody2D() = default;
+
 Rigidbody2D::~Rigidbody2D() {
     if (impl_ && impl_->state) impl_->state->UnregisterBody(*this, true);
 }

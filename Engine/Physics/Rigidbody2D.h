@@ -22,7 +22,7 @@ enum class ForceMode2D { Force, Impulse };
 // body) attach to it. Velocity writes are readable at once.
 class Rigidbody2D : public Component {
     ENGINE_COMPONENT(Rigidbody2D)
-  public:
+public:
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1;
     float gravityScale = 1;
@@ -63,9 +63,10 @@ class Rigidbody2D : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    Rigidbody2D();  // out of line, like the destructor: Impl is complete only in the physics sources
     ~Rigidbody2D() override;
 
-  private:
+private:
     friend class PhysicsModule;
     std::unique_ptr<Impl> impl_;
 };

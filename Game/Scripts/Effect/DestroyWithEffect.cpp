@@ -96,26 +96,26 @@ void DestroyWithEffect::PlayBurst(engine::GameObject& effect) {
     // template holds each sprite's resting pose, which a reused copy has long left.
     std::vector<engine::SpriteRenderer*> rest =
         destroyEffectTemplate->GetComponentsInChildren<engine::SpriteRenderer>(true);
-    std::vector<engine::SpriteRenderer*> parts = effect.GetComponentsInChildren<engine::SpriteRenderer>(true);
-    if (rest.size() != parts.size()) return;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        engine::GameObject& part = *parts[i]->gameObject();
+    std::vector<engine::SpriteRenderer*> bits = effect.GetComponentsInChildren<engine::SpriteRenderer>(true);
+    if (rest.size() != bits.size()) return;
+    for (size_t i = 0; i < bits.size(); ++i) {
+        engine::GameObject& bit = *bits[i]->gameObject();
         const engine::Transform& pose = rest[i]->transform();
-        engine::Tween::Kill(part);
-        parts[i]->color = rest[i]->color;
+        engine::Tween::Kill(bit);
+        bits[i]->color = rest[i]->color;
         engine::Vec3 scale = pose.localScale();
-        part.transform().SetLocalScale(scale);
-        engine::Tween::ScaleTo(part, {scale.x * kBurstGrowth, scale.y * kBurstGrowth, scale.z}, kBurstSeconds)
+        bit.transform().SetLocalScale(scale);
+        engine::Tween::ScaleTo(bit, {scale.x * kBurstGrowth, scale.y * kBurstGrowth, scale.z}, kBurstSeconds)
             .SetEase(engine::Ease::OutCubic);
         // The root stays where it was shown.
-        if (&part != &effect) {
+        if (&bit != &effect) {
             engine::Vec3 from = pose.localPosition();
-            part.transform().SetLocalPosition(from);
+            bit.transform().SetLocalPosition(from);
             engine::Vec3 to{from.x * kBurstSpread, from.y * kBurstSpread, from.z};
-            engine::Tween::LocalMove(part, to, kBurstSeconds).SetEase(engine::Ease::OutCubic);
+            engine::Tween::LocalMove(bit, to, kBurstSeconds).SetEase(engine::Ease::OutCubic);
         }
-        engine::Handle<engine::SpriteRenderer> sprite(parts[i]);
-        engine::Tween::Value(part, rest[i]->color.a, 0.0f, kBurstSeconds, [sprite](float alpha) {
+        engine::Handle<engine::SpriteRenderer> sprite(bits[i]);
+        engine::Tween::Value(bit, rest[i]->color.a, 0.0f, kBurstSeconds, [sprite](float alpha) {
             if (sprite) sprite->color.a = alpha;
         }).SetEase(engine::Ease::InQuad);
     }

@@ -280,9 +280,10 @@ TEST(PhysicsBodies, ChildCollidersJoinTheBodyAndFollowScaleAndMirroring) {
 
 TEST(PhysicsBodies, CollidersFollowTheirNearestBodyAsBodiesComeAndGo) {
     Harness h;
-    h.LoadText(
-        Scene({kGround, Body("Cart", {0, 0.52}, "", R"({"type": "BoxCollider2D"})"),
-               R"({"name": "Crate", "position": [3, 3], "components": [{"type": "BoxCollider2D"}]})"}));
+    // The cart lists its collider before its rigid body: the collider waits for the body.
+    h.LoadText(Scene({kGround, R"({"name": "Cart", "position": [0, 0.52], "components": [
+                                    {"type": "BoxCollider2D"}, {"type": "Rigidbody2D"}]})",
+                      R"({"name": "Crate", "position": [3, 3], "components": [{"type": "BoxCollider2D"}]})"}));
     h.Seconds(0.5);
     auto* cart = h.Find("Cart");
     auto* crate = h.Find("Crate");
@@ -313,6 +314,13 @@ TEST(PhysicsBodies, CollidersFollowTheirNearestBodyAsBodiesComeAndGo) {
     EXPECT_EQ(q.OverlapPoint({0, 1.5f}), crateShape);
     h.Seconds(1);
     EXPECT_NEAR(crate->transform().position().y, 1.5f, 0.05f);
+    // A rigid body added at run time takes the static colliders at and below its object.
+    auto* added = cart->AddComponent<Rigidbody2D>();
+    EXPECT_EQ(crateShape->attachedRigidbody(), added);
+    EXPECT_EQ(cart->AddComponent<engine::CircleCollider2D>()->attachedRigidbody(), added);
+    added->SetVelocity({2, 0});
+    h.Seconds(0.5);
+    EXPECT_GT(crate->transform().position().x, 0.3f);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace physicstest {
 // line, Collision2D::gameObject.
 class PhysicsTestProbe : public engine::Component {
     ENGINE_COMPONENT(PhysicsTestProbe)
-  public:
+public:
     bool deactivateOnEnter = false;  // switches its own object off in its first enter
     bool disableColliderOnEnter = false;
     void Fields(engine::FieldVisitor& f) override {
@@ -50,7 +50,7 @@ class PhysicsTestProbe : public engine::Component {
         collisionEnters.clear();
     }
 
-  private:
+private:
     void Note(const char* kind, const engine::GameObject* o) {
         lines.push_back(std::string(kind) + ":" + o->name() + ":" + o->tag());
     }
@@ -64,7 +64,7 @@ class PhysicsTestProbe : public engine::Component {
 // Moves its transform by `velocity` every frame, as a tween or a level script would.
 class PhysicsTestMover : public engine::Component {
     ENGINE_COMPONENT(PhysicsTestMover)
-  public:
+public:
     engine::Vec2 velocity{};
     void Fields(engine::FieldVisitor& f) override { f("velocity", velocity); }
     void Update() override { transform().Translate(engine::Vec3(velocity * time().deltaTime, 0)); }
@@ -74,7 +74,7 @@ class PhysicsTestMover : public engine::Component {
 // does, and keeps what it read back from the previous step.
 class PhysicsTestPusher : public engine::Component {
     ENGINE_COMPONENT(PhysicsTestPusher)
-  public:
+public:
     float speed = 0;
     void Fields(engine::FieldVisitor& f) override { f("speed", speed); }
     std::vector<engine::Vec2> seen;

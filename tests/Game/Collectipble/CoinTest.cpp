@@ -171,6 +171,21 @@ INSTANTIATE_TEST_SUITE_P(Colliders, TouchKind, ::testing::Values(true, false),
                              return i.param ? "Trigger" : "Solid";
                          });
 
+TEST(Coin, TwoCollidersOfOneBodyEnteringInTheSameStepTakeItOnce) {
+    Harness h;
+    // Two feet side by side, falling flat onto the coin: both enter its area in one step.
+    h.LoadText(Scene({Services(), Counter(), Floor("Floor", -10, 10), PlacedCoin("Coin", "Coin", 0, 0.5f),
+                      R"({"name": "Walker", "tag": "Player", "position": [0, 2],
+                          "components": [{"type": "Rigidbody2D", "freezeRotation": true},
+                                         {"type": "BoxCollider2D", "size": [0.2, 0.2], "offset": [-0.1, 0]},
+                                         {"type": "BoxCollider2D", "size": [0.2, 0.2], "offset": [0.1, 0]}]})"}));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->taken(); }));
+    h.Frames(2);
+    EXPECT_EQ(CoinManager::Instance->index, 1);
+    EXPECT_EQ(Painted(h), "G..");
+    EXPECT_EQ(ShownEffects(h).size(), 1u);
+}
+
 struct PenaltyCase {
     const char* what;
     float speed;

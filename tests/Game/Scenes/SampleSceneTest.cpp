@@ -15,6 +15,10 @@ namespace {
 class SampleRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        // As in the game: the first scene's long-lived managers, then the example level.
+        ASSERT_TRUE(h.Load("Boot"));
+        h.Seconds(0.3);
+        h.log().Clear();
         ASSERT_TRUE(h.Load("SampleScene"));
         h.Seconds(0.5);
         ASSERT_NE(ch.root(), nullptr);

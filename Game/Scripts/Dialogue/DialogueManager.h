@@ -1,0 +1,74 @@
+#pragma once
+// The scene's dialogue box. Plays one dialogue at a time: stops the game clock and the
+// character, types each line in real time with a typing sound and a talking face, and waits
+// for the box's one button to complete the line or move on. After the last line the game
+// resumes and the dialogue's end action runs.
+
+#include <string>
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/UI/UI.h"
+#include "Game/Scripts/Dialogue/DialogueData.h"
+
+namespace fakeout {
+
+class LoaderController;
+class PlayerGlobalController;
+
+class DialogueManager : public engine::Component {
+    ENGINE_COMPONENT(DialogueManager)
+public:
+    engine::AudioClip normalSound;
+    engine::AudioClip angrySound;
+    engine::Handle<engine::Text> dialogueText;
+    // Active while a dialogue runs; the scene keeps it inactive until then.
+    engine::Handle<engine::GameObject> dialogueBox;
+    engine::Handle<engine::Button> skipButton;
+    // Runs on real time (UnscaledTime), since the game clock stands still while it talks.
+    engine::Handle<engine::Animator> faceAnimation;
+    // The running dialogue, kept after the box closes.
+    engine::Handle<DialogueData> currentDialogueData;
+
+    // Real seconds between two typed UTF-16 units.
+    static constexpr float kTypingStep = 0.03f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+
+    // Opens the box on the dialogue's first line; replaces a dialogue that is still open,
+    // whose end action then never runs.
+    void StartDialogue(DialogueData& data);
+
+    // For the scene's other objects and tests: the state of the box.
+    bool isOpen() const { return open; }
+    bool typing() const { return isTyping; }
+    int lineIndex() const { return currentLine; }
+
+private:
+    void ShowNextLine();
+    void EndDialogue();
+    void RunEndAction(DialogueData& data);
+    engine::Routine TypeText(std::string text);
+    void SkipOrNext();
+    void PlayTalkingAnimation(DialogueData::DialogueType type);
+    void PlayIdleAnimation(DialogueData::IdleState state);
+    void SetLabel(const std::string& text);
+    void ReportMissing();
+
+    int currentLine = 0;
+    std::string currentText;
+    engine::RoutineHandle typingRoutine;
+    bool isTyping = false;
+    engine::Handle<DialogueData> _data;
+    engine::Handle<PlayerGlobalController> playerGlobalController;
+    engine::Handle<LoaderController> loaderController;
+    // A click on a closed box (a stray call) must not run an end action again.
+    bool open = false;
+};
+
+}  // namespace fakeout

@@ -1,0 +1,52 @@
+#include "Game/Scripts/Dialogue/DialogueObject.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Prefs.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Game/Scripts/Dialogue/DialogueManager.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(DialogueObject);
+
+void DialogueObject::Fields(engine::FieldVisitor& f) { f("dialogue", dialogue); }
+
+std::string DialogueObject::PlayCountKey(const std::string& sceneName, const std::string& objectName) {
+    return sceneName + objectName + "_PlayCount";
+}
+
+void DialogueObject::Start() {
+    if (auto* o = runtime().FindWithTag("DialogueManager")) dialogueManager.Reset(o->GetComponent<DialogueManager>());
+    spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
+    if (spriteRenderer) spriteRenderer->SetEnabled(false);  // a marker for the level's author only
+    const std::string where = "DialogueObject on \"" + gameObject()->Path() + "\" in scene \"" +
+                              runtime().ActiveSceneName() + "\"";
+    if (!dialogueManager)
+        log().Error(where + ": no DialogueManager on an object tagged \"DialogueManager\"; visits play nothing");
+    if (dialogue.empty()) log().Error(where + ": \"dialogue\" is empty; visits play nothing");
+}
+
+void DialogueObject::OnTriggerEnter2D(engine::Collider2D& other) {
+    // Only the body counts, and only once per scene load, even when more contacts arrive in
+    // the step that switched the trigger off.
+    if (!other.gameObject()->CompareTag("Player") || !gameObject()->activeInHierarchy()) return;
+    const std::string key = PlayCountKey(runtime().ActiveSceneName(), gameObject()->name());
+    const int stored = prefs().GetInt(key, 0);
+    playCount = stored == INT_MAX ? INT_MAX : stored + 1;  // a hand-edited store must not overflow
+    prefs().SetInt(key, playCount);
+    prefs().Save();
+    if (!dialogue.empty()) {
+        const int last = static_cast<int>(dialogue.size()) - 1;
+        const int index = std::clamp(std::min(playCount, last + 1) - 1, 0, last);
+        DialogueData* data = dialogue[static_cast<size_t>(index)].Get();
+        if (data && dialogueManager) dialogueManager->StartDialogue(*data);
+    }
+    gameObject()->SetActive(false);
+}
+
+}  // namespace fakeout

@@ -1,0 +1,38 @@
+#pragma once
+// An invisible dialogue trigger. When the character's body walks in, it counts the visit in
+// the preference store, plays the dialogue of this visit (the last entry from then on) and
+// switches itself off for the rest of the scene.
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Dialogue/DialogueData.h"
+
+namespace fakeout {
+
+class DialogueManager;
+
+class DialogueObject : public engine::Component {
+    ENGINE_COMPONENT(DialogueObject)
+public:
+    // Entry k for the k-th visit, the last for every later one; an empty entry plays nothing.
+    std::vector<engine::Handle<DialogueData>> dialogue;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    // The preference key of a trigger's visit count; the play-count reset writes the same keys.
+    static std::string PlayCountKey(const std::string& sceneName, const std::string& objectName);
+
+private:
+    engine::Handle<DialogueManager> dialogueManager;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    int playCount = 0;
+};
+
+}  // namespace fakeout
