@@ -513,6 +513,15 @@ void InputModule::UpdateActions() {
     button("Interact", interact, interact_);
 }
 
+void InputModule::OnSceneActivated(const std::string&) {
+    // Actions are sent on change only; the new scene's listeners have seen none of the
+    // current move. Buttons are not repeated: a held jump must not jump on arrival.
+    if (move_.SqrLength() > 0) {
+        Emit("Move", InputPhase::Started, move_);
+        Emit("Move", InputPhase::Performed, move_);
+    }
+}
+
 void InputModule::Emit(const char* action, InputPhase phase, Vec2 value) {
     emitted_.push_back(InputContext{action, phase, value});
 }

@@ -48,6 +48,8 @@ class InputModule : public Module, public InputState {
     bool GetKey(SDL_Scancode key) const { return key >= 0 && key < SDL_NUM_SCANCODES && keys_[key]; }
 
     void ProcessInput() override;
+    // A run key held across a scene change keeps running the new scene's character.
+    void OnSceneActivated(const std::string& name) override;
 
   private:
     enum class SourceKind { Finger, Mouse, Injected };

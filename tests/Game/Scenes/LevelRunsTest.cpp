@@ -108,3 +108,22 @@ TEST(OnScreenControls, TwoFingersRunAndJump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeldInput, ARunKeyHeldThroughASceneChangeKeepsRunning) {
+    Harness h;
+    ASSERT_TRUE(h.Load("Boot"));
+    h.Seconds(0.3);
+    ASSERT_TRUE(h.Load("L1"));
+    Character hero(h);
+    hero.Hold(1);
+    h.Seconds(0.3);
+    ASSERT_TRUE(h.Load("L3"));
+    h.Frames(2);
+    const float x0 = hero.position().x;
+    h.Seconds(0.5);
+    EXPECT_GT(hero.position().x, x0 + 1) << "the new character runs without a new key press";
+}
+
+}  // namespace

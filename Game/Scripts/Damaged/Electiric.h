@@ -1,0 +1,48 @@
+#pragma once
+// An electric barrier that cycles off, warning and live: nearly invisible and harmless, then
+// faint with its hum on but still harmless, then fully shown with its collider on. It kills only
+// through a kill component that the scene puts on the same object.
+
+#include "Engine/Audio/Audio.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Routine.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+
+namespace fakeout {
+
+class Electiric : public engine::Component {
+    ENGINE_COMPONENT(Electiric)
+public:
+    // Wait before the first off phase.
+    float startDuration = 0;
+    // Lengths of the off, warning and live phases.
+    float invisibleDuration = 2;
+    float transparentDuration = 2;
+    float visibleDuration = 2;
+
+    static constexpr float kOffAlpha = 0.01f;
+    static constexpr float kWarningAlpha = 0.2f;
+    static constexpr float kLiveAlpha = 1.0f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+
+    enum class Phase { Setup, Off, Warning, Live };
+    Phase phase() const { return phase_; }
+
+private:
+    engine::Routine Cycle();
+    void Enter(Phase phase);
+    void SetAudio(bool on);
+
+    engine::Handle<engine::AudioSource> audioSource;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::Handle<engine::Collider2D> objCollider;
+    Phase phase_ = Phase::Setup;
+    engine::RoutineHandle cycleRoutine;
+};
+
+}  // namespace fakeout
