@@ -112,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"too deep", Deep(200), {"nested deeper than 64"}},
         BadScene{"not an object list", R"({"objects": {"a": 1}})", {"\"objects\" must be a list"}},
         BadScene{"unknown object member", SceneJson(R"([{"name": "A", "colour": 3}])"), {"\"A\"", "unknown member \"colour\""}},
-        BadScene{"missing template", SceneJson(R"([{"template": "Templates/Nope.json"}])"), {"Templates/Nope.json"}}));
+        BadScene{"missing template", SceneJson(R"([{"template": "Templates/Nope.json"}])"), {"Templates/Nope.json"}}),
+    [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 TEST(Scenes, ReloadingTheActiveSceneStartsItFresh) {
     Harness h(CoreGame());

@@ -111,6 +111,8 @@ struct EndCase {
     bool doomedGone;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << "{" << c.flags << "}"; }
+
 class DialogueEndAction : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(DialogueEndAction, OnlyTheFirstSetFlagActs) {
@@ -158,6 +160,8 @@ struct SoundCase {
     const char* idle;
 };
 
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.type << (c.soundOn ? ", sound on" : ", sound off"); }
+
 class DialogueSounds : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(DialogueSounds, EveryUnitSoundsByTheTypeAndTheTimingNeverChanges) {
@@ -193,6 +197,8 @@ struct Utf8Case {
     const char* line;
     std::vector<std::string> shown;  // the label at each typed step
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.line)); }
 
 class DialogueUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 

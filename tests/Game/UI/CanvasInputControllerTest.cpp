@@ -114,7 +114,8 @@ TEST_P(CanvasInputVibration, PressesPulseOnlyWhenVibrationIsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Settings, CanvasInputVibration,
                          ::testing::Values(VibrationCase{"missing", -1, 1}, VibrationCase{"on", 1, 1},
-                                           VibrationCase{"off", 0, 0}, VibrationCase{"other", 2, 0}));
+                                           VibrationCase{"off", 0, 0}, VibrationCase{"other", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CanvasInput, InteractPressAndReleaseWriteTheFlag) {
     Harness h;

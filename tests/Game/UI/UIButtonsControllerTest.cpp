@@ -110,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ToggleCase{"MusicOn", 1, 0, "shape:rect", 1}, ToggleCase{"MusicOn", 5, 1, "shape:circle", 1},
                       // Vibration pulses once: before the change when switching off, after it when on.
                       ToggleCase{"VibrationOn", -1, 0, "shape:rect", 1},
-                      ToggleCase{"VibrationOn", 0, 1, "shape:circle", 1}));
+                      ToggleCase{"VibrationOn", 0, 1, "shape:circle", 1}),
+    [](const auto& info) {
+        return std::string(info.param.key) + "_from_" +
+               (info.param.start < 0 ? std::string("missing") : std::to_string(info.param.start));
+    });
 
 TEST(UIButtons, PauseFreezesTheCharacterAndTimeAndResumeRestoresThem) {
     Harness h;
@@ -173,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                       NextCase{"last", {"A1", "A2", "A3"}, "A3", "StartPage", false},
                       NextCase{"unknown", {"A1", "A2", "A3"}, "Zed", "A1", true},
                       NextCase{"twice", {"A1", "A2", "A1", "A3"}, "A1", "A2", true},
-                      NextCase{"empty list", {}, "A1", "StartPage", false}));
+                      NextCase{"empty list", {}, "A1", "StartPage", false}),
+    [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 }  // namespace
