@@ -653,13 +653,14 @@ void Runtime::AddSceneLoadedListener(const Component& owner, SceneLoadedListener
 void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
     // The old scene goes first: its objects are disabled and destroyed before the new
     // scene's creation callbacks run. Long-lived objects stay.
-    std::unique_ptr<Scene> old = std::move(active_);
+    // The old scene stays the active one while it goes, so an object made by a dying
+    // component's last callback lands in it and goes with it.
+    Scene* old = active_.get();
+    old->live = false;
     while (!old->roots.empty()) {
-        std::unique_ptr<GameObject> root = std::move(old->roots.front());
-        old->roots.erase(old->roots.begin());
-        root->scene_ = old.get();
+        GameObject* root = old->roots.front().get();
         TearDownObject(*root);
-        root.reset();
+        std::unique_ptr<GameObject> dead = DetachObject(*root);
     }
     destroyQueue_.clear();
     componentDestroyQueue_.clear();

@@ -209,3 +209,26 @@ TEST(Lifecycle, DumpWritesFieldsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Makes an object from its OnDisable, as effects do when their owner goes away.
+class CoreTestLastWord : public engine::Component {
+    ENGINE_COMPONENT(CoreTestLastWord)
+public:
+    void OnDisable() override { runtime().CreateObject("Last Word"); }
+};
+ENGINE_REGISTER_COMPONENT(CoreTestLastWord);
+
+TEST(Lifecycle, ObjectsMadeWhileASceneGoesGoWithIt) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    Harness h(o);
+    h.LoadText(SceneJson(R"([{"name": "Speaker", "components": [{"type": "CoreTestLastWord"}]}])"));
+    h.Frames(1);
+    ASSERT_TRUE(h.Load("Second"));
+    EXPECT_EQ(h.Find("Last Word"), nullptr);
+    EXPECT_EQ(h.rt().ActiveScene()->roots.size(), 1u);
+}
+
+}  // namespace
