@@ -11,7 +11,9 @@ import json
 from pathlib import Path
 
 OUT = Path("Game/Scenes")
-LEVELS = ["L1", "L2", "L3", "L4"]
+LEVELS = ["L1", "L2", "L3", "L4", "L5"]
+# Each level has a music playlist; levels made by hand join LEVELS when they are finishable.
+MUSIC = ["Sounds/music_level1.wav", "Sounds/music_level2.wav", "Sounds/music_level3.wav"]
 
 # Palette
 SKY = "#a8d8ea"
@@ -153,6 +155,11 @@ def boot():
         {"sceneName": "L3", "musicClips": ["Sounds/music_level3.wav"]},
         {"sceneName": "L4", "musicClips": ["Sounds/music_level1.wav", "Sounds/music_level3.wav"]},
     ]
+    known = {p["sceneName"] for p in playlists}
+    for i, name in enumerate(LEVELS):
+        for scene_name in (name, name + "Plus", name + "Back"):
+            if scene_name not in known:
+                playlists.append({"sceneName": scene_name, "musicClips": [MUSIC[i % len(MUSIC)]]})
     loading = {"name": "LoadingScreen", "id": "loadingScreen",
                "components": [{"type": "Canvas", "referenceResolution": [1920, 1080], "sortingOrder": 100}],
                "children": [
@@ -178,6 +185,7 @@ def boot():
          "children": [loading]},
         {"name": "Levels", "tag": "Levels", "components": [{"type": "Levels", "scenes": LEVELS}]},
         {"name": "LanguageManager", "components": [{"type": "LanguageManager"}]},
+        {"name": "IARManager", "components": [{"type": "IARManager"}]},
         {"name": "Splash", "components": [{"type": "Canvas", "referenceResolution": [1920, 1080]}],
          "children": [{"name": "Title", "components": [rect((0, 0), (1400, 300)),
                                                       text("fakeout", 180, GOLD, bold=True)]}]},

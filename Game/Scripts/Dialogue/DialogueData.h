@@ -15,11 +15,18 @@ namespace fakeout {
 
 class DialogueData : public engine::Component {
     ENGINE_COMPONENT(DialogueData)
-public:
+  public:
     // Typing sound and speaking trigger of the face.
     enum class DialogueType { Normal = 0, Angry = 1 };
     // The face's expression once a line is complete; each member's name is a trigger of the face.
-    enum class IdleState { IdleNormal = 0, IdleAngry = 1, Sly = 2, Thoughtful = 3, LaughterNormal = 4, LaughterAngry = 5 };
+    enum class IdleState {
+        IdleNormal = 0,
+        IdleAngry = 1,
+        Sly = 2,
+        Thoughtful = 3,
+        LaughterNormal = 4,
+        LaughterAngry = 5
+    };
 
     // End actions: only the first one set runs, in this order.
     bool restartLevel = false;

@@ -56,8 +56,10 @@ void DialogueManager::Fields(engine::FieldVisitor& f) {
 }
 
 void DialogueManager::Start() {
-    if (auto* o = runtime().FindWithTag("LoaderController")) loaderController.Reset(o->GetComponent<LoaderController>());
-    if (auto* o = runtime().FindWithTag("Player")) playerGlobalController.Reset(o->GetComponent<PlayerGlobalController>());
+    if (auto* o = runtime().FindWithTag("LoaderController"))
+        loaderController.Reset(o->GetComponent<LoaderController>());
+    if (auto* o = runtime().FindWithTag("Player"))
+        playerGlobalController.Reset(o->GetComponent<PlayerGlobalController>());
     if (skipButton) {
         // The button may outlive this component within the frame of a scene change.
         engine::Handle<DialogueManager> self(this);
@@ -77,8 +79,8 @@ void DialogueManager::ReportMissing() {
     if (missing.empty()) return;
     std::string list;
     for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
-    log().Error("DialogueManager on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                "\": not set: " + list + "; dialogues play without them");
+    log().Error("DialogueManager on \"" + gameObject()->Path() + "\" in scene \"" +
+                runtime().ActiveSceneName() + "\": not set: " + list + "; dialogues play without them");
 }
 
 void DialogueManager::StartDialogue(DialogueData& data) {
@@ -175,18 +177,14 @@ void DialogueManager::SkipOrNext() {
 }
 
 void DialogueManager::PlayTalkingAnimation(DialogueData::DialogueType type) {
-    if (faceAnimation) faceAnimation->SetTrigger(type == DialogueData::DialogueType::Angry ? "SpeakAngry" : "SpeakNormal");
+    if (faceAnimation)
+        faceAnimation->SetTrigger(type == DialogueData::DialogueType::Angry ? "SpeakAngry" : "SpeakNormal");
 }
 
 void DialogueManager::PlayIdleAnimation(DialogueData::IdleState state) {
+    // A value outside the enumeration names no trigger; the dialogue's start has reported it.
     const std::string trigger = DialogueData::IdleTriggerName(state);
-    if (trigger.empty()) {
-        log().Error("DialogueManager: idleState " + std::to_string(static_cast<int>(state)) +
-                    " of dialogue \"" + (currentDialogueData ? currentDialogueData->gameObject()->Path() : "") +
-                    "\" names no expression");
-        return;
-    }
-    if (faceAnimation) faceAnimation->SetTrigger(trigger);
+    if (faceAnimation && !trigger.empty()) faceAnimation->SetTrigger(trigger);
 }
 
 void DialogueManager::SetLabel(const std::string& text) {

@@ -14,20 +14,24 @@ namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(DialogueObject);
 
-void DialogueObject::Fields(engine::FieldVisitor& f) { f("dialogue", dialogue); }
+void DialogueObject::Fields(engine::FieldVisitor& f) {
+    f("dialogue", dialogue);
+}
 
 std::string DialogueObject::PlayCountKey(const std::string& sceneName, const std::string& objectName) {
     return sceneName + objectName + "_PlayCount";
 }
 
 void DialogueObject::Start() {
-    if (auto* o = runtime().FindWithTag("DialogueManager")) dialogueManager.Reset(o->GetComponent<DialogueManager>());
+    if (auto* o = runtime().FindWithTag("DialogueManager"))
+        dialogueManager.Reset(o->GetComponent<DialogueManager>());
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
     if (spriteRenderer) spriteRenderer->SetEnabled(false);  // a marker for the level's author only
-    const std::string where = "DialogueObject on \"" + gameObject()->Path() + "\" in scene \"" +
-                              runtime().ActiveSceneName() + "\"";
+    const std::string where =
+        "DialogueObject on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
     if (!dialogueManager)
-        log().Error(where + ": no DialogueManager on an object tagged \"DialogueManager\"; visits play nothing");
+        log().Error(where +
+                    ": no DialogueManager on an object tagged \"DialogueManager\"; visits play nothing");
     if (dialogue.empty()) log().Error(where + ": \"dialogue\" is empty; visits play nothing");
 }
 

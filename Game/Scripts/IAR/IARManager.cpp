@@ -9,9 +9,13 @@ ENGINE_REGISTER_COMPONENT(IARManager);
 
 engine::Handle<IARManager> IARManager::Instance;
 
-void IARManager::DeclareMethods(engine::MethodTable<IARManager>& m) { m("OpenRatePage", &IARManager::OpenRatePage); }
+void IARManager::DeclareMethods(engine::MethodTable<IARManager>& m) {
+    m("OpenRatePage", &IARManager::OpenRatePage);
+}
 
-void IARManager::Awake() { ClaimSingleInstance(*this, Instance); }
+void IARManager::Awake() {
+    ClaimSingleInstance(*this, Instance);
+}
 
 void IARManager::OpenRatePage() {
     engine::AppServices& app = engine::App(runtime());

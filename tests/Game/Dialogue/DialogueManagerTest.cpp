@@ -62,9 +62,10 @@ TEST(DialogueBox, TypesOneUnitEvery30msOfRealTimeWhileTheGameStandsStill) {
 TEST(DialogueBox, OneButtonCompletesTheLineThenMovesOnThenCloses) {
     Harness h;
     h.SetFrameTime(0.01);
-    ASSERT_NO_FATAL_FAILURE(
-        Open(h, {Marker("Doomed"),
-                 Data("Talk", "[]", R"("idleState": "Thoughtful", "deleteObjects": true, "deleteObjectsList": ["#Doomed"])")}));
+    ASSERT_NO_FATAL_FAILURE(Open(
+        h, {Marker("Doomed"),
+            Data("Talk", "[]",
+                 R"("idleState": "Thoughtful", "deleteObjects": true, "deleteObjectsList": ["#Doomed"])")}));
     Box box(h);
     DialogueData* talk = DataOf(h, "Talk");
     talk->lines = {"abcdef", "xy"};
@@ -111,7 +112,9 @@ struct EndCase {
     bool doomedGone;
 };
 
-void PrintTo(const EndCase& c, std::ostream* os) { *os << "{" << c.flags << "}"; }
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << "{" << c.flags << "}";
+}
 
 class DialogueEndAction : public ::testing::TestWithParam<EndCase> {};
 
@@ -119,12 +122,13 @@ TEST_P(DialogueEndAction, OnlyTheFirstSetFlagActs) {
     const EndCase& c = GetParam();
     Harness h;
     // Named after a real level, so that the reload and the "Plus" load find scene files.
-    ASSERT_NO_FATAL_FAILURE(Open(h,
-                                 {Marker("Shown"), Marker("Doomed"), Marker("InlineOnly"),
-                                  Data("Talk", "[]",
-                                       std::string(c.flags) +
-                                           R"(, "actveObjectsList": ["#Shown"], "deleteObjectsList": ["#Doomed"])")},
-                                 "L5"));
+    ASSERT_NO_FATAL_FAILURE(Open(
+        h,
+        {Marker("Shown"), Marker("Doomed"), Marker("InlineOnly"),
+         Data(
+             "Talk", "[]",
+             std::string(c.flags) + R"(, "actveObjectsList": ["#Shown"], "deleteObjectsList": ["#Doomed"])")},
+        "L5"));
     // Without lines the dialogue closes in the same call and its end action runs.
     Manager(h)->StartDialogue(*DataOf(h, "Talk"));
     EXPECT_FALSE(Box(h).shown());
@@ -133,7 +137,8 @@ TEST_P(DialogueEndAction, OnlyTheFirstSetFlagActs) {
     EXPECT_EQ(h.Find("Shown") != nullptr, c.shownVisible);
     EXPECT_EQ(h.Find("Doomed") == nullptr, c.doomedGone);
     if (c.loads) {
-        EXPECT_TRUE(RunUntil(h, 3, [&] { return h.rt().ActiveSceneName() == c.loads && !h.Find("InlineOnly"); }));
+        EXPECT_TRUE(
+            RunUntil(h, 3, [&] { return h.rt().ActiveSceneName() == c.loads && !h.Find("InlineOnly"); }));
     } else {
         h.Seconds(1.5);
         EXPECT_NE(h.Find("InlineOnly"), nullptr) << "no scene load";
@@ -143,8 +148,8 @@ TEST_P(DialogueEndAction, OnlyTheFirstSetFlagActs) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogueEndAction,
     ::testing::Values(
-        EndCase{R"("restartLevel": true, "loadPlusLevel": true, "actveObjects": true, "deleteObjects": true)", "L5", false,
-                false},
+        EndCase{R"("restartLevel": true, "loadPlusLevel": true, "actveObjects": true, "deleteObjects": true)",
+                "L5", false, false},
         EndCase{R"("restartLevel": true)", "L5", true, false},
         EndCase{R"("loadPlusLevel": true, "actveObjects": true)", "L5Plus", false, false},
         EndCase{R"("actveObjects": true, "deleteObjects": true)", nullptr, true, false},
@@ -160,7 +165,9 @@ struct SoundCase {
     const char* idle;
 };
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.type << (c.soundOn ? ", sound on" : ", sound off"); }
+void PrintTo(const SoundCase& c, std::ostream* os) {
+    *os << c.type << (c.soundOn ? ", sound on" : ", sound off");
+}
 
 class DialogueSounds : public ::testing::TestWithParam<SoundCase> {};
 
@@ -169,7 +176,8 @@ TEST_P(DialogueSounds, EveryUnitSoundsByTheTypeAndTheTimingNeverChanges) {
     Harness h;
     h.SetFrameTime(0.01);
     ASSERT_NO_FATAL_FAILURE(Open(
-        h, {Data("Talk", "[]", std::string(R"("dialogueType": ")") + c.type + R"(", "idleState": ")" + c.idle + "\"")}));
+        h, {Data("Talk", "[]",
+                 std::string(R"("dialogueType": ")") + c.type + R"(", "idleState": ")" + c.idle + "\"")}));
     h.prefs().SetInt("SoundOn", c.soundOn);
     Box box(h);
     DialogueData* talk = DataOf(h, "Talk");
@@ -198,7 +206,9 @@ struct Utf8Case {
     std::vector<std::string> shown;  // the label at each typed step
 };
 
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.line)); }
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line));
+}
 
 class DialogueUtf8 : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -223,20 +233,31 @@ TEST_P(DialogueUtf8, ThePrefixIsCutOnlyBetweenCodePoints) {
 }
 
 // U+1F600 is F0 9F 98 80 (two UTF-16 units); é is C3 A9, € E2 82 AC, 日 E6 97 A5.
-INSTANTIATE_TEST_SUITE_P(
-    Table, DialogueUtf8,
-    ::testing::Values(Utf8Case{"a\xF0\x9F\x98\x80" "b", {"a", "a", "a\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b"}},
-                      Utf8Case{"\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5",
-                               {"\xC3\xA9", "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"}},
-                      Utf8Case{"\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
-                               {"", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"}},
-                      // Broken text goes byte by byte, shown as it is.
-                      Utf8Case{"a\xFF" "b", {"a", "a\xFF", "a\xFF" "b"}},
-                      Utf8Case{"a\xF0\x9F", {"a", "a\xF0", "a\xF0\x9F"}}));
+INSTANTIATE_TEST_SUITE_P(Table, DialogueUtf8,
+                         ::testing::Values(Utf8Case{"a\xF0\x9F\x98\x80"
+                                                    "b",
+                                                    {"a", "a", "a\xF0\x9F\x98\x80",
+                                                     "a\xF0\x9F\x98\x80"
+                                                     "b"}},
+                                           Utf8Case{"\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5",
+                                                    {"\xC3\xA9", "\xC3\xA9\xE2\x82\xAC",
+                                                     "\xC3\xA9\xE2\x82\xAC\xE6\x97\xA5"}},
+                                           Utf8Case{"\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+                                                    {"", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80",
+                                                     "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"}},
+                                           // Broken text goes byte by byte, shown as it is.
+                                           Utf8Case{"a\xFF"
+                                                    "b",
+                                                    {"a", "a\xFF",
+                                                     "a\xFF"
+                                                     "b"}},
+                                           Utf8Case{"a\xF0\x9F", {"a", "a\xF0", "a\xF0\x9F"}}));
 
 TEST(DialogueBox, ADialogueWithoutLinesClosesInTheCallThatOpensIt) {
     Harness h;
-    ASSERT_NO_FATAL_FAILURE(Open(h, {Marker("Doomed"), Data("Talk", "[]", R"("deleteObjects": true, "deleteObjectsList": ["#Doomed"])")}));
+    ASSERT_NO_FATAL_FAILURE(
+        Open(h, {Marker("Doomed"),
+                 Data("Talk", "[]", R"("deleteObjects": true, "deleteObjectsList": ["#Doomed"])")}));
     Box box(h);
     Character hero(h);
     box.manager()->StartDialogue(*DataOf(h, "Talk"));
@@ -267,9 +288,10 @@ TEST(DialogueBox, AnEmptyLineIsCompleteAtOnceAndSilent) {
 TEST(DialogueBox, StartingAnotherDialogueReplacesTheOpenOneAndItsEndAction) {
     Harness h;
     h.SetFrameTime(0.01);
-    ASSERT_NO_FATAL_FAILURE(Open(h, {Marker("Doomed"),
-                                     Data("First", "[]", R"("deleteObjects": true, "deleteObjectsList": ["#Doomed"])"),
-                                     Data("Second")}));
+    ASSERT_NO_FATAL_FAILURE(Open(
+        h,
+        {Marker("Doomed"), Data("First", "[]", R"("deleteObjects": true, "deleteObjectsList": ["#Doomed"])"),
+         Data("Second")}));
     Box box(h);
     DialogueData* first = DataOf(h, "First");
     DialogueData* second = DataOf(h, "Second");

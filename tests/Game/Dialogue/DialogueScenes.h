@@ -26,7 +26,8 @@ inline constexpr const char* kAngryClip = "Sounds/music_level2.wav";
 
 // The canvas with the dialogue box; the box starts hidden, as in the levels.
 inline std::string Canvas() {
-    return std::string(R"({"name": "Canvas", "tag": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    return std::string(
+               R"({"name": "Canvas", "tag": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "DialogueManager", "tag": "DialogueManager", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "DialogueManager", "normalSound": ")") +
@@ -50,13 +51,16 @@ inline std::string Canvas() {
 }
 
 // One dialogue; `fields` adds members of its component ("\"deleteObjects\": true, ...").
-inline std::string Data(const std::string& name, const std::string& lines = "[]", const std::string& fields = "") {
-    return R"({"name": ")" + name + R"(", "id": ")" + name + R"(", "components": [{"type": "DialogueData", "lines": )" +
-           lines + (fields.empty() ? "" : ", " + fields) + "}]}";
+inline std::string Data(const std::string& name, const std::string& lines = "[]",
+                        const std::string& fields = "") {
+    return R"({"name": ")" + name + R"(", "id": ")" + name +
+           R"(", "components": [{"type": "DialogueData", "lines": )" + lines +
+           (fields.empty() ? "" : ", " + fields) + "}]}";
 }
 
 // A trigger area at (x, y); `dialogues` is the JSON list of its entries ("[\"#A\", null]").
-inline std::string Trigger(const std::string& name, float x, float y, float w, float h, const std::string& dialogues) {
+inline std::string Trigger(const std::string& name, float x, float y, float w, float h,
+                           const std::string& dialogues) {
     return R"({"name": ")" + name + R"(", "tag": "DialogueObject", "position": [)" + scenes::Num(x) + ", " +
            scenes::Num(y) + R"(], "components": [
         {"type": "BoxCollider2D", "size": [)" +
@@ -67,7 +71,9 @@ inline std::string Trigger(const std::string& name, float x, float y, float w, f
 }
 
 // A plain marker object (the objects that end actions show or destroy).
-inline std::string Marker(const std::string& name) { return R"({"name": ")" + name + R"(", "id": ")" + name + R"("})"; }
+inline std::string Marker(const std::string& name) {
+    return R"({"name": ")" + name + R"(", "id": ")" + name + R"("})";
+}
 
 // A level: floor, the character standing at x = 0, the canvas and the given objects.
 inline std::string Level(std::initializer_list<std::string> objects) {
@@ -84,6 +90,28 @@ inline void Boot(Harness& h) {
     ASSERT_TRUE(h.Load("Boot"));
     ASSERT_TRUE(scenes::RunUntil(h, 5, [&] { return h.rt().ActiveSceneName() == "StartPage"; }));
     h.Frames(1);
+}
+
+// Presses and releases a finger on the centre of a UI element.
+inline void Tap(Harness& h, const std::string& name) {
+    engine::GameObject* o = h.Find(name);
+    ASSERT_NE(o, nullptr) << name;
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << name;
+    auto r = rect->CanvasRect();
+    engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+    engine::Input(h.rt()).InjectTouch(0, centre, engine::TouchPhase::Began);
+    h.Frames(1);
+    engine::Input(h.rt()).InjectTouch(0, centre, engine::TouchPhase::Ended);
+    h.Frames(1);
+}
+
+// A level scene file opened directly, once its canvas is there.
+inline void OpenLevel(Harness& h, const std::string& name) {
+    ASSERT_TRUE(h.rt().LoadScene(name));
+    ASSERT_TRUE(
+        scenes::RunUntil(h, 2, [&] { return h.rt().ActiveSceneName() == name && h.Tagged("Canvas"); }));
+    h.Frames(2);
 }
 
 inline DialogueManager* Manager(Harness& h) {
@@ -123,7 +151,7 @@ struct Box {
         return n;
     }
 
-private:
+  private:
     Harness& h_;
 };
 
