@@ -7,8 +7,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Game/Scripts/Collectipble/CoinParts.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
-#include "Game/Scripts/Effect/DestroyWithEffect.h"
 #include "Game/Scripts/Global/SoundManager.h"
 #include "Game/Scripts/Player/PlayerMovementController.h"
 
@@ -22,22 +22,7 @@ void BlackCoin::Fields(engine::FieldVisitor& f) {
 }
 
 void BlackCoin::Start() {
-    engine::GameObject& self = *gameObject();
-    coinCollider.Reset(self.GetComponent<engine::Collider2D>());
-    spriteRenderer.Reset(self.GetComponent<engine::SpriteRenderer>());
-    std::string missing;
-    if (!coinCollider) missing += " a Collider2D";
-    if (!spriteRenderer) missing += " a SpriteRenderer";
-    if (!self.GetComponent<DestroyWithEffect>()) missing += " a DestroyWithEffect";
-    if (self.GetComponent<DamagedObjects>()) {
-        if (auto* animator = self.GetComponent<engine::Animator>())
-            animator->SetBool("Reverse", true);
-        else
-            missing += " an Animator (for the trap look)";
-    }
-    if (!missing.empty())
-        log().Error("BlackCoin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\" lacks" + missing + " on its object; those steps of a pickup are skipped");
+    TakeCoinParts(*this, coinCollider, spriteRenderer);
 }
 
 void BlackCoin::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -54,9 +39,7 @@ void BlackCoin::Pickup(engine::GameObject& other) {
     isTaken = true;
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(blackCoinSound, nullptr, 1.0f);
     ApplyPenalty(other);
-    if (coinCollider) coinCollider->SetEnabled(false);
-    if (spriteRenderer) spriteRenderer->SetEnabled(false);
-    if (auto* effect = gameObject()->GetComponent<DestroyWithEffect>()) effect->DestroyWithEffectMethod();
+    VanishCoin(*this, coinCollider.Get(), spriteRenderer.Get());
 }
 
 void BlackCoin::ApplyPenalty(engine::GameObject& other) {

@@ -7,8 +7,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Game/Scripts/Collectipble/CoinParts.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
-#include "Game/Scripts/Effect/DestroyWithEffect.h"
 #include "Game/Scripts/Global/CoinManager.h"
 #include "Game/Scripts/Global/SoundManager.h"
 
@@ -23,22 +23,7 @@ void Coin::Fields(engine::FieldVisitor& f) {
 }
 
 void Coin::Start() {
-    engine::GameObject& self = *gameObject();
-    coinCollider.Reset(self.GetComponent<engine::Collider2D>());
-    spriteRenderer.Reset(self.GetComponent<engine::SpriteRenderer>());
-    std::string missing;
-    if (!coinCollider) missing += " a Collider2D";
-    if (!spriteRenderer) missing += " a SpriteRenderer";
-    if (!self.GetComponent<DestroyWithEffect>()) missing += " a DestroyWithEffect";
-    if (self.GetComponent<DamagedObjects>()) {
-        if (auto* animator = self.GetComponent<engine::Animator>())
-            animator->SetBool("Reverse", true);
-        else
-            missing += " an Animator (for the trap look)";
-    }
-    if (!missing.empty())
-        log().Error("Coin on \"" + self.Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\" lacks" +
-                    missing + " on its object; those steps of a pickup are skipped");
+    TakeCoinParts(*this, coinCollider, spriteRenderer);
 }
 
 void Coin::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -58,9 +43,7 @@ void Coin::Pickup(const engine::GameObject& other) {
         CoinManager::CollectOnInstance(*this, number);
     else
         CoinManager::CollectOnInstance(*this);
-    if (coinCollider) coinCollider->SetEnabled(false);
-    if (spriteRenderer) spriteRenderer->SetEnabled(false);
-    if (auto* effect = gameObject()->GetComponent<DestroyWithEffect>()) effect->DestroyWithEffectMethod();
+    VanishCoin(*this, coinCollider.Get(), spriteRenderer.Get());
 }
 
 }  // namespace fakeout

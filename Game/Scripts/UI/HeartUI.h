@@ -11,7 +11,7 @@ namespace fakeout {
 // The lives display: lives never run out, so it shows the infinity sign and no timer.
 class HeartUI : public engine::Component {
     ENGINE_COMPONENT(HeartUI)
-  public:
+public:
     engine::Handle<engine::Text> healthText;
     engine::Handle<engine::Text> timerText;
 

@@ -14,7 +14,7 @@ class LoaderController;
 
 class LanguageButton : public engine::Component {
     ENGINE_COMPONENT(LanguageButton)
-  public:
+public:
     std::string lang = "en";
 
     static constexpr engine::Color kCurrent{0, 1, 0, 1};
@@ -29,7 +29,7 @@ class LanguageButton : public engine::Component {
 
     void OnLanguageButton();
 
-  private:
+private:
     void Tint();
     engine::Handle<engine::Image> image;
     engine::Handle<LoaderController> loaderController;

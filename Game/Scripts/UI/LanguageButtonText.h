@@ -11,7 +11,7 @@ namespace fakeout {
 // Shows the raw code of the stored language ("en", "tr"), read once at creation.
 class LanguageButtonText : public engine::Component {
     ENGINE_COMPONENT(LanguageButtonText)
-  public:
+public:
     void Awake() override;
 };
 

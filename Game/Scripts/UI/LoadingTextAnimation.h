@@ -11,7 +11,7 @@ namespace fakeout {
 // The loading screen's word followed by zero to three dots that cycle in game time.
 class LoadingTextAnimation : public engine::Component {
     ENGINE_COMPONENT(LoadingTextAnimation)
-  public:
+public:
     engine::Handle<engine::Text> loadingText;
     float animationSpeed = 0.5f;
 
@@ -24,7 +24,7 @@ class LoadingTextAnimation : public engine::Component {
 
     int dotCount() const { return dotCount_; }
 
-  private:
+private:
     std::string baseText = "Loading";
     float timer = 0;
     int dotCount_ = 0;
