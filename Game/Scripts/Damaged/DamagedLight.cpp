@@ -1,6 +1,7 @@
 #include "Game/Scripts/Damaged/DamagedLight.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Time.h"
 
 namespace fakeout {
 

@@ -5,6 +5,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
 
 namespace fakeout {
 
@@ -38,7 +39,9 @@ engine::Routine Electiric::Cycle() {
     // over a long-lived cycle.
     const double begin = time().time;
     double scheduled = startDuration;
-    auto until = [&]() { return engine::WaitForSeconds(static_cast<float>(scheduled - (time().time - begin))); };
+    auto until = [&]() {
+        return engine::WaitForSeconds(static_cast<float>(scheduled - (time().time - begin)));
+    };
     co_await until();
     for (;;) {
         Enter(Phase::Off);

@@ -1,0 +1,90 @@
+#include "Game/Scripts/Damaged/GhostFollower.h"
+
+#include <cmath>
+#include <string>
+
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Time.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(GhostFollower);
+
+void GhostFollower::Fields(engine::FieldVisitor& f) {
+    f("player", player);
+    f("followDelay", followDelay);
+    f("moveSpeed", moveSpeed);
+}
+
+void GhostFollower::Start() {
+    if (player) recorder.Reset(player->GetComponent<PlayerTrailRecorder>());
+    animator.Reset(gameObject()->GetComponent<engine::Animator>());
+    spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
+    lastPosition = transform().position();
+    const std::string where = "GhostFollower on \"" + gameObject()->Path() + "\" in scene \"" +
+                              runtime().ActiveSceneName() + "\": ";
+    if (!player)
+        log().Error(where + "player is not set; the ghost stays where it is");
+    else if (!recorder)
+        log().Error(where + "player \"" + player->Path() +
+                    "\" has no PlayerTrailRecorder; the ghost stays where it is");
+    if (!animator) log().Error(where + "its object has no Animator; the ghost moves without animating");
+    if (!spriteRenderer)
+        log().Error(where + "its object has no SpriteRenderer; the ghost does not turn around");
+}
+
+void GhostFollower::Update() {
+    const float dt = time().deltaTime;
+    // At time scale 0 nothing replays, and the run test would divide by zero.
+    if (dt <= 0) return;
+    if (!recorder) {
+        // The character went with its scene, or was never there.
+        if (!setupLogged && player) {
+            setupLogged = true;
+            log().Warning("GhostFollower on \"" + gameObject()->Path() +
+                          "\": the recorder is gone; the ghost stops");
+        }
+        return;
+    }
+    PlayerTrailRecorder::Trail trail = recorder->GetTrail();
+    const float replayTime = static_cast<float>(time().time) - followDelay;
+    std::shared_ptr<const PlayerTrailRecorder::TrailPoint> previous, next;
+    while (!trail.empty()) {
+        std::shared_ptr<const PlayerTrailRecorder::TrailPoint> point = trail.front();
+        trail.pop();
+        if (point->timestamp <= replayTime) {
+            previous = std::move(point);
+        } else {
+            next = std::move(point);
+            break;
+        }
+    }
+    // Not yet a point old enough, or the replay has caught up with the newest one.
+    if (!previous || !next) return;
+
+    const float span = next->timestamp - previous->timestamp;
+    const float t = span > 0 ? engine::mathf::Clamp01((replayTime - previous->timestamp) / span) : 1.0f;
+    const engine::Vec2 goal = previous->position + (next->position - previous->position) * t;
+
+    engine::Transform& self = transform();
+    const engine::Vec3 here = self.position();
+    if (spriteRenderer && std::fabs(goal.x - here.x) > kFacingDeadZone)
+        spriteRenderer->flipX = goal.x < here.x;
+    self.SetPosition(engine::Vec3::MoveTowards(here, engine::Vec3(goal, here.z), moveSpeed * dt));
+
+    const float vy = previous->velocityY + (next->velocityY - previous->velocityY) * t;
+    AnimationUpdate(vy, previous->isGrounded && next->isGrounded);
+    lastPosition = self.position();
+}
+
+void GhostFollower::AnimationUpdate(float vy, bool grounded) {
+    if (!animator) return;
+    const float dt = time().deltaTime;
+    const float runSpeed = dt > 0 ? std::fabs(transform().position().x - lastPosition.x) / dt : 0.0f;
+    animator->SetBool("Run", runSpeed > kRunSpeed);
+    animator->SetBool("Down", vy < -kFallSpeed && !grounded);
+    animator->SetBool("Up", vy > kFallSpeed && !grounded);
+}
+
+}  // namespace fakeout

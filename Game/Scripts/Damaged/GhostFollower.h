@@ -1,0 +1,53 @@
+#pragma once
+// A ghost that retraces the character's path followDelay seconds behind it, from the trail of
+// the PlayerTrailRecorder on `player`: it glides at a capped speed to where the character
+// was, faces the way it goes and plays the character's running, rising and falling. It does
+// no harm by itself; a scene makes it lethal with a DamagedObjects.
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Damaged/PlayerTrailRecorder.h"
+
+namespace fakeout {
+
+class GhostFollower : public engine::Component {
+    ENGINE_COMPONENT(GhostFollower)
+public:
+    // The object that carries the recorder (the character's root).
+    engine::Handle<engine::GameObject> player;
+    // How far behind the character the ghost replays, in seconds.
+    float followDelay = 1;
+    // Top speed, units per second.
+    float moveSpeed = 10;
+
+private:
+    engine::Handle<PlayerTrailRecorder> recorder;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::Vec3 lastPosition{};
+
+public:
+    // Speeds within these of zero count as standing still or level.
+    static constexpr float kRunSpeed = 0.1f;
+    static constexpr float kFallSpeed = 0.1f;
+    // Closer than this in x, the ghost keeps facing the way it faced.
+    static constexpr float kFacingDeadZone = 0.01f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+    void Update() override;
+
+    // Sets the bools "Run", "Down" and "Up" from the ghost's own motion and the replayed
+    // vertical speed and ground contact.
+    void AnimationUpdate(float vy, bool grounded);
+
+private:
+    bool setupLogged = false;
+};
+
+}  // namespace fakeout

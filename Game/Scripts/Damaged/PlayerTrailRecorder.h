@@ -1,0 +1,62 @@
+#pragma once
+// Records where the character has been: every tenth of a second a sample of its position,
+// vertical speed and ground contact, keeping the last ten seconds. A GhostFollower replays it.
+
+#include <memory>
+#include <queue>
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Physics/Rigidbody2D.h"
+
+namespace fakeout {
+
+class PlayerTrailRecorder : public engine::Component {
+    ENGINE_COMPONENT(PlayerTrailRecorder)
+public:
+    // One sample; built once and shared, never changed.
+    class TrailPoint {
+    public:
+        TrailPoint(engine::Vec2 position_, float velocityY_, bool isGrounded_, float timestamp_)
+            : position(position_), velocityY(velocityY_), isGrounded(isGrounded_), timestamp(timestamp_) {}
+        engine::Vec2 position;
+        float velocityY;
+        bool isGrounded;
+        float timestamp;  // game clock when taken
+    };
+    // Oldest first.
+    using Trail = std::queue<std::shared_ptr<const TrailPoint>>;
+
+    // Least time between two samples (seconds of game time).
+    float recordInterval = 0.1f;
+    // Samples older than this are dropped.
+    float maxRecordTime = 10;
+
+private:
+    float recordTimer = 0;
+    Trail trailPoints;
+    engine::Handle<engine::Rigidbody2D> rb;
+
+public:
+    // Where the downward ground ray starts, from the object's position. The character's root
+    // sits half a unit above its feet, so its scenes move the ray down to them.
+    engine::Vec2 groundCheckOffset{0, 0};
+
+    static constexpr float kGroundCheckDistance = 0.1f;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+    void Update() override;
+
+    // A copy of the samples, oldest first; the caller walks its own copy.
+    Trail GetTrail() const { return trailPoints; }
+    // True when a collider of the layer "Ground" lies within a tenth of a unit below.
+    bool CheckGround();
+
+private:
+    bool bodyMissingLogged = false;
+};
+
+}  // namespace fakeout

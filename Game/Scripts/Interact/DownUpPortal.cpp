@@ -1,0 +1,36 @@
+#include "Interact/DownUpPortal.h"
+
+#include <cmath>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(DownUpPortal);
+
+void DownUpPortal::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::GameObject* o = other.gameObject();
+    if (!o->CompareTag("Player")) return;
+    // Looked up at every entry: the camera detaches its markers when it starts.
+    engine::GameObject* top = runtime().Find("TopLimit");
+    if (!top) {
+        if (!topLimitMissingLogged)
+            log().Error("DownUpPortal on \"" + gameObject()->Path() +
+                        "\": no active object named \"TopLimit\"; the character is not sent up");
+        topLimitMissingLogged = true;
+        return;
+    }
+    const engine::Vec3 p = o->transform().position();
+    o->transform().SetPosition(engine::Vec3{p.x, top->transform().position().y, p.z});
+    if (auto* body = o->GetComponent<engine::Rigidbody2D>()) {
+        engine::Vec2 v = body->velocity();
+        if (std::fabs(v.y) > kMaxVerticalSpeed) {
+            v.y = v.y < 0 ? -kMaxVerticalSpeed : kMaxVerticalSpeed;
+            body->SetVelocity(v);
+        }
+    }
+}
+
+}  // namespace fakeout

@@ -1,0 +1,54 @@
+#pragma once
+// Lets the player draw a trail of small platforms by dragging a finger (or the mouse) over the
+// screen, up to maxPlatforms pieces for the whole scene; a label shows the share left ("%75").
+
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Render/Renderers.h"
+#include "Engine/UI/UI.h"
+
+namespace fakeout {
+
+class DrawPlatformPath : public engine::Component {
+    ENGINE_COMPONENT(DrawPlatformPath)
+public:
+    // One drawn piece; copies go to the top level of the scene.
+    engine::Handle<engine::GameObject> platformTemplate;
+    // Most pieces that can be drawn in the scene.
+    int maxPlatforms = 20;
+
+private:
+    // A new piece needs more than this distance from the last one, in world units.
+    float minDistance = 0.2f;
+
+public:
+    // Shows the share of pieces left.
+    engine::Handle<engine::Text> drawLimitText;
+
+private:
+    std::vector<engine::Vec2> points;
+    engine::Handle<engine::Camera> mainCamera;
+    engine::Vec2 lastPoint{};
+
+public:
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+    void Update() override;
+
+    int drawnCount() const { return static_cast<int>(points.size()); }
+    // The label's text for a number of drawn pieces: "%" and the share left, rounded.
+    static std::string LimitText(int drawn, int maxPlatforms);
+
+private:
+    void UpdateDrawLimitUI();
+
+    bool cameraMissingLogged = false;
+};
+
+}  // namespace fakeout

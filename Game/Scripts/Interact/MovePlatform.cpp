@@ -1,0 +1,137 @@
+#include "Interact/MovePlatform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(MovePlatform);
+
+namespace {
+
+// Unsigned angle in degrees between two vectors; 0 when either is (nearly) zero.
+float UnsignedAngle(engine::Vec2 a, engine::Vec2 b) {
+    const float denominator = std::sqrt(a.SqrLength() * b.SqrLength());
+    if (denominator < 1e-15f) return 0;
+    const float cosine = std::clamp(engine::Vec2::Dot(a, b) / denominator, -1.0f, 1.0f);
+    return std::acos(cosine) * 57.29578f;
+}
+
+}  // namespace
+
+void MovePlatform::Fields(engine::FieldVisitor& f) {
+    f("bgActive", bgActive);
+    f("rotationType", rotationType);
+    f("ease", ease);
+    f("dotDelayTime", dotDelayTime);
+    f("speed", speed);
+    f("moveTargetDots", moveTargetDots);
+    f("endPoint", endPoint);
+    f("bar", bar);
+}
+
+void MovePlatform::Start() {
+    // The scene may keep the waypoints under the platform for editing; they must not travel with it.
+    if (moveTargetDots) moveTargetDots->SetParent(nullptr, true);
+    if (endPoint && bar) BGCreate();
+}
+
+void MovePlatform::Update() {
+    if (moveActive) return;
+    if (Move()) moveActive = true;
+}
+
+bool MovePlatform::Move() {
+    engine::GameObject* holder = moveTargetDots.Get();
+    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
+    if (count < 2) {
+        if (!setupLogged)
+            log().Error("MovePlatform on \"" + gameObject()->Path() +
+                        "\": moveTargetDots needs at least two waypoints; the platform stays put");
+        setupLogged = true;
+        return false;
+    }
+    // Waypoints removed at run time must not leave the index pointing past the end.
+    if (activeDot < 0 || activeDot >= count) activeDot = 0;
+    const engine::Vec3 dot = holder->GetChild(static_cast<size_t>(activeDot))->transform().position();
+    const engine::Vec3 target{dot.x, dot.y, transform().position().z};
+    engine::Handle<MovePlatform> self(this);
+    engine::Tween::Move(*gameObject(), target, speed)
+        .SetSpeedBased()
+        .SetDelay(dotDelayTime)
+        .SetEase(ease)
+        .OnComplete([self] {
+            if (self) self->Arrive();
+        });
+    return true;
+}
+
+void MovePlatform::Arrive() {
+    engine::GameObject* holder = moveTargetDots.Get();
+    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
+    activeDot += reverse ? -1 : 1;
+    if (activeDot >= count || activeDot < 0) {
+        switch (rotationType) {
+            case RotationType::Loop:
+                activeDot = 0;
+                break;
+            case RotationType::Teleportation:
+                if (count > 0) transform().SetPosition(holder->GetChild(0)->transform().position());
+                activeDot = 1;
+                break;
+            case RotationType::StartEnd:
+                reverse = !reverse;
+                activeDot = reverse ? count - 2 : 1;
+                break;
+        }
+    }
+    moveActive = false;
+}
+
+void MovePlatform::BGCreate() {
+    if (!bgActive || !endPoint || !bar || !moveTargetDots) return;
+    if (rotationType == RotationType::Teleportation) return;
+    engine::GameObject* holder = moveTargetDots.Get();
+    const size_t count = holder->childCount();
+    for (size_t i = 0; i < count; ++i) {
+        const engine::Vec3 p = holder->GetChild(i)->transform().position();
+        engine::GameObject* dot = runtime().Instantiate(*endPoint, {p.x, p.y, p.z + kDotDepth}, 0);
+        // Templates kept in the scene are switched off so that only their copies show.
+        if (!dot->activeSelf()) dot->SetActive(true);
+        if (i + 1 < count) CreateBar(p, holder->GetChild(i + 1)->transform().position());
+    }
+    if (rotationType == RotationType::Loop && count > 0)
+        CreateBar(holder->GetChild(count - 1)->transform().position(),
+                  holder->GetChild(0)->transform().position());
+}
+
+void MovePlatform::CreateBar(engine::Vec3 a, engine::Vec3 b) {
+    const engine::Vec3 mid = (a + b) * 0.5f;
+    const float angle = UnsignedAngle({a.x - b.x, a.y - b.y}, transform().right());
+    const float rotation = a.y < b.y ? -angle : angle;
+    engine::GameObject* copy = runtime().Instantiate(*bar, {mid.x, mid.y, mid.z + kBarDepth}, rotation);
+    if (!copy->activeSelf()) copy->SetActive(true);
+    if (auto* sprite = copy->GetComponent<engine::SpriteRenderer>())
+        sprite->size = {engine::Vec3::Distance(a, b), 1};
+}
+
+bool MovePlatform::IsFloorObject(const engine::GameObject& o) const {
+    return std::find(allFloorObjects.begin(), allFloorObjects.end(), o.tag()) != allFloorObjects.end();
+}
+
+void MovePlatform::OnTriggerEnter2D(engine::Collider2D& other) {
+    engine::GameObject* o = other.gameObject();
+    // An object carried by something else is taken on a later entry, once it is free.
+    if (IsFloorObject(*o) && !o->parent()) o->SetParent(gameObject(), true);
+}
+
+void MovePlatform::OnTriggerExit2D(engine::Collider2D& other) {
+    engine::GameObject* o = other.gameObject();
+    if (IsFloorObject(*o) && o->parent() == gameObject()) o->SetParent(nullptr, true);
+}
+
+}  // namespace fakeout

@@ -1,0 +1,45 @@
+#pragma once
+// A music note that pulses in size and mirrors the music setting: the "on" sprite with its
+// collider enabled while "MusicOn" is 1, the "off" sprite with its collider disabled while it
+// is 0. Switching music off in the settings takes the note out of play.
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Engine/Render/Sprite.h"
+
+namespace fakeout {
+
+class MusicEffect : public engine::Component {
+    ENGINE_COMPONENT(MusicEffect)
+public:
+    // The pulse's range of size factors, and how fast the factor moves (per second).
+    float minScale = 0.8f;
+    float maxScale = 1.3f;
+    float speed = 2;
+    // Shown while music is on, and while it is off.
+    engine::Sprite musicOn;
+    engine::Sprite musicOff;
+
+    void Fields(engine::FieldVisitor& f) override;
+    void Start() override;
+    void Update() override;
+
+    float CurrentScale() const { return currentScale; }
+    float TargetScale() const { return targetScale; }
+
+private:
+    void PickNewTargetScale();
+    void FollowSetting();
+
+    float targetScale = 1;
+    float currentScale = 1;
+    engine::Vec3 initialScale{1, 1, 1};
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::Handle<engine::Collider2D> collider2D;
+};
+
+}  // namespace fakeout

@@ -1,0 +1,84 @@
+#include "Interact/Palet.h"
+
+#include <algorithm>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Physics2D.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(Palet);
+
+void Palet::Fields(engine::FieldVisitor& f) {
+    f("speed", speed);
+    f("rotation", rotation);
+}
+
+void Palet::Start() {
+    allObject.clear();
+    animator.Reset(gameObject()->GetComponent<engine::Animator>());
+    if (animator) {
+        startSpeed = animator->speed;
+    } else {
+        log().Warning("Palet on \"" + gameObject()->Path() +
+                      "\": no Animator; the belt carries without animation");
+    }
+}
+
+void Palet::Update() {
+    BeltAnimation(rotation);
+    for (size_t i = 0; i < allObject.size(); ++i)
+        if (engine::GameObject* o = allObject[i].Get()) Rotation(rotation, o->transform());
+}
+
+void Palet::BeltAnimation(Type type) {
+    engine::Animator* a = animator.Get();
+    if (!a) return;
+    a->speed = speed * startSpeed;
+    switch (type) {
+        case Type::Left:
+            a->SetBool("Right", false);
+            break;
+        case Type::Right:
+            a->SetBool("Right", true);
+            break;
+        case Type::Stop:
+            a->speed = 0;
+            break;
+    }
+}
+
+void Palet::Rotation(Type type, engine::Transform& carried) {
+    float dx = 0;
+    switch (type) {
+        case Type::Left:
+            dx = -kSlideSpeed * speed * time().deltaTime;
+            break;
+        case Type::Right:
+            dx = kSlideSpeed * speed * time().deltaTime;
+            break;
+        case Type::Stop:
+            return;
+    }
+    const engine::Vec3 p = carried.position();
+    carried.SetPosition(engine::Vec3{p.x + dx, p.y, p.z});
+}
+
+bool Palet::IsFloorObject(const engine::GameObject& o) const {
+    return std::find(allFloorObjects.begin(), allFloorObjects.end(), o.tag()) != allFloorObjects.end();
+}
+
+void Palet::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.gameObject && IsFloorObject(*collision.gameObject))
+        allObject.emplace_back(collision.gameObject);
+}
+
+void Palet::OnCollisionExit2D(const engine::Collision2D& collision) {
+    if (!collision.gameObject || !IsFloorObject(*collision.gameObject)) return;
+    auto it = std::find_if(
+        allObject.begin(), allObject.end(),
+        [&](const engine::Handle<engine::GameObject>& h) { return h.Get() == collision.gameObject; });
+    if (it != allObject.end()) allObject.erase(it);
+}
+
+}  // namespace fakeout

@@ -1,0 +1,7 @@
+#include "Interact/RotationObjectJump.h"
+
+namespace fakeout {
+
+ENGINE_REGISTER_COMPONENT(RotationObjectJump);
+
+}  // namespace fakeout

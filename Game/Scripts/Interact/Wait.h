@@ -1,0 +1,49 @@
+#pragma once
+// The stand-still countdown: the exit door (tag "Door") is hidden when the level starts and
+// shown once the character has stood still, with no move and no jump held, for the whole
+// countdown. A user-interface label shows the seconds left, rounded up; any input starts the
+// countdown again from full. Once the door shows, the component does nothing more.
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/UI/UI.h"
+
+namespace fakeout {
+
+class PlayerInputs;
+
+class Wait : public engine::Component {
+    ENGINE_COMPONENT(Wait)
+public:
+    // Shows the whole seconds left (required).
+    engine::Handle<engine::Text> countdownText;
+    // Game-time seconds the character must stand still.
+    float countdownTime = 5;
+
+    void Fields(engine::FieldVisitor& f) override;
+    static void DeclareMethods(engine::MethodTable<Wait>& m);
+    void Start() override;
+    void Update() override;
+
+    // Starts the countdown from full when it is not running.
+    void StartCountdown();
+    // Stops the countdown, fills it again and empties the label.
+    void ResetCountdown();
+
+    float remaining() const { return currentTime; }
+    bool counting() const { return isCountingDown; }
+    bool doorShown() const { return showDoorOnce; }
+
+private:
+    void ShowDoor();
+    void ShowLabel(const std::string& text);
+
+    float currentTime = 0;
+    bool isCountingDown = false;
+    engine::Handle<engine::GameObject> door;
+    engine::Handle<PlayerInputs> playerInputs;
+    bool showDoorOnce = false;
+};
+
+}  // namespace fakeout

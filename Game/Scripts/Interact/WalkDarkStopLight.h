@@ -1,0 +1,27 @@
+#pragma once
+// Sits on a 2D light: dark while the player steers the character, lit while the input is idle.
+// No fading: the intensity jumps between 0 and 1.
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Render/Renderers.h"
+
+namespace fakeout {
+
+class PlayerInputs;
+
+class WalkDarkStopLight : public engine::Component {
+    ENGINE_COMPONENT(WalkDarkStopLight)
+public:
+    static constexpr float kLit = 1;
+    static constexpr float kDark = 0;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Handle<PlayerInputs> playerInputs;
+    engine::Handle<engine::Light2D> myLight;
+};
+
+}  // namespace fakeout
