@@ -22,6 +22,7 @@ void GhostFollower::Start() {
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
     lastPosition = transform().position();
+    hadRecorder = static_cast<bool>(recorder);
     const std::string where = "GhostFollower on \"" + gameObject()->Path() + "\" in scene \"" +
                               runtime().ActiveSceneName() + "\": ";
     if (!player)
@@ -36,12 +37,12 @@ void GhostFollower::Start() {
 
 void GhostFollower::Update() {
     const float dt = time().deltaTime;
-    // At time scale 0 nothing replays, and the run test would divide by zero.
+    // At time scale 0 nothing replays, and the running speed would divide by zero.
     if (dt <= 0) return;
     if (!recorder) {
-        // The character went with its scene, or was never there.
-        if (!setupLogged && player) {
-            setupLogged = true;
+        // A missing recorder was reported at start; one that went away is reported once now.
+        if (hadRecorder && !lostLogged) {
+            lostLogged = true;
             log().Warning("GhostFollower on \"" + gameObject()->Path() +
                           "\": the recorder is gone; the ghost stops");
         }

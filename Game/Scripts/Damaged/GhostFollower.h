@@ -47,7 +47,8 @@ public:
     void AnimationUpdate(float vy, bool grounded);
 
 private:
-    bool setupLogged = false;
+    bool hadRecorder = false;
+    bool lostLogged = false;
 };
 
 }  // namespace fakeout

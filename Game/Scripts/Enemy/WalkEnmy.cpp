@@ -66,7 +66,7 @@ void WalkEnmy::Move() {
 engine::Routine WalkEnmy::WaitAndTurn() {
     isWaiting = true;
     SetWalk(false);
-    // The pause stops the fall too, as the walk's design has it.
+    // The vertical speed is zeroed too; gravity takes over again from the next step.
     if (rb) rb->SetVelocity({0, 0});
     co_await engine::WaitForSeconds(waitTime);
     movingRight = !movingRight;

@@ -1,6 +1,6 @@
 #pragma once
 // Lets the player draw a trail of small platforms by dragging a finger (or the mouse) over the
-// screen, up to maxPlatforms pieces for the whole scene; a label shows the share left ("%75").
+// screen, up to maxPlatforms of them in the whole scene; a label shows the share left ("%75").
 
 #include <string>
 #include <vector>
@@ -18,17 +18,17 @@ namespace fakeout {
 class DrawPlatformPath : public engine::Component {
     ENGINE_COMPONENT(DrawPlatformPath)
 public:
-    // One drawn piece; copies go to the top level of the scene.
+    // One drawn platform; copies go to the top level of the scene.
     engine::Handle<engine::GameObject> platformTemplate;
-    // Most pieces that can be drawn in the scene.
+    // Most platforms that can be drawn in the scene.
     int maxPlatforms = 20;
 
 private:
-    // A new piece needs more than this distance from the last one, in world units.
+    // A new platform needs more than this distance from the last one, in world units.
     float minDistance = 0.2f;
 
 public:
-    // Shows the share of pieces left.
+    // Shows the share of platforms left.
     engine::Handle<engine::Text> drawLimitText;
 
 private:
@@ -42,7 +42,7 @@ public:
     void Update() override;
 
     int drawnCount() const { return static_cast<int>(points.size()); }
-    // The label's text for a number of drawn pieces: "%" and the share left, rounded.
+    // The label's text for a number of drawn platforms: "%" and the share left, rounded.
     static std::string LimitText(int drawn, int maxPlatforms);
 
 private:

@@ -27,15 +27,13 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
+private:
     // The scene the door leads to: the listed level matching the stored "CurrentLevel" (the
     // first level when none is stored) followed by "Back", or with every "Back" removed when
     // going back; "StartPage" when no level matches.
     static std::string Destination(const std::vector<std::string>& scenes, bool hasCurrent,
                                    const std::string& current, bool goBackwards);
 
-    bool entered() const { return entered_; }
-
-private:
     engine::Routine DoorEnter();
     void FreezeAndHide();
 

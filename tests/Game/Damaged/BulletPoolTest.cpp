@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Damaged/Bullet.h"
 #include "Game/Scripts/Damaged/BulletPool.h"
@@ -78,6 +80,10 @@ struct TemplateCase {
     std::string bullet;
     const char* expected;
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BulletPoolTemplate : public ::testing::TestWithParam<TemplateCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Damaged/Bullet.h"
@@ -28,6 +29,10 @@ struct TagCase {
     const char* tag;
     bool returns;
 };
+
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.tag;
+}
 
 class BulletTag : public ::testing::TestWithParam<TagCase> {};
 
@@ -95,10 +100,19 @@ TEST(Bullet, WithoutAPoolItVanishes) {
     EXPECT_FALSE(stray->activeSelf());
 }
 
-class BulletAim : public ::testing::TestWithParam<engine::Vec2> {};
+struct AimCase {
+    const char* name;
+    engine::Vec2 direction;
+};
+
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BulletAim : public ::testing::TestWithParam<AimCase> {};
 
 TEST_P(BulletAim, FireTurnsItsFacingAlongTheDirection) {
-    const engine::Vec2 d = GetParam();
+    const engine::Vec2 d = GetParam().direction;
     Harness h;
     h.LoadText(Scene({R"({"name": "Shot", "rotation": [10, 20, 70], "components": [{"type": "Bullet"}]})"}));
     engine::GameObject* shot = h.Find("Shot");
@@ -111,7 +125,8 @@ TEST_P(BulletAim, FireTurnsItsFacingAlongTheDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, BulletAim,
-                         ::testing::Values(engine::Vec2{1, 0}, engine::Vec2{0, 1}, engine::Vec2{-1, -1},
-                                           engine::Vec2{-3, 0.5f}));
+                         ::testing::Values(AimCase{"Right", {1, 0}}, AimCase{"Up", {0, 1}},
+                                           AimCase{"DownLeft", {-1, -1}}, AimCase{"Shallow", {-3, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

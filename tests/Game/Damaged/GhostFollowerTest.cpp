@@ -26,8 +26,9 @@ std::string GroundFloor() {
 }
 
 std::string RecordingPlayer(float x, const std::string& fields = "") {
-    return Player(x, 0, R"({"type": "PlayerTrailRecorder", "groundCheckOffset": [0, -0.45])" +
-                            (fields.empty() ? "" : ", " + fields) + "}");
+    return Player(x, 0,
+                  R"({"type": "PlayerTrailRecorder", "groundCheckOffset": [0, -0.45])" +
+                      (fields.empty() ? "" : ", " + fields) + "}");
 }
 
 // A harmless ghost (no kill component), so that it can catch up with the character.

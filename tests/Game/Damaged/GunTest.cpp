@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "Engine/Animation/Animator.h"
@@ -69,6 +70,10 @@ struct AimCase {
     bool followPlayer;
     float expectedRotation;
 };
+
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GunAim : public ::testing::TestWithParam<AimCase> {};
 

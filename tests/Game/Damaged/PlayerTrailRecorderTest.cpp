@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ std::string LayeredFloor(const std::string& layer) {
 
 // The character carrying a recorder whose ground ray starts at its feet.
 std::string RecordingPlayer(float x, const std::string& fields = "") {
-    return Player(x, 0, R"({"type": "PlayerTrailRecorder", "groundCheckOffset": [0, -0.45])" +
-                            (fields.empty() ? "" : ", " + fields) + "}");
+    return Player(x, 0,
+                  R"({"type": "PlayerTrailRecorder", "groundCheckOffset": [0, -0.45])" +
+                      (fields.empty() ? "" : ", " + fields) + "}");
 }
 
 struct WindowCase {
@@ -41,14 +43,18 @@ struct WindowCase {
     float window;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TrailWindow : public ::testing::TestWithParam<WindowCase> {};
 
 TEST_P(TrailWindow, SamplesAtTheFirstFrameAfterEachIntervalAndDropsOldOnes) {
     const WindowCase& c = GetParam();
     Harness h;
     h.LoadText(Scene({Services(), DeathRoad(), LayeredFloor("Ground"),
-                      RecordingPlayer(0, R"("recordInterval": )" + Num(c.interval) + R"(, "maxRecordTime": )" +
-                                             Num(c.window))}));
+                      RecordingPlayer(0, R"("recordInterval": )" + Num(c.interval) +
+                                             R"(, "maxRecordTime": )" + Num(c.window))}));
     Character hero(h);
     hero.Hold(1);
     h.Seconds(c.window + 3);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Damaged/BulletPool.h"
@@ -23,6 +24,10 @@ struct TurnCase {
     engine::Vec2 target;
     float spin;  // degrees per second: rotateSpeed x the sine of the angle to the character
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HomingTurn : public ::testing::TestWithParam<TurnCase> {};
 

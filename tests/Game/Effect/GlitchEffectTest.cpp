@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,10 @@ struct KindCase {
     bool jumpsPerFlicker;  // a new place at every flicker, or one per burst
 };
 
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class GlitchFamily : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(GlitchFamily, BurstsComeAtRandomPausesAndAlwaysRestoreTheObject) {
@@ -188,8 +193,8 @@ TEST(GlitchEffect, RestoresTheStartColourAndTheRightPlace) {
         SCOPED_TRACE(staticObject ? "static" : "free");
         Harness h;
         h.SetFrameTime(0.01);
-        h.LoadText(
-            Scene({Glitchy(Kind::Sprite, std::string(R"("staticObject": )") + (staticObject ? "true" : "false"))}));
+        h.LoadText(Scene(
+            {Glitchy(Kind::Sprite, std::string(R"("staticObject": )") + (staticObject ? "true" : "false"))}));
         engine::GameObject* o = h.Find("Glitchy");
         auto* sprite = o->GetComponent<engine::SpriteRenderer>();
         const engine::Color green{0, 1, 0, 1};
@@ -257,7 +262,8 @@ TEST(GlitchEffect, PausesWithTheGameAndEndsWithTheObjectsActivity) {
 // Missing targets are reported once and nothing glitches.
 TEST(GlitchEffect, MissingTargetsAreReportedAndLeftAlone) {
     Harness h;
-    h.LoadText(Scene({R"({"name": "Bare", "components": [{"type": "GlitchEffect"}, {"type": "GlitchEffectTMP"}]},
+    h.LoadText(
+        Scene({R"({"name": "Bare", "components": [{"type": "GlitchEffect"}, {"type": "GlitchEffectTMP"}]},
                          {"name": "Plain", "components": [{"type": "SpriteRenderer"},
                             {"type": "GlitchEffect", "glitchColors": []}]})"}));
     h.Seconds(5);

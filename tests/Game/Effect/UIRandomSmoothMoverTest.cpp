@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,10 @@ struct BoundsCase {
     const char* padding;  // empty: the default (50, 50)
     float maxX, maxY;
 };
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DriftBounds : public ::testing::TestWithParam<BoundsCase> {};
 

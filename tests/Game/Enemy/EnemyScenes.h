@@ -67,12 +67,11 @@ using enemies::Num;
 
 // An inactive scene object that pools copy: a kinematic trigger with a Bullet and a straight
 // flight, and no kill component, so a test's stand-in survives its hits.
-inline std::string BulletModel(const std::string& extra = R"({"type": "FireBullet", "speed": 5})") {
+inline std::string BulletModel() {
     return R"({"name": "Model", "id": "model", "active": false, "layer": "Ignore Raycast", "components": [
                 {"type": "Rigidbody2D", "bodyType": "Kinematic"},
                 {"type": "CircleCollider2D", "radius": 0.15, "isTrigger": true},
-                {"type": "Bullet"}, )" +
-           extra + "]}";
+                {"type": "Bullet"}, {"type": "FireBullet", "speed": 5}]})";
 }
 
 // The gun template at (x, y), turned by `rotation`, detecting within `radius`, firing copies of

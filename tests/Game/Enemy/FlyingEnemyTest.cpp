@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/FlyingEnemy.h"
 
@@ -21,6 +23,10 @@ struct ApproachCase {
     float dx, dy;  // the flyer's place relative to the character
     bool moves;
 };
+
+void PrintTo(const ApproachCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlyingEnemyApproach : public ::testing::TestWithParam<ApproachCase> {};
 
@@ -82,6 +88,10 @@ struct FacingCase {
     float dx;
     float expectedScaleX;
 };
+
+void PrintTo(const FacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlyingEnemyFacing : public ::testing::TestWithParam<FacingCase> {};
 

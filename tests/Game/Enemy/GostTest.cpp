@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Engine/Render/Renderers.h"
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/Gost.h"
@@ -63,6 +65,10 @@ struct AwayCase {
     float targetY;
     bool turns;
 };
+
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GostAway : public ::testing::TestWithParam<AwayCase> {};
 

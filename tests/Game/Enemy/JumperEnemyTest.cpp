@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Engine/Animation/Animator.h"
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/JumperEnemy.h"
@@ -79,6 +81,10 @@ struct StraightCase {
     float hopperY;
 };
 
+void PrintTo(const StraightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JumperEnemyStraight : public ::testing::TestWithParam<StraightCase> {};
 
 TEST_P(JumperEnemyStraight, ACharacterRightAboveOrBelowMakesItHopStraightUp) {
@@ -120,6 +126,10 @@ struct GroundCase {
     const char* tag;
     bool ground;
 };
+
+void PrintTo(const GroundCase& c, std::ostream* os) {
+    *os << c.tag;
+}
 
 class JumperEnemyGround : public ::testing::TestWithParam<GroundCase> {};
 

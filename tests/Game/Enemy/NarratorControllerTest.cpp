@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/NarratorController.h"
 
@@ -34,6 +36,10 @@ struct FleeCase {
     float touchAt;  // the character's x relative to the narrator's
     float expectedMove;
 };
+
+void PrintTo(const FleeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NarratorFlee : public ::testing::TestWithParam<FleeCase> {};
 

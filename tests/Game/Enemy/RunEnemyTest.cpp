@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Engine/Animation/Animator.h"
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/RunEnemy.h"
@@ -41,6 +43,10 @@ struct WallCase {
     float distance;
     bool turns;
 };
+
+void PrintTo(const WallCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunEnemyWall : public ::testing::TestWithParam<WallCase> {};
 
@@ -92,6 +98,10 @@ struct SightCase {
     int playerLayer;
     bool charges;
 };
+
+void PrintTo(const SightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RunEnemySight : public ::testing::TestWithParam<SightCase> {};
 

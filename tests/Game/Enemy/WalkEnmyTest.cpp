@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Engine/Animation/Animator.h"
 #include "Game/Enemy/EnemyScenes.h"
 #include "Game/Scripts/Enemy/WalkEnmy.h"
@@ -75,6 +77,10 @@ struct StartCase {
     float rightOfMarker;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class WalkEnmyStart : public ::testing::TestWithParam<StartCase> {};
 
 // Placed at or beyond its right end, it stands and turns at its very first frame. Without
@@ -126,6 +132,10 @@ struct SetupCase {
     std::string walker;
     const char* expected;
 };
+
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WalkEnmySetup : public ::testing::TestWithParam<SetupCase> {};
 

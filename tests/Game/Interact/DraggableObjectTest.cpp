@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Engine/Input/Input.h"
@@ -48,6 +49,10 @@ struct DragCase {
     Pointer pointer;
     bool body;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Dragging : public ::testing::TestWithParam<DragCase> {};
 
@@ -112,7 +117,8 @@ TEST(DraggableObject, APressBesideItPicksNothing) {
     const engine::Vec3 rest = crate->transform().position();
     Hand hand{h, Pointer::Finger};
     hand.At({rest.x + 0.7f, rest.y}, engine::TouchPhase::Began);
-    for (int i = 1; i <= 10; ++i) hand.At({rest.x + 0.7f + 0.2f * i, rest.y + 0.2f * i}, engine::TouchPhase::Moved);
+    for (int i = 1; i <= 10; ++i)
+        hand.At({rest.x + 0.7f + 0.2f * i, rest.y + 0.2f * i}, engine::TouchPhase::Moved);
     hand.At({rest.x + 3, rest.y + 2}, engine::TouchPhase::Ended);
     h.Frames(2);
     EXPECT_FALSE(crate->GetComponent<DraggableObject>()->dragging());

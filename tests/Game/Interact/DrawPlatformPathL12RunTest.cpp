@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Engine/Input/Input.h"
+#include "Engine/Render/RenderModule.h"
 #include "Engine/Render/Renderers.h"
 #include "Engine/UI/UI.h"
 #include "Game/Player/PlayerScenes.h"
@@ -53,26 +54,32 @@ TEST(DrawingLevel, ScriptedRunDrawsABridgeAndReachesTheRealDoor) {
     const auto screen = [&](engine::Vec2 world) {
         return engine::Camera::main(h.rt())->WorldToScreenPoint(world);
     };
-    in.InjectTouch(0, screen({5.8f, -0.1f}), engine::TouchPhase::Began);
+    in.InjectTouch(0, screen({5.8f, -0.13f}), engine::TouchPhase::Began);
     h.Frames(1);
     for (float x = 6.05f; x < 11.4f; x += 0.25f) {
-        in.InjectTouch(0, screen({x, -0.1f}), engine::TouchPhase::Moved);
+        in.InjectTouch(0, screen({x, -0.13f}), engine::TouchPhase::Moved);
         h.Frames(1);
     }
-    in.InjectTouch(0, screen({11.3f, -0.1f}), engine::TouchPhase::Ended);
+    in.InjectTouch(0, screen({11.3f, -0.13f}), engine::TouchPhase::Ended);
     h.Frames(1);
     auto* drawer = h.Find("PlatformDrawer")->GetComponent<fakeout::DrawPlatformPath>();
     EXPECT_GE(drawer->drawnCount(), 20);
     EXPECT_EQ(label->text, fakeout::DrawPlatformPath::LimitText(drawer->drawnCount(), 30));
+    // Set FAKEOUT_SCREENSHOT_DIR to see the drawn bridge.
+    if (const char* dir = std::getenv("FAKEOUT_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(engine::SaveScreenshot(h.rt(), std::string(dir) + "/L12-bridge.png"));
+    }
 
     bool glitched = false, ghostMoved = false, jumped = false;
     bool released = true;
     for (int frame = 0; frame < 60 * 20 && !h.Tagged("NextLevelPanel"); ++frame) {
-        ASSERT_NE(hero.root(), nullptr) << "the character died at frame " << frame << " x " << hero.position().x;
+        ASSERT_NE(hero.root(), nullptr)
+            << "the character died at frame " << frame << " x " << hero.position().x;
         const engine::Vec3 p = hero.position();
         if (std::getenv("FAKEOUT_TRACE_RUN") && frame % 10 == 0)
-            std::fprintf(stderr, "frame %d x %.2f y %.2f ghost %.2f %.2f\n", frame, p.x, p.y,
-                         ghost->transform().position().x, ghost->transform().position().y);
+            std::fprintf(stderr, "frame %d x %.3f y %.3f v %.2f %.2f ghost %.2f %.2f\n", frame, p.x, p.y,
+                         hero.velocity().x, hero.velocity().y, ghost->transform().position().x,
+                         ghost->transform().position().y);
         glitched = glitched || !(titleText->color == titleColour);
         ghostMoved = ghostMoved || !(ghost->transform().position() == ghostHome);
         if (p.x < 27.1f) {
@@ -111,7 +118,9 @@ TEST(DrawingLevel, WaitingOrNotDrawingKills) {
         if (walk) hero.Hold(1);
         h.Seconds(2.5);
         ASSERT_EQ(hero.root() != nullptr, !walk) << "the ghost comes only after its delay";
-        if (!walk) EXPECT_TRUE(RunUntil(h, 4, [&] { return hero.root() == nullptr; })) << "caught by the ghost";
+        if (!walk) {
+            EXPECT_TRUE(RunUntil(h, 4, [&] { return hero.root() == nullptr; })) << "caught by the ghost";
+        }
         EXPECT_NE(h.Tagged("DeadPanel"), nullptr);
     }
 }

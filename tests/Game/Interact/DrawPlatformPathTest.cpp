@@ -1,8 +1,9 @@
-// Drawing platforms with a finger: one piece per frame along the stroke, spaced more than 0.2
+// Drawing platforms with a finger: one platform per frame along the stroke, spaced more than 0.2
 // apart, up to the limit, with the share left on the label.
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,13 @@ namespace {
 // A camera at the origin 10 units tall, the drawer, its label, and a button at the screen's
 // bottom-left corner.
 std::string DrawingScene(int maxPlatforms, bool withTemplate = true) {
-    return Scene({R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+    return Scene(
+        {R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                       "components": [{"type": "Camera", "orthographicSize": 5}]})",
-                  std::string(R"({"name": "Drawer", "components": [{"type": "DrawPlatformPath", )") +
-                      (withTemplate ? R"("platformTemplate": "template:Templates/DrawnPlatform.json", )" : "") +
-                      R"("maxPlatforms": )" + std::to_string(maxPlatforms) + R"(, "drawLimitText": "#label"}]})",
-                  R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+         std::string(R"({"name": "Drawer", "components": [{"type": "DrawPlatformPath", )") +
+             (withTemplate ? R"("platformTemplate": "template:Templates/DrawnPlatform.json", )" : "") +
+             R"("maxPlatforms": )" + std::to_string(maxPlatforms) + R"(, "drawLimitText": "#label"}]})",
+         R"({"name": "Hud", "components": [{"type": "Canvas"}], "children": [
                       {"name": "Label", "id": "label", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
                       {"name": "Pad", "components": [
                          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
@@ -43,12 +45,12 @@ struct Stroke {
         engine::Input(h.rt()).InjectTouch(finger, Screen(world), phase);
         h.Frames(1);
     }
-    std::vector<engine::GameObject*> Pieces() const { return h.rt().FindGameObjectsWithTag("Ground"); }
+    std::vector<engine::GameObject*> Platforms() const { return h.rt().FindGameObjectsWithTag("Ground"); }
     std::string Label() { return h.Get<engine::Text>("Label")->text; }
 };
 
-// With three pieces the label reads %100, %67, %33 and %0; later strokes add nothing.
-TEST(DrawPlatformPath, PiecesFollowTheStrokeUpToTheLimit) {
+// With three platforms the label reads %100, %67, %33 and %0; later strokes add nothing.
+TEST(DrawPlatformPath, PlatformsFollowTheStrokeUpToTheLimit) {
     Harness h;
     h.LoadText(DrawingScene(3));
     h.Frames(1);
@@ -66,15 +68,15 @@ TEST(DrawPlatformPath, PiecesFollowTheStrokeUpToTheLimit) {
     s.Touch({2, -2}, engine::TouchPhase::Began);
     s.Touch({3, -2}, engine::TouchPhase::Moved);
     s.Touch({3, -2}, engine::TouchPhase::Ended);
-    const std::vector<engine::GameObject*> pieces = s.Pieces();
-    ASSERT_EQ(pieces.size(), 3u);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const engine::Vec3 p = pieces[i]->transform().position();
+    const std::vector<engine::GameObject*> platforms = s.Platforms();
+    ASSERT_EQ(platforms.size(), 3u);
+    for (size_t i = 0; i < platforms.size(); ++i) {
+        const engine::Vec3 p = platforms[i]->transform().position();
         EXPECT_NEAR(p.x, -3 + 0.5f * static_cast<float>(i), 1e-3f);
         EXPECT_NEAR(p.y, 1, 1e-3f);
         EXPECT_FLOAT_EQ(p.z, 0);
-        EXPECT_FLOAT_EQ(pieces[i]->transform().rotationZ(), 0);
-        EXPECT_EQ(pieces[i]->parent(), nullptr) << "at the top level of the scene";
+        EXPECT_FLOAT_EQ(platforms[i]->transform().rotationZ(), 0);
+        EXPECT_EQ(platforms[i]->parent(), nullptr) << "at the top level of the scene";
     }
     EXPECT_EQ(h.Get<DrawPlatformPath>("Drawer")->drawnCount(), 3);
 }
@@ -84,6 +86,10 @@ struct LabelCase {
     int maxPlatforms;
     const char* text;
 };
+
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.drawn << " of " << c.maxPlatforms;
+}
 
 class DrawLimitLabel : public ::testing::TestWithParam<LabelCase> {};
 
@@ -97,9 +103,13 @@ INSTANTIATE_TEST_SUITE_P(Shares, DrawLimitLabel,
                          ::testing::Values(LabelCase{0, 20, "%100"}, LabelCase{1, 20, "%95"},
                                            LabelCase{19, 20, "%5"}, LabelCase{20, 20, "%0"},
                                            LabelCase{1, 3, "%67"}, LabelCase{2, 3, "%33"},
-                                           LabelCase{7, 8, "%13"}, LabelCase{0, 0, "%0"}));
+                                           LabelCase{7, 8, "%13"}, LabelCase{0, 0, "%0"}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.drawn) + "Of" +
+                                    std::to_string(info.param.maxPlatforms);
+                         });
 
-// A finger held still adds nothing after the first piece; a piece needs more than 0.2 from the
+// A finger held still adds nothing after the first platform; a platform needs more than 0.2 from the
 // last one, also across strokes.
 TEST(DrawPlatformPath, StillFingersAndShortMovesDrawNothing) {
     Harness h;
@@ -108,17 +118,17 @@ TEST(DrawPlatformPath, StillFingersAndShortMovesDrawNothing) {
     Stroke s{h};
     s.Touch({0, 0}, engine::TouchPhase::Began);
     h.Frames(20);  // stationary
-    EXPECT_EQ(s.Pieces().size(), 1u);
+    EXPECT_EQ(s.Platforms().size(), 1u);
     s.Touch({0.15f, 0}, engine::TouchPhase::Moved);
-    EXPECT_EQ(s.Pieces().size(), 1u) << "0.15 from the last piece";
+    EXPECT_EQ(s.Platforms().size(), 1u) << "0.15 from the last platform";
     s.Touch({0.35f, 0}, engine::TouchPhase::Moved);
-    EXPECT_EQ(s.Pieces().size(), 2u);
+    EXPECT_EQ(s.Platforms().size(), 2u);
     s.Touch({0.35f, 0}, engine::TouchPhase::Ended);
     h.Frames(2);
     s.Touch({0.45f, 0.05f}, engine::TouchPhase::Began);
-    EXPECT_EQ(s.Pieces().size(), 2u) << "a new stroke too close to the last piece";
+    EXPECT_EQ(s.Platforms().size(), 2u) << "a new stroke too close to the last platform";
     s.Touch({0.9f, 0}, engine::TouchPhase::Moved);
-    EXPECT_EQ(s.Pieces().size(), 3u);
+    EXPECT_EQ(s.Platforms().size(), 3u);
     s.Touch({0.9f, 0}, engine::TouchPhase::Ended);
     EXPECT_EQ(h.Get<engine::Text>("Label")->text, "%85");
 }
@@ -134,10 +144,10 @@ TEST(DrawPlatformPath, OnlyTheFirstFingerDrawsEvenOnAButton) {
     s.Touch(pad, engine::TouchPhase::Began, 0);
     s.Touch({-2, 2}, engine::TouchPhase::Began, 1);
     for (int i = 1; i <= 10; ++i) s.Touch({-2 + 0.4f * i, 2}, engine::TouchPhase::Moved, 1);
-    const std::vector<engine::GameObject*> pieces = s.Pieces();
-    ASSERT_EQ(pieces.size(), 1u);
-    EXPECT_NEAR(pieces[0]->transform().position().x, pad.x, 1e-3f);
-    EXPECT_NEAR(pieces[0]->transform().position().y, pad.y, 1e-3f);
+    const std::vector<engine::GameObject*> platforms = s.Platforms();
+    ASSERT_EQ(platforms.size(), 1u);
+    EXPECT_NEAR(platforms[0]->transform().position().x, pad.x, 1e-3f);
+    EXPECT_NEAR(platforms[0]->transform().position().y, pad.y, 1e-3f);
 }
 
 TEST(DrawPlatformPath, WithoutATemplateNothingIsDrawn) {
@@ -147,7 +157,7 @@ TEST(DrawPlatformPath, WithoutATemplateNothingIsDrawn) {
     Stroke s{h};
     s.Touch({0, 0}, engine::TouchPhase::Began);
     s.Touch({1, 0}, engine::TouchPhase::Moved);
-    EXPECT_TRUE(s.Pieces().empty());
+    EXPECT_TRUE(s.Platforms().empty());
     EXPECT_TRUE(h.log().Contains("platformTemplate is not set", engine::LogLevel::Error));
     EXPECT_EQ(s.Label(), "%100");
 }

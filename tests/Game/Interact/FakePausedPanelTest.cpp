@@ -2,6 +2,9 @@
 // its world-space buttons call the menu controller's handlers by their names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,26 +90,49 @@ TEST(FakePausedPanel, ThePauseButtonShowsTheMenuButTheGameRunsOnAndTheCameraStop
     EXPECT_NE(h.Tagged("GamePanel"), nullptr);
 }
 
-TEST(FakePausedPanel, TheCharacterCanRunOutOfViewAndStandOnTheMenusButtons) {
+// The menu's buttons are solid world objects: the character jumping under the lowest row bumps
+// its head, and the camera does not follow it out of view.
+TEST(FakePausedPanel, TheCharacterBumpsIntoTheMenuAndCanRunOutOfView) {
     Harness h;
     Level level(h);
     level.PressPause();
-    // Jump up onto the settings row from below it and to its side.
-    const engine::Vec3 toggle = h.Find("FakeSound")->transform().position();
+    const float under = h.Find("FakeSound")->transform().position().x;
+    auto jumpHeight = [&] {
+        level.hero.PressJump();
+        float top = level.hero.position().y;
+        for (int i = 0; i < 60; ++i) {
+            h.Frames(1);
+            top = std::max(top, level.hero.position().y);
+            if (i == 24) level.hero.ReleaseJump();
+        }
+        return top;
+    };
     level.hero.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return level.hero.position().x > toggle.x - 2.4f; }));
-    level.hero.PressJump();
-    h.Seconds(0.4);
-    level.hero.ReleaseJump();
+    ASSERT_TRUE(RunUntil(h, 3, [&] { return level.hero.position().x > under; }));
     level.hero.Hold(0);
-    h.Seconds(1.5);
-    EXPECT_GT(level.hero.position().y, toggle.y) << "standing on the fake menu";
-    EXPECT_TRUE(level.hero.sensor()->isGround);
-    // On the far side, the camera does not follow the character out of view.
+    h.Seconds(0.3);
+    const float bumped = jumpHeight();
+    level.Tap(level.ScreenOf("FakeResume"));
+    ASSERT_EQ(level.menu(), nullptr);
+    const float free = jumpHeight();
+    EXPECT_LT(bumped, free - 0.2f) << "the settings row stopped the jump";
+    level.PressPause();
+    h.Seconds(1);
+    const engine::Vec3 pausedAt = level.camera()->transform().position();
     level.hero.Hold(1);
-    h.Seconds(2.5);
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return level.hero.position().x > 3.4f; }));
+    level.hero.PressJump();
+    h.Seconds(0.3);
+    level.hero.ReleaseJump();
+    ASSERT_TRUE(RunUntil(h, 4, [&] {
+        if (std::getenv("FAKEOUT_TRACE_RUN") && level.hero.root())
+            std::fprintf(stderr, "x %.2f y %.2f\n", level.hero.position().x, level.hero.position().y);
+        return !level.hero.root() || level.hero.position().x > 14;
+    }));
+    ASSERT_NE(level.hero.root(), nullptr) << "the character died";
     auto* cam = level.camera()->GetComponent<engine::Camera>();
-    EXPECT_GT(cam->WorldToScreenPoint(level.hero.position().xy()).x, 1920);
+    EXPECT_GT(cam->WorldToScreenPoint(level.hero.position().xy()).x, 1920) << "out of view";
+    EXPECT_EQ(level.camera()->transform().position(), pausedAt);
 }
 
 TEST(FakePausedPanel, ResumeTakesTheMenuAwayAndTheCameraFollowsAgain) {

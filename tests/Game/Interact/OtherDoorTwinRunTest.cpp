@@ -76,7 +76,8 @@ TEST(TwinRun, ThePassageLeadsToTheTwinWhichCanBeFinished) {
     // Set FAKEOUT_SCREENSHOT_DIR to see the twin at a few moments of the run.
     const char* shots = std::getenv("FAKEOUT_SCREENSHOT_DIR");
     auto picture = [&](const char* moment) {
-        if (shots && *shots) engine::SaveScreenshot(h.rt(), std::string(shots) + "/L6Back-" + moment + ".png");
+        if (shots && *shots)
+            engine::SaveScreenshot(h.rt(), std::string(shots) + "/L6Back-" + moment + ".png");
     };
     picture("start");
     bool released = true;
@@ -85,7 +86,8 @@ TEST(TwinRun, ThePassageLeadsToTheTwinWhichCanBeFinished) {
     for (int frame = 0; frame < 60 * 30 && !h.Tagged("NextLevelPanel"); ++frame) {
         ASSERT_NE(hero.root(), nullptr) << "the character died at frame " << frame;
         const float x = hero.position().x;
-        if (trace && frame % 10 == 0) std::fprintf(stderr, "frame %d x %.2f y %.2f\n", frame, x, hero.position().y);
+        if (trace && frame % 10 == 0)
+            std::fprintf(stderr, "frame %d x %.2f y %.2f\n", frame, x, hero.position().y);
         if (!released) {
             hero.ReleaseJump();
             released = true;

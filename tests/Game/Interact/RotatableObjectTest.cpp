@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "Engine/Input/Input.h"
@@ -16,11 +17,12 @@ using namespace fakeout::test::scenes;
 namespace {
 
 std::string DialScene(float angle) {
-    return Scene({R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+    return Scene(
+        {R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
                       "components": [{"type": "Camera", "orthographicSize": 5}]})",
-                  R"({"name": "Dial", "position": [1, 1], "components": [{"type": "BoxCollider2D", "size": [1, 1]},
+         R"({"name": "Dial", "position": [1, 1], "components": [{"type": "BoxCollider2D", "size": [1, 1]},
                       {"type": "RotatableObject", "rotationAngle": )" +
-                      Num(angle) + "}]}"});
+             Num(angle) + "}]}"});
 }
 
 enum class Tap { Finger, Mouse };
@@ -41,6 +43,10 @@ struct TurnCase {
     float angle;
     Tap how;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TapTurn : public ::testing::TestWithParam<TurnCase> {};
 

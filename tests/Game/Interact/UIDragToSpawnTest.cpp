@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Engine/Input/Input.h"
@@ -30,14 +31,16 @@ struct IconSetup {
 std::string SpawnScene(const IconSetup& s = {}) {
     std::string slots;
     for (int i = 0; i < 3; ++i)
-        slots += std::string(i ? "," : "") + R"({"name": "Slot)" + std::to_string(i) +
-                 R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0.3, 0.3, 0.3, 1]}]})";
+        slots +=
+            std::string(i ? "," : "") + R"({"name": "Slot)" + std::to_string(i) +
+            R"(", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [0.3, 0.3, 0.3, 1]}]})";
     return Scene({Services(), DeathRoad(),
                   R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
                       "components": [{"type": "Camera", "orthographicSize": 5}]})",
                   Floor("Floor", -10, 10), Player(-3, 0),
                   R"({"name": "Coins", "tag": "CoinManager", "components": [{"type": "CoinManager"}]})",
-                  R"({"name": "Hud", "components": [{"type": "Canvas", "referenceResolution": )" + s.reference +
+                  R"({"name": "Hud", "components": [{"type": "Canvas", "referenceResolution": )" +
+                      s.reference +
                       R"(}], "children": [
                       {"name": "CoinImages", "tag": "CoinImages", "components": [{"type": "RectTransform"}],
                        "children": [)" +
@@ -120,6 +123,10 @@ struct ScaleCase {
     const char* reference;
     const char* delta;  // the 40-pixel move in canvas units
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DragScale : public ::testing::TestWithParam<ScaleCase> {};
 
