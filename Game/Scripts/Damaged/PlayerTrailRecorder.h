@@ -33,6 +33,9 @@ public:
     float recordInterval = 0.1f;
     // Samples older than this are dropped.
     float maxRecordTime = 10;
+    // Where the downward ground ray starts, from the object's position. The character's root
+    // sits half a unit above its feet, so its scenes move the ray down to them.
+    engine::Vec2 groundCheckOffset{0, 0};
 
 private:
     float recordTimer = 0;
@@ -40,10 +43,6 @@ private:
     engine::Handle<engine::Rigidbody2D> rb;
 
 public:
-    // Where the downward ground ray starts, from the object's position. The character's root
-    // sits half a unit above its feet, so its scenes move the ray down to them.
-    engine::Vec2 groundCheckOffset{0, 0};
-
     static constexpr float kGroundCheckDistance = 0.1f;
 
     void Fields(engine::FieldVisitor& f) override;

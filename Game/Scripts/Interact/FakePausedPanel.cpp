@@ -25,8 +25,9 @@ void FakePausedPanel::Start() {
                               std::pair{bool(gamePanel), "GamePanel"}})
         if (!found) missing += std::string(missing.empty() ? "" : ", ") + "\"" + tag + "\"";
     if (!missing.empty())
-        log().Error("FakePausedPanel \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\": no active object tagged " + missing + "; those parts are left alone");
+        log().Error("FakePausedPanel \"" + gameObject()->Path() + "\" in scene \"" +
+                    runtime().ActiveSceneName() + "\": no active object tagged " + missing +
+                    "; those parts are left alone");
 }
 
 void FakePausedPanel::FindMissing() {

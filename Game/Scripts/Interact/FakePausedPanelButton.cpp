@@ -35,9 +35,10 @@ void FakePausedPanelButton::Start() {
     if (engine::GameObject* canvas = runtime().FindWithTag("Canvas"))
         uiButtonsController.Reset(canvas->GetComponent<UIButtonsController>());
     if (!uiButtonsController)
-        log().Error("FakePausedPanelButton \"" + gameObject()->Path() + "\" in scene \"" +
-                    runtime().ActiveSceneName() +
-                    "\": no active object tagged \"Canvas\" with a UIButtonsController; its buttons do nothing");
+        log().Error(
+            "FakePausedPanelButton \"" + gameObject()->Path() + "\" in scene \"" +
+            runtime().ActiveSceneName() +
+            "\": no active object tagged \"Canvas\" with a UIButtonsController; its buttons do nothing");
 }
 
 void FakePausedPanelButton::Update() {

@@ -26,7 +26,8 @@ void ShakeDetector::Update() {
 
 void ShakeDetector::OnShake() {
     allSpikes.clear();
-    for (engine::GameObject* spike : runtime().FindGameObjectsWithTag("StaticSpike")) allSpikes.emplace_back(spike);
+    for (engine::GameObject* spike : runtime().FindGameObjectsWithTag("StaticSpike"))
+        allSpikes.emplace_back(spike);
     for (auto& spike : allSpikes)
         if (spike) runtime().Destroy(spike.Get());
     log().Info("Telefon sallandı!");

@@ -26,8 +26,8 @@ void SoundPassword::Fields(engine::FieldVisitor& f) {
 
 void SoundPassword::Start() {
     if (!signalSprite)
-        log().Error("SoundPassword \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\": no signalSprite; the code plays without its light");
+        log().Error("SoundPassword \"" + gameObject()->Path() + "\" in scene \"" +
+                    runtime().ActiveSceneName() + "\": no signalSprite; the code plays without its light");
     playBipCodeRoutine = StartRoutine(PlayBipCode());
     Light(false);
 }

@@ -24,14 +24,17 @@ void Wait::DeclareMethods(engine::MethodTable<Wait>& m) {
 }
 
 void Wait::Start() {
-    if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
+        playerInputs.Reset(o->GetComponent<PlayerInputs>());
     // Only an active door is found, so the scene holds it shown and it is hidden here.
     door.Reset(runtime().FindWithTag("Door"));
-    const std::string where = "Wait \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
+    const std::string where =
+        "Wait \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
     if (!countdownText) log().Error(where + ": no countdownText; the countdown runs unseen");
     if (!door) log().Error(where + ": no active object tagged \"Door\"; the countdown reveals nothing");
     if (!playerInputs)
-        log().Error(where + ": no active object tagged \"PlayerInputs\" with a PlayerInputs; no input restarts it");
+        log().Error(where +
+                    ": no active object tagged \"PlayerInputs\" with a PlayerInputs; no input restarts it");
     currentTime = countdownTime;
     ShowLabel("");
     if (door) door->SetActive(false);

@@ -60,7 +60,8 @@ struct Level {
     std::vector<std::string> TouchLines() {
         std::vector<std::string> out;
         for (const auto& e : h.log().Entries())
-            if (e.text.starts_with("Tıklanan") || e.text.starts_with("Raycast") || e.text == "Unknown object clicked.")
+            if (e.text.starts_with("Tıklanan") || e.text.starts_with("Raycast") ||
+                e.text == "Unknown object clicked.")
                 out.push_back(e.text);
         return out;
     }
@@ -116,23 +117,28 @@ TEST(FakePausedPanel, TheCharacterBumpsIntoTheMenuAndCanRunOutOfView) {
     ASSERT_EQ(level.menu(), nullptr);
     const float free = jumpHeight();
     EXPECT_LT(bumped, free - 0.2f) << "the settings row stopped the jump";
-    level.PressPause();
-    h.Seconds(1);
-    const engine::Vec3 pausedAt = level.camera()->transform().position();
+    // Over the gap with the camera following, then pause and run on out of its view.
     level.hero.Hold(1);
     ASSERT_TRUE(RunUntil(h, 2, [&] { return level.hero.position().x > 3.4f; }));
     level.hero.PressJump();
     h.Seconds(0.3);
     level.hero.ReleaseJump();
-    ASSERT_TRUE(RunUntil(h, 4, [&] {
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return level.hero.position().x > 8; }));
+    level.PressPause();
+    const engine::Vec3 pausedAt = level.camera()->transform().position();
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return level.hero.position().x > 13.6f; }));
+    level.hero.PressJump();
+    h.Seconds(0.3);
+    level.hero.ReleaseJump();
+    auto* cam = level.camera()->GetComponent<engine::Camera>();
+    ASSERT_TRUE(RunUntil(h, 3, [&] {
         if (std::getenv("FAKEOUT_TRACE_RUN") && level.hero.root())
             std::fprintf(stderr, "x %.2f y %.2f\n", level.hero.position().x, level.hero.position().y);
-        return !level.hero.root() || level.hero.position().x > 14;
+        return !level.hero.root() || cam->WorldToScreenPoint(level.hero.position().xy()).x > 1950;
     }));
     ASSERT_NE(level.hero.root(), nullptr) << "the character died";
-    auto* cam = level.camera()->GetComponent<engine::Camera>();
-    EXPECT_GT(cam->WorldToScreenPoint(level.hero.position().xy()).x, 1920) << "out of view";
-    EXPECT_EQ(level.camera()->transform().position(), pausedAt);
+    EXPECT_NE(level.menu(), nullptr);
+    EXPECT_EQ(level.camera()->transform().position(), pausedAt) << "the camera stayed behind";
 }
 
 TEST(FakePausedPanel, ResumeTakesTheMenuAwayAndTheCameraFollowsAgain) {
@@ -169,9 +175,10 @@ TEST(FakePausedPanel, TouchesOffTheButtonsOnlyLogWhatTheyHit) {
         SCOPED_TRACE(other);
         h.log().Clear();
         // The floor well away from the on-screen arrows.
-        engine::Vec2 at = std::string(other) == "Player" ? level.ScreenOf("Player")
-                                                          : level.camera()->GetComponent<engine::Camera>()->WorldToScreenPoint(
-                                                                {level.hero.position().x + 3, -1});
+        engine::Vec2 at = std::string(other) == "Player"
+                              ? level.ScreenOf("Player")
+                              : level.camera()->GetComponent<engine::Camera>()->WorldToScreenPoint(
+                                    {level.hero.position().x + 3, -1});
         level.Tap(at);
         lines = level.TouchLines();
         ASSERT_EQ(lines.size(), 4u);
@@ -211,12 +218,14 @@ TEST(FakePausedPanel, TheSettingsButtonsToggleTheirSettingsAndFaces) {
         const char* button;
         const char* key;
     };
-    for (const Case& c : {Case{"FakeSound", "SoundOn"}, Case{"FakeMusic", "MusicOn"}, Case{"FakeVibration", "VibrationOn"}}) {
+    for (const Case& c :
+         {Case{"FakeSound", "SoundOn"}, Case{"FakeMusic", "MusicOn"}, Case{"FakeVibration", "VibrationOn"}}) {
         SCOPED_TRACE(c.button);
         Harness h;
         Level level(h);
         level.PressPause();
-        auto* face = level.menu()->FindByPath(std::string(c.button) + "/Face")->GetComponent<engine::SpriteRenderer>();
+        auto* face =
+            level.menu()->FindByPath(std::string(c.button) + "/Face")->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(face->sprite.source, "Sprites/toggle_on.png");
         level.Tap(level.ScreenOf(c.button));
         EXPECT_EQ(h.prefs().GetInt(c.key, -1), 0);
@@ -233,7 +242,8 @@ TEST(FakePausedPanel, TheSceneButtonsLoadTheirScenes) {
         const char* button;
         const char* scene;
     };
-    for (const Case& c : {Case{"FakeLevels", "LevelSelect"}, Case{"FakeMainMenu", "StartPage"}, Case{"FakeRestart", "L11"}}) {
+    for (const Case& c :
+         {Case{"FakeLevels", "LevelSelect"}, Case{"FakeMainMenu", "StartPage"}, Case{"FakeRestart", "L11"}}) {
         SCOPED_TRACE(c.button);
         Harness h;
         Level level(h);
@@ -243,7 +253,8 @@ TEST(FakePausedPanel, TheSceneButtonsLoadTheirScenes) {
         level.Tap(level.ScreenOf(c.button));
         ASSERT_TRUE(RunUntil(h, 5, [&] {
             return h.rt().ActiveSceneName() == c.scene && h.Find("FakePausedPanel") == nullptr &&
-                   (std::string(c.scene) != "L11" || (h.Tagged("Player") && h.Tagged("Player")->transform().position().x < -2));
+                   (std::string(c.scene) != "L11" ||
+                    (h.Tagged("Player") && h.Tagged("Player")->transform().position().x < -2));
         }));
         EXPECT_FLOAT_EQ(h.rt().timeScale(), 1);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Engine/Input/Input.h"
 #include "Game/Scripts/Interact/ShakeDetector.h"
@@ -74,23 +75,27 @@ TEST(ShakeDetector, ShakingWithoutStopClearsTheSpikesOnceThenOnlyLogsEveryHalfSe
     Harness h;
     h.LoadText(kScene);
     Accelerate(h, {3, 0, 0});
-    // The clock starts at 0, as does the last counted shake: nothing counts in the first 0.5 s.
-    h.Seconds(0.45);
-    EXPECT_EQ(ShakeLines(h), 0);
-    EXPECT_NE(h.Find("SpikeA"), nullptr);
-    h.Seconds(0.1);
-    EXPECT_EQ(ShakeLines(h), 1);
-    EXPECT_EQ(h.Find("SpikeA"), nullptr);
-    EXPECT_EQ(h.Find("SpikeB"), nullptr);
-    EXPECT_EQ(h.Find("Tooth"), nullptr) << "a spike goes with its children";
-    EXPECT_NE(h.Find("Rock"), nullptr);
-    // More than 0.5 s each: 30 frames of 1/60 s are not more, 31 are.
-    h.Frames(30);
-    EXPECT_EQ(ShakeLines(h), 1);
-    h.Frames(1);
-    EXPECT_EQ(ShakeLines(h), 2);
-    h.Seconds(2);
-    EXPECT_EQ(ShakeLines(h), 5);
+    std::vector<double> counted;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        const int before = ShakeLines(h);
+        h.Frames(1);
+        if (ShakeLines(h) > before) counted.push_back(h.rt().time().time);
+        if (counted.size() == 1 && ShakeLines(h) == 1 && before == 0) {
+            EXPECT_EQ(h.Find("SpikeA"), nullptr);
+            EXPECT_EQ(h.Find("SpikeB"), nullptr);
+            EXPECT_EQ(h.Find("Tooth"), nullptr) << "a spike goes with its children";
+            EXPECT_NE(h.Find("Rock"), nullptr);
+        }
+    }
+    // The clock starts at 0, as does the last counted shake: the first counts after 0.5 s;
+    // then one on the first frame more than 0.5 s after the last one counted.
+    ASSERT_EQ(counted.size(), 5u);
+    EXPECT_GT(counted[0], 0.5);
+    EXPECT_LE(counted[0], 0.5 + 1.0 / 60 + 1e-6);
+    for (size_t i = 1; i < counted.size(); ++i) {
+        EXPECT_GT(counted[i] - counted[i - 1], 0.5) << "#" << i;
+        EXPECT_LE(counted[i] - counted[i - 1], 0.5 + 1.0 / 60 + 1e-6) << "#" << i;
+    }
 }
 
 TEST(ShakeDetector, ASpikeInactiveAtTheShakeSurvivesItAndGoesAtALaterShake) {

@@ -19,11 +19,12 @@ namespace {
 
 std::string CodeScene(const std::string& code) {
     const std::string sequence = code.empty() ? "" : R"(, "bipCodeSequence": )" + code;
-    return Scene({Services(false),
-                  R"({"name": "Signal", "id": "signal", "components": [{"type": "SpriteRenderer", "sprite": "shape:circle"}]})",
-                  R"({"name": "Code", "components": [{"type": "SoundPassword", "bipClip": "Sounds/beep.wav",
+    return Scene(
+        {Services(false),
+         R"({"name": "Signal", "id": "signal", "components": [{"type": "SpriteRenderer", "sprite": "shape:circle"}]})",
+         R"({"name": "Code", "components": [{"type": "SoundPassword", "bipClip": "Sounds/beep.wav",
                       "signalSprite": "#signal")" +
-                      sequence + "}]}"});
+             sequence + "}]}"});
 }
 
 bool Beeping(Harness&) {
@@ -77,7 +78,8 @@ TEST(SoundPassword, GroupsOfBeepsFollowTheScheduleWithTheLightOnDuringEachBeep) 
     Harness h;
     h.LoadText(CodeScene("[3, 1]"));
     h.Frames(1);
-    EXPECT_FALSE(h.Find("Signal")->GetComponent<engine::SpriteRenderer>()->enabled()) << "dark from the start";
+    EXPECT_FALSE(h.Find("Signal")->GetComponent<engine::SpriteRenderer>()->enabled())
+        << "dark from the start";
     Record r = Watch(h, 8);
     // Lead-in 2 s; beeps 0.35 s apart; a group ends 0.15 s after its last light and waits 1 s.
     ExpectTimes(r.lightOn, {2.0, 2.35, 2.70, 4.05});
@@ -94,8 +96,9 @@ TEST(SoundPassword, EachEntryGivesItsCountOfBeepsAndNoneForZeroOrLess) {
         int beeps;
         double lastLight;  // -1: none
     };
-    for (const Case& c : {Case{"[]", 0, -1}, Case{"[0, 2]", 2, 3.35}, Case{"[-3, 1]", 1, 3.0},
-                          Case{"[1, 0, 1]", 2, 4.35}, Case{"", 8, 2.0 + 3 * 0.35 + 1 + 0.35 + 1 + 3 * 0.35}}) {
+    for (const Case& c :
+         {Case{"[]", 0, -1}, Case{"[0, 2]", 2, 3.35}, Case{"[-3, 1]", 1, 3.0}, Case{"[1, 0, 1]", 2, 4.35},
+          Case{"", 8, 2.0 + 3 * 0.35 + 1 + 0.35 + 1 + 3 * 0.35}}) {
         SCOPED_TRACE(c.code);
         Harness h;
         h.LoadText(CodeScene(c.code));

@@ -51,7 +51,8 @@ TEST(TiltRotation, ALevelPhoneSwingsThePlankBackUprightByFiveTimesTheFrameTime) 
     h.Frames(1);
     // One normalised interpolation step of the two rotations by 5/60 of the way.
     const double t = 5.0 / 60.0, half = -15.0 * 3.14159265358979 / 180.0;
-    const double expected = 2 * std::atan2(std::sin(half) * (1 - t), std::cos(half) * (1 - t) + t) * 180.0 / 3.14159265358979;
+    const double expected =
+        2 * std::atan2(std::sin(half) * (1 - t), std::cos(half) * (1 - t) + t) * 180.0 / 3.14159265358979;
     EXPECT_NEAR(Angle(h), expected, 1e-3);
     EXPECT_GT(Angle(h), -30);
     EXPECT_LT(Angle(h), -27);

@@ -12,8 +12,9 @@ using fakeout::test::SceneJson;
 namespace {
 
 std::string Scene(bool slow, bool fast) {
-    return SceneJson(std::string(R"([{"name": "Clock", "components": [{"type": "TimeControl", "timeSlow": )") +
-                     (slow ? "true" : "false") + R"(, "timeFast": )" + (fast ? "true" : "false") + "}]}]");
+    return SceneJson(
+        std::string(R"([{"name": "Clock", "components": [{"type": "TimeControl", "timeSlow": )") +
+        (slow ? "true" : "false") + R"(, "timeFast": )" + (fast ? "true" : "false") + "}]}]");
 }
 
 TEST(TimeControl, FlagsGiveTheScaleAndSlowWinsOverFast) {
@@ -21,7 +22,8 @@ TEST(TimeControl, FlagsGiveTheScaleAndSlowWinsOverFast) {
         bool slow, fast;
         float scale;
     };
-    for (const Case& c : {Case{true, false, 0.5f}, Case{false, true, 2}, Case{true, true, 0.5f}, Case{false, false, 1}}) {
+    for (const Case& c :
+         {Case{true, false, 0.5f}, Case{false, true, 2}, Case{true, true, 0.5f}, Case{false, false, 1}}) {
         SCOPED_TRACE(std::string("slow ") + (c.slow ? "on" : "off") + ", fast " + (c.fast ? "on" : "off"));
         Harness h;
         h.LoadText(Scene(c.slow, c.fast));
