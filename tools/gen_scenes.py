@@ -11,7 +11,7 @@ import json
 from pathlib import Path
 
 OUT = Path("Game/Scenes")
-LEVELS = ["L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10"]
+LEVELS = ["L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12"]
 # Each level has a music playlist; levels made by hand join LEVELS when they are finishable.
 MUSIC = ["Sounds/music_level1.wav", "Sounds/music_level2.wav", "Sounds/music_level3.wav"]
 
