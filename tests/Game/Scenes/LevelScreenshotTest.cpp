@@ -29,6 +29,7 @@ TEST_P(LevelPicture, DrawsTheLevelWithItsHud) {
     EXPECT_GT(fakeout::test::DistinctColours(path), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Values("SampleScene", "L1", "L2", "L3", "L4"));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::Values("SampleScene", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8",
+                                           "L9", "L10", "L11", "L12"));
 
 }  // namespace
