@@ -36,8 +36,6 @@ void FakePausedPanel::FindMissing() {
     if (!gamePanel) gamePanel.Reset(runtime().FindWithTag("GamePanel"));
 }
 
-void FakePausedPanel::OnEnable() {}
-
 void FakePausedPanel::SetCameraFollows(bool follows) {
     if (!mainCamera) return;
     if (auto* follow = mainCamera->GetComponent<CameraController>(); follow && follow->enabled() != follows)

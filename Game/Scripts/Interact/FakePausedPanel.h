@@ -15,7 +15,6 @@ class FakePausedPanel : public engine::Component {
 public:
     void Awake() override;
     void Start() override;
-    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
