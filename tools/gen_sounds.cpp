@@ -51,7 +51,7 @@ double midi_hz(double note) {
 // SplitMix64: the standard distributions are implementation-defined, so we
 // roll our own to keep the bytes stable across standard libraries.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
 
     std::uint64_t next() {
@@ -65,7 +65,7 @@ class Rng {
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     double bipolar() { return uniform() * 2.0 - 1.0; }
 
-  private:
+private:
     std::uint64_t state_;
 };
 
@@ -84,7 +84,7 @@ std::uint64_t seed_for(std::string_view name) {
 // Filters
 
 class LowPass {
-  public:
+public:
     explicit LowPass(double hz) { set(hz); }
     void set(double hz) { a_ = 1.0 - std::exp(-kTwoPi * hz / kRate); }
     double operator()(double x) {
@@ -92,24 +92,24 @@ class LowPass {
         return y_;
     }
 
-  private:
+private:
     double a_ = 0.0;
     double y_ = 0.0;
 };
 
 class HighPass {
-  public:
+public:
     explicit HighPass(double hz) : lp_(hz) {}
     double operator()(double x) { return x - lp_(x); }
 
-  private:
+private:
     LowPass lp_;
 };
 
 // Constant 0 dB peak band-pass; coefficients may be changed per sample for
 // slow sweeps.
 class BandPass {
-  public:
+public:
     BandPass(double hz, double q) { set(hz, q); }
     void set(double hz, double q) {
         const double w0 = kTwoPi * hz / kRate;
@@ -129,7 +129,7 @@ class BandPass {
         return y;
     }
 
-  private:
+private:
     double b0_ = 0.0, b2_ = 0.0, a1_ = 0.0, a2_ = 0.0;
     double x1_ = 0.0, x2_ = 0.0, y1_ = 0.0, y2_ = 0.0;
 };

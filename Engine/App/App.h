@@ -17,7 +17,7 @@
 namespace engine {
 
 class AppServices {
-  public:
+public:
     virtual ~AppServices() = default;
     // Haptics: initialisation and one pulse; a record of pulses for tests.
     virtual void InitHaptics() = 0;

@@ -44,7 +44,7 @@ bool IsWebAddress(const std::string& url) {
 }
 
 class AppModule : public Module, public AppServices {
-  public:
+public:
     AppModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
         if (const char* prefix = std::getenv("FAKEOUT_STORE_URL_PREFIX")) storePrefix_ = prefix;
         language_ = headless_ ? "English" : DetectLanguage();
@@ -107,7 +107,7 @@ class AppModule : public Module, public AppServices {
 
     void Quit() override { runtime_.Quit(); }
 
-  private:
+private:
     std::string DetectLanguage() {
         if (const char* forced = std::getenv("FAKEOUT_LANGUAGE")) {
             if (IsLanguageName(forced)) return forced;

@@ -40,7 +40,7 @@ struct FieldCodec<AudioClip> {
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
-  public:
+public:
     AudioClip clip;
     float volume = 1;
     float pitch = 1;
@@ -72,7 +72,7 @@ class AudioSource : public Component {
     void OnDisable() override;
     ~AudioSource() override;
 
-  private:
+private:
     friend class AudioModule;
     Impl& impl();
     std::unique_ptr<Impl> impl_;

@@ -28,7 +28,7 @@ struct AudioClipData {
 bool ReadWavInfo(const std::string& bytes, AudioClipData& out, std::string& error);
 
 class AudioModule : public Module {
-  public:
+public:
     static constexpr int kChannels = 32;
 
     AudioModule(Runtime& runtime, bool headless);
@@ -59,7 +59,7 @@ class AudioModule : public Module {
     // Where the listener is this frame (the main camera), for spatial sources.
     bool ListenerPosition(Vec2& position, float& halfWidth);
 
-  private:
+private:
     Runtime& runtime_;
     bool headless_;
     bool audioInit_ = false;

@@ -132,8 +132,8 @@ public:
         out_[name] = [m](Component& c, const EventArgs& a) { (static_cast<T&>(c).*m)(ArgString(a)); };
     }
     template <class P>
-        requires(!std::is_same_v<P, std::string>)
-    void operator()(const std::string& name, void (T::*m)(const P&)) {
+    requires(!std::is_same_v<P, std::string>) void operator()(const std::string& name,
+                                                              void (T::*m)(const P&)) {
         out_[name] = [m](Component& c, const EventArgs& a) {
             if (a.payload && a.payloadType && *a.payloadType == typeid(P))
                 (static_cast<T&>(c).*m)(*static_cast<const P*>(a.payload));
@@ -192,7 +192,7 @@ struct ComponentRegistrar {
         ComponentInfo info;
         info.name = name;
         info.create = [] { return std::make_unique<T>(); };
-        if constexpr (requires(MethodTable<T>& t) { T::DeclareMethods(t); }) {
+        if constexpr (requires(MethodTable<T> & t) { T::DeclareMethods(t); }) {
             MethodTable<T> table(info.methods);
             T::DeclareMethods(table);
         }
@@ -203,13 +203,17 @@ struct ComponentRegistrar {
 }  // namespace engine
 
 // Inside a component class: names the class for scene files.
-#define ENGINE_COMPONENT(Type)                                  \
-public:                                                         \
-    static constexpr const char* kTypeName = #Type;             \
-    const char* TypeName() const override { return kTypeName; } \
-                                                                \
+#define ENGINE_COMPONENT(Type)                      \
+public:                                             \
+    static constexpr const char* kTypeName = #Type; \
+    const char* TypeName() const override {         \
+        return kTypeName;                           \
+    }                                               \
+                                                    \
 private:
 
 // In the component's source file: makes the class creatable from scene files.
-#define ENGINE_REGISTER_COMPONENT(Type) \
-    static const ::engine::ComponentRegistrar<Type> kRegistrar_##Type { #Type }
+#define ENGINE_REGISTER_COMPONENT(Type)                                 \
+    static const ::engine::ComponentRegistrar<Type> kRegistrar_##Type { \
+#Type                                                           \
+    }

@@ -13,7 +13,7 @@ bool IsSafeRelativePath(const std::string& relative) {
     if (relative.front() == '/' || relative.front() == '\\') return false;
     if (relative.find('\\') != std::string::npos || relative.find(':') != std::string::npos) return false;
     for (const auto& part : fs::path(relative))
-        if (part == ".." ) return false;
+        if (part == "..") return false;
     return true;
 }
 

@@ -29,8 +29,8 @@ void Transform::SetLocalScale(Vec3 s) {
 Affine2 Transform::LocalMatrix() const {
     float r = localEuler_.z * kDeg2Rad;
     float cs = std::cos(r), sn = std::sin(r);
-    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y, cs * localScale_.y, localPosition_.x,
-            localPosition_.y};
+    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
+            cs * localScale_.y, localPosition_.x,   localPosition_.y};
 }
 
 Affine2 Transform::WorldMatrix() const {
@@ -195,7 +195,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->enabled_ && activeInHierarchy_ && !raw->destroyPending_) runtime_.OnComponentEnabledChanged(*raw);
+        if (raw->enabled_ && activeInHierarchy_ && !raw->destroyPending_)
+            runtime_.OnComponentEnabledChanged(*raw);
     }
     return raw;
 }
@@ -208,9 +209,13 @@ Component* GameObject::GetComponentByTypeName(const std::string& typeName) const
 
 // --- Component ---------------------------------------------------------------------------
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -222,15 +227,31 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyPending_ && !destroyed_;
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return runtime().routines().Start(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineHandle& routine) { routine.Stop(); }
-void Component::StopAllRoutines() { runtime().routines().StopAll(*this); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return runtime().routines().Start(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineHandle& routine) {
+    routine.Stop();
+}
+void Component::StopAllRoutines() {
+    runtime().routines().StopAll(*this);
+}
 
-Runtime& Component::runtime() const { return owner_->runtime(); }
-Time& Component::time() const { return owner_->runtime().time(); }
-Log& Component::log() const { return owner_->runtime().log(); }
-Prefs& Component::prefs() const { return owner_->runtime().prefs(); }
-Random& Component::random() const { return owner_->runtime().random(); }
+Runtime& Component::runtime() const {
+    return owner_->runtime();
+}
+Time& Component::time() const {
+    return owner_->runtime().time();
+}
+Log& Component::log() const {
+    return owner_->runtime().log();
+}
+Prefs& Component::prefs() const {
+    return owner_->runtime().prefs();
+}
+Random& Component::random() const {
+    return owner_->runtime().random();
+}
 
 ComponentRegistry& ComponentRegistry::Get() {
     static ComponentRegistry registry;

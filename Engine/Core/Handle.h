@@ -18,8 +18,8 @@ public:
     Handle(std::nullptr_t) {}
     Handle(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : ptr_(other.ptr_), token_(other.token_) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : ptr_(other.ptr_), token_(other.token_) {}
 
     void Reset(T* target = nullptr) {
         ptr_ = target;

@@ -33,7 +33,8 @@ JsonResult ParseJson(const std::string& text) {
     return r;
 }
 
-bool ParseFlatStringMap(const std::string& text, std::map<std::string, std::string>& out, std::string& error) {
+bool ParseFlatStringMap(const std::string& text, std::map<std::string, std::string>& out,
+                        std::string& error) {
     JsonResult r = ParseJson(text);
     if (!r.value) {
         error = r.error;

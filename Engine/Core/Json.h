@@ -26,6 +26,7 @@ JsonResult ParseJson(const std::string& text);
 bool ParseFlatStringMap(const std::string& text, std::map<std::string, std::string>& out, std::string& error);
 
 // Reads a whole file; false with a reason when missing, unreadable or over the size cap.
-bool ReadTextFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes = kMaxJsonBytes);
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
+                  size_t maxBytes = kMaxJsonBytes);
 
 }  // namespace engine

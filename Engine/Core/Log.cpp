@@ -10,9 +10,12 @@ namespace {
 constexpr size_t kMaxEntries = 20000;
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -21,7 +24,8 @@ const char* LevelName(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view text) {
     if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
     entries_.push_back({level, std::string(text)});
-    if (echo_) std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+    if (echo_)
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
 bool Log::Contains(std::string_view text, LogLevel level) const {

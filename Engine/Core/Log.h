@@ -40,7 +40,11 @@ private:
 // Locale-independent number formatting ("0.5", "3", "-1.25").
 std::string FormatNumber(double value);
 std::string FormatNumber(int64_t value);
-inline std::string FormatNumber(int value) { return FormatNumber(static_cast<int64_t>(value)); }
-inline std::string FormatNumber(float value) { return FormatNumber(static_cast<double>(value)); }
+inline std::string FormatNumber(int value) {
+    return FormatNumber(static_cast<int64_t>(value));
+}
+inline std::string FormatNumber(float value) {
+    return FormatNumber(static_cast<double>(value));
+}
 
 }  // namespace engine

@@ -96,7 +96,8 @@ void Prefs::Load() {
             if (LoadFile(backup, error))
                 log_.Warning("Preferences: " + path_ + " is missing; restored the backup");
             else
-                log_.Warning("Preferences: backup " + backup + " is unreadable (" + error + "); starting fresh");
+                log_.Warning("Preferences: backup " + backup + " is unreadable (" + error +
+                             "); starting fresh");
         }
         return;
     }
@@ -130,11 +131,21 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
     return fallback;
 }
 
-void Prefs::SetInt(const std::string& key, int value) { values_[key] = value; }
-void Prefs::SetString(const std::string& key, const std::string& value) { values_[key] = value; }
-bool Prefs::HasKey(const std::string& key) const { return values_.count(key) != 0; }
-void Prefs::DeleteKey(const std::string& key) { values_.erase(key); }
-void Prefs::DeleteAll() { values_.clear(); }
+void Prefs::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+}
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
+bool Prefs::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+void Prefs::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
+void Prefs::DeleteAll() {
+    values_.clear();
+}
 
 bool Prefs::Save() {
     if (path_.empty()) return true;

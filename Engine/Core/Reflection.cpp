@@ -21,7 +21,9 @@ std::string FieldContext::Where() const {
     return w;
 }
 
-void FieldContext::Fail(const std::string& reason) const { throw LoadError(Where() + ": " + reason); }
+void FieldContext::Fail(const std::string& reason) const {
+    throw LoadError(Where() + ": " + reason);
+}
 
 void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
     if (mode_ != Mode::Read || !node_.is_object()) return;
@@ -70,7 +72,8 @@ void FieldCodec<Color>::Read(const Json& j, Color& v, FieldContext& c) {
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) c.Fail("expected [r, g, b] or [r, g, b, a]");
-    v = {ReadNumber(j[0], c), ReadNumber(j[1], c), ReadNumber(j[2], c), j.size() == 4 ? ReadNumber(j[3], c) : 1.0f};
+    v = {ReadNumber(j[0], c), ReadNumber(j[1], c), ReadNumber(j[2], c),
+         j.size() == 4 ? ReadNumber(j[3], c) : 1.0f};
 }
 
 void FieldCodec<Handle<GameObject>>::Read(const Json& j, Handle<GameObject>& v, FieldContext& c) {

@@ -192,22 +192,24 @@ struct FieldCodec<std::vector<T>> {
 
 // Plain structs that declare their own fields: void Fields(FieldVisitor&).
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && requires(T& t, FieldVisitor& f) { t.Fields(f); } &&
-                                      !std::is_base_of_v<Component, T>>> {
-    static void Read(const Json& j, T& v, FieldContext& c) {
-        if (!j.is_object()) c.Fail("expected an object");
-        Json copy = j;
-        FieldVisitor f(FieldVisitor::Mode::Read, copy, c);
-        v.Fields(f);
-        f.CheckUnknown({});
-    }
-    static Json Write(const T& v, FieldContext& c) {
-        Json j = Json::object();
-        FieldVisitor f(FieldVisitor::Mode::Write, j, c);
-        const_cast<T&>(v).Fields(f);
-        return j;
-    }
-};
+    struct FieldCodec < T,
+    std::enable_if_t < std::is_class_v<T>&& requires(T& t, FieldVisitor& f) {
+    t.Fields(f);
+} && !std::is_base_of_v < Component, T >>> {static void Read(const Json& j, T& v, FieldContext& c){
+                                               if (!j.is_object()) c.Fail("expected an object");
+Json copy = j;
+FieldVisitor f(FieldVisitor::Mode::Read, copy, c);
+v.Fields(f);
+f.CheckUnknown({});
+}  // namespace engine
+static Json Write(const T& v, FieldContext& c) {
+    Json j = Json::object();
+    FieldVisitor f(FieldVisitor::Mode::Write, j, c);
+    const_cast<T&>(v).Fields(f);
+    return j;
+}
+}
+;
 
 // References: a string naming an object ("#id", "#id/Child/Path", or "template:File.json"),
 // or null for none.

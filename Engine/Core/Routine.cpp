@@ -16,10 +16,14 @@ namespace {
 // from slipping a whole frame.
 constexpr double kClockTolerance = 1e-6;
 
-RoutineState& StateOf(Routine::HandleType h) { return *h.promise().state; }
+RoutineState& StateOf(Routine::HandleType h) {
+    return *h.promise().state;
+}
 }  // namespace
 
-std::suspend_always Routine::promise_type::final_suspend() noexcept { return {}; }
+std::suspend_always Routine::promise_type::final_suspend() noexcept {
+    return {};
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     std::fprintf(stderr, "[error] a routine ended with an exception\n");
@@ -85,8 +89,8 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!coro) return {};
     if (!obj || !obj->activeInHierarchy() || owner.IsDestroyed()) {
         coro.destroy();
-        owner.log().Error(std::string("Cannot start a routine on inactive object \"") + (obj ? obj->Path() : "?") +
-                          "\" (" + owner.TypeName() + ")");
+        owner.log().Error(std::string("Cannot start a routine on inactive object \"") +
+                          (obj ? obj->Path() : "?") + "\" (" + owner.TypeName() + ")");
         return {};
     }
     auto s = std::make_shared<RoutineState>();
@@ -137,15 +141,20 @@ void RoutineScheduler::StopAll(const Component& owner) {
 bool RoutineScheduler::Ready(const RoutineState& s) const {
     if (s.waitFrame >= time_.frameCount) return false;
     switch (s.wait) {
-        case WaitKind::GameTime: return time_.time + kClockTolerance >= s.due;
-        case WaitKind::RealTime: return time_.realtimeSinceStartup + kClockTolerance >= s.due;
-        case WaitKind::Frame: return true;
-        case WaitKind::Until: return !s.until || s.until();
+        case WaitKind::GameTime:
+            return time_.time + kClockTolerance >= s.due;
+        case WaitKind::RealTime:
+            return time_.realtimeSinceStartup + kClockTolerance >= s.due;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::Until:
+            return !s.until || s.until();
         case WaitKind::Routine: {
             auto a = s.awaited.lock();
             return !a || a->finished || a->stopped;
         }
-        case WaitKind::None: return false;
+        case WaitKind::None:
+            return false;
     }
     return false;
 }

@@ -28,7 +28,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineState* state = nullptr;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept;
         void return_void() noexcept {}
@@ -65,8 +67,8 @@ struct RoutineState {
     RoutineScheduler* scheduler = nullptr;
     uint64_t sequence = 0;
     WaitKind wait = WaitKind::None;
-    double due = 0;             // game or real seconds, by wait kind
-    uint64_t waitFrame = 0;     // frame in which the wait began
+    double due = 0;          // game or real seconds, by wait kind
+    uint64_t waitFrame = 0;  // frame in which the wait began
     std::function<bool()> until;
     std::weak_ptr<RoutineState> awaited;
     bool finished = false;

@@ -10,13 +10,14 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-const std::vector<std::string> kDefaultLayers = {"Default", "TransparentFX", "Ignore Raycast", "Ground", "Water",
-                                                 "UI",      "Player",        "Enemy",          "Interactable"};
+const std::vector<std::string> kDefaultLayers = {
+    "Default", "TransparentFX", "Ignore Raycast", "Ground", "Water", "UI", "Player", "Enemy", "Interactable"};
 
 bool IsSafeSceneName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     for (char ch : name)
-        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' ')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-' || ch == ' '))
+            return false;
     return true;
 }
 
@@ -60,7 +61,9 @@ Runtime::~Runtime() {
     modules_.clear();
 }
 
-std::string Runtime::ScenesDir() const { return (fs::path(config_.gameDir) / "Scenes").string(); }
+std::string Runtime::ScenesDir() const {
+    return (fs::path(config_.gameDir) / "Scenes").string();
+}
 
 // --- frame loop ---------------------------------------------------------------------------
 
@@ -73,7 +76,8 @@ void Runtime::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     ++time_.frameCount;
     time_.realtimeSinceStartup += realSeconds;
-    time_.unscaledDeltaTime = static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
+    time_.unscaledDeltaTime =
+        static_cast<float>(std::min(realSeconds, static_cast<double>(Time::kMaxFrameTime)));
     time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale();
     time_.time += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
@@ -149,7 +153,8 @@ void Runtime::CollectComponents(std::vector<Component*>& out) const {
     std::function<void(GameObject&)> visit = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         for (auto& c : o.components())
-            if (c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_) out.push_back(c.get());
+            if (c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)
+                out.push_back(c.get());
         for (auto& ch : o.children()) visit(*ch);
     };
     for (Scene* s : {active_.get(), persistent_.get()})
@@ -161,7 +166,8 @@ void Runtime::CallAll(void (Component::*fn)()) {
     list.swap(scratch_);
     CollectComponents(list);
     for (Component* c : list)
-        if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy()) (c->*fn)();
+        if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())
+            (c->*fn)();
     list.swap(scratch_);
 }
 
@@ -202,7 +208,8 @@ void Runtime::Activate(GameObject& object) {
                 c->awoken_ = true;
                 c->Awake();
             }
-            if (c->enabled_ && !c->enableDelivered_ && o->activeInHierarchy_ && !c->destroyPending_) DeliverEnable(*c);
+            if (c->enabled_ && !c->enableDelivered_ && o->activeInHierarchy_ && !c->destroyPending_)
+                DeliverEnable(*c);
         }
     }
 }
@@ -393,7 +400,8 @@ GameObject* Runtime::Instantiate(const GameObject& original, GameObject* parent)
     return raw;
 }
 
-GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, float rotationZ, GameObject* parent) {
+GameObject* Runtime::Instantiate(const GameObject& original, Vec3 position, float rotationZ,
+                                 GameObject* parent) {
     // Placed before it wakes, so its Awake sees the final pose.
     GameObject* raw = Attach(CopyTree(original), parent, nullptr);
     raw->transform().SetPosition(position);
@@ -571,7 +579,9 @@ std::string Runtime::LayerName(int layer) const {
 
 // --- scenes -------------------------------------------------------------------------------
 
-const std::string& Runtime::ActiveSceneName() const { return active_->name; }
+const std::string& Runtime::ActiveSceneName() const {
+    return active_->name;
+}
 
 bool Runtime::SceneExists(const std::string& name) const {
     if (!IsSafeSceneName(name)) return false;
@@ -581,7 +591,8 @@ bool Runtime::SceneExists(const std::string& name) const {
 
 bool Runtime::LoadScene(const std::string& name) {
     if (!SceneExists(name)) {
-        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " + ScenesDir());
+        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " +
+                   ScenesDir());
         return false;
     }
     std::string file = (fs::path(ScenesDir()) / (name + ".json")).string();
@@ -605,7 +616,8 @@ bool Runtime::LoadSceneFromText(const std::string& name, const std::string& text
 
 std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(const std::string& name) {
     if (!SceneExists(name)) {
-        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " + ScenesDir());
+        log_.Error("Scene \"" + name + "\" cannot be loaded: there is no scene of that name in " +
+                   ScenesDir());
         return nullptr;
     }
     PendingLoad l;
@@ -669,7 +681,8 @@ void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
     std::vector<Handle<GameObject>> roots;
     for (auto& r : active_->roots) roots.emplace_back(r.get());
     for (auto& h : roots)
-        if (GameObject* r = h.Get(); r && r->activeSelf() && !r->activeInHierarchy()) OnActivationChanged(*r, false);
+        if (GameObject* r = h.Get(); r && r->activeSelf() && !r->activeInHierarchy())
+            OnActivationChanged(*r, false);
     ForEachModule([&](Module& m) { m.OnSceneActivated(active_->name); });
     std::erase_if(sceneLoaded_, [](const auto& p) { return !p.first; });
     auto listeners = sceneLoaded_;

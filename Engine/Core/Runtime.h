@@ -197,7 +197,8 @@ private:
     void TearDownObject(GameObject& object);
     void ActivateStaged(std::unique_ptr<Scene> staged);
     void AdvanceAsyncLoads();
-    std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file, const std::string& text);
+    std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
+                                      const std::string& text);
     void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);

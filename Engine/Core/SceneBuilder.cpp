@@ -99,8 +99,10 @@ private:
                 float v = s.get<float>();
                 t.SetLocalScale({v, v, 1});
             } else {
-                if (!s.is_array() || (s.size() != 2 && s.size() != 3)) ctx.Fail("expected a number or [x, y(, z)]");
-                t.SetLocalScale({ReadNumber(s[0], ctx), ReadNumber(s[1], ctx), s.size() == 3 ? ReadNumber(s[2], ctx) : 1.0f});
+                if (!s.is_array() || (s.size() != 2 && s.size() != 3))
+                    ctx.Fail("expected a number or [x, y(, z)]");
+                t.SetLocalScale({ReadNumber(s[0], ctx), ReadNumber(s[1], ctx),
+                                 s.size() == 3 ? ReadNumber(s[2], ctx) : 1.0f});
             }
         }
         ctx.fieldPath.clear();
@@ -132,7 +134,8 @@ private:
             o.activeSelf_ = j["active"].get<bool>();
         }
         if (j.contains("id")) {
-            if (!j["id"].is_string() || j["id"].get<std::string>().empty()) ctx.Fail("\"id\" must be a non-empty string");
+            if (!j["id"].is_string() || j["id"].get<std::string>().empty())
+                ctx.Fail("\"id\" must be a non-empty string");
             std::string id = j["id"].get<std::string>();
             if (ids_.count(id)) ctx.Fail("the id \"" + id + "\" is used twice");
             ids_[id] = &o;
@@ -169,8 +172,9 @@ private:
     }
 
     void CheckKeys(const Json& j, FieldContext& ctx, bool isTemplateInstance) {
-        static const std::set<std::string> plain = {"name", "id",    "tag",        "layer",   "active",
-                                                    "position", "rotation", "scale", "components", "children"};
+        static const std::set<std::string> plain = {"name",       "id",       "tag",      "layer",
+                                                    "active",     "position", "rotation", "scale",
+                                                    "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             if (plain.count(it.key())) continue;
             if (isTemplateInstance && (it.key() == "template" || it.key() == "overrides")) continue;
@@ -182,7 +186,8 @@ private:
     std::unique_ptr<GameObject> BuildObject(const Json& j, GameObject* parent) {
         FieldContext ctx = Context(parent ? parent->Path() + "/?" : "?");
         if (!j.is_object()) ctx.Fail("an object must be a JSON object");
-        std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
+        std::string name =
+            j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject";
         ctx.objectPath = PathOf(parent, name);
         bool isInstance = j.contains("template");
         CheckKeys(j, ctx, isInstance);
@@ -205,10 +210,11 @@ private:
                 if (!target || target == o.get()) ctx.Fail("the template has no child \"" + it.key() + "\"");
                 FieldContext cctx = Context(target->Path());
                 if (!it.value().is_object()) cctx.Fail("an override must be an object");
-                static const std::set<std::string> allowed = {"name",     "id",       "tag",   "layer",     "active",
-                                                              "position", "rotation", "scale", "components"};
+                static const std::set<std::string> allowed = {
+                    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components"};
                 for (auto k = it.value().begin(); k != it.value().end(); ++k)
-                    if (!allowed.count(k.key())) cctx.Fail("unknown member \"" + k.key() + "\" of an override");
+                    if (!allowed.count(k.key()))
+                        cctx.Fail("unknown member \"" + k.key() + "\" of an override");
                 ReadCommon(it.value(), *target, cctx);
                 if (it.value().contains("components")) AddComponents(it.value()["components"], *target, true);
             }
@@ -279,7 +285,8 @@ private:
     std::vector<PendingFields> pending_;
 };
 
-std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file, const std::string& text) {
+std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
+                                           const std::string& text) {
     JsonResult parsed = ParseJson(text);
     if (!parsed.value) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + parsed.error);
@@ -301,7 +308,9 @@ std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::s
     return scene;
 }
 
-GameObject* Runtime::LoadTemplate(const std::string& file) { return LoadTemplateAt(file, 0); }
+GameObject* Runtime::LoadTemplate(const std::string& file) {
+    return LoadTemplateAt(file, 0);
+}
 
 GameObject* Runtime::LoadTemplateAt(const std::string& file, int depth, std::string* reason) {
     // Inside a scene load the reason goes into the scene's one error line instead.

@@ -12,9 +12,9 @@ public:
     static constexpr float kMaxFrameTime = 1.0f / 3.0f;
     static constexpr int kMaxStepsPerFrame = 20;
 
-    float deltaTime = 0;           // scaled seconds of this frame (the fixed step inside physics)
-    float unscaledDeltaTime = 0;   // real seconds of this frame, capped
-    double time = 0;               // scaled seconds since start
+    float deltaTime = 0;          // scaled seconds of this frame (the fixed step inside physics)
+    float unscaledDeltaTime = 0;  // real seconds of this frame, capped
+    double time = 0;              // scaled seconds since start
     double realtimeSinceStartup = 0;
     double fixedTime = 0;
     uint64_t frameCount = 0;

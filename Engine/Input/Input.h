@@ -49,7 +49,7 @@ struct InputContext {
 
 class PlayerInput : public Component {
     ENGINE_COMPONENT(PlayerInput)
-  public:
+public:
     Event onMove;
     Event onJump;
     Event onInteract;
@@ -70,7 +70,7 @@ struct Touch {
 // The input state of the current frame: Input(runtime), or runtime.GetModule<InputModule>()
 // (Engine/Input/InputModule.h) for raw SDL event injection.
 class InputState {
-  public:
+public:
     virtual ~InputState() = default;
     virtual int touchCount() const = 0;
     virtual Touch GetTouch(int index) const = 0;

@@ -14,7 +14,7 @@
 namespace engine {
 
 class InputModule : public Module, public InputState {
-  public:
+public:
     InputModule(Runtime& runtime, bool headless);
     ~InputModule() override;
     InputModule(const InputModule&) = delete;
@@ -51,7 +51,7 @@ class InputModule : public Module, public InputState {
     // A run key held across a scene change keeps running the new scene's character.
     void OnSceneActivated(const std::string& name) override;
 
-  private:
+private:
     enum class SourceKind { Finger, Mouse, Injected };
     struct TouchSlot {
         SourceKind kind = SourceKind::Injected;

@@ -25,7 +25,8 @@ public:
     }
     // Scale and offset of the letterboxed logical screen inside the window.
     float scale() const {
-        return std::min(static_cast<float>(windowW_) / kLogicalWidth, static_cast<float>(windowH_) / kLogicalHeight);
+        return std::min(static_cast<float>(windowW_) / kLogicalWidth,
+                        static_cast<float>(windowH_) / kLogicalHeight);
     }
     Vec2 offset() const {
         float s = scale();

@@ -29,17 +29,31 @@
 namespace engine {
 
 enum class Ease {
-    Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack, InExpo, OutExpo, InOutExpo
+    Linear,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InExpo,
+    OutExpo,
+    InOutExpo
 };
 template <>
 struct EnumNames<Ease> {
     static constexpr bool kDefined = true;
     static const std::vector<std::string>& Names() {
-        static const std::vector<std::string> n = {"Linear", "InSine",    "OutSine",   "InOutSine", "InQuad",
-                                                   "OutQuad", "InOutQuad", "InCubic",   "OutCubic",  "InOutCubic",
-                                                   "InBack",  "OutBack",   "InOutBack", "InExpo",    "OutExpo",
-                                                   "InOutExpo"};
+        static const std::vector<std::string> n = {"Linear",    "InSine",     "OutSine",   "InOutSine",
+                                                   "InQuad",    "OutQuad",    "InOutQuad", "InCubic",
+                                                   "OutCubic",  "InOutCubic", "InBack",    "OutBack",
+                                                   "InOutBack", "InExpo",     "OutExpo",   "InOutExpo"};
         return n;
     }
 };
@@ -82,7 +96,8 @@ public:
     // Local scale.
     static Tween ScaleTo(GameObject& target, Vec3 to, float duration);
     // A float driven from 'from' to 'to', handed to the setter each frame; dies with the owner.
-    static Tween Value(GameObject& owner, float from, float to, float duration, std::function<void(float)> setter);
+    static Tween Value(GameObject& owner, float from, float to, float duration,
+                       std::function<void(float)> setter);
     // Kills every tween on the object (not its children); with complete set, jumps them to
     // their end first. Returns how many were running.
     static int Kill(GameObject& target, bool complete = false);

@@ -48,7 +48,7 @@ struct PointerEvent {
 
 // Components that want drag events implement this (found by dynamic_cast on the hit element).
 class DragHandler {
-  public:
+public:
     virtual ~DragHandler() = default;
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
@@ -57,7 +57,7 @@ class DragHandler {
 
 // Components that want raw pointer events on their element implement this.
 class PointerHandler {
-  public:
+public:
     virtual ~PointerHandler() = default;
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
@@ -67,7 +67,7 @@ class PointerHandler {
 // The root of a screen-space UI tree, laid out at a reference resolution and scaled to the window.
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)
-  public:
+public:
     Vec2 referenceResolution{1920, 1080};
     int sortingOrder = 0;
     void Fields(FieldVisitor& f) override;
@@ -79,7 +79,7 @@ class Canvas : public Component {
 // Placement of a UI element in its parent rectangle (canvas units).
 class RectTransform : public Component {
     ENGINE_COMPONENT(RectTransform)
-  public:
+public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -109,7 +109,7 @@ class RectTransform : public Component {
 
 class Image : public Component {
     ENGINE_COMPONENT(Image)
-  public:
+public:
     Sprite sprite;
     Color color = Color::White();
     bool raycastTarget = true;
@@ -118,7 +118,7 @@ class Image : public Component {
 
 class Text : public Component {
     ENGINE_COMPONENT(Text)
-  public:
+public:
     std::string text;
     Color color = Color::White();
     float fontSize = 36;
@@ -131,7 +131,7 @@ class Text : public Component {
 // Click fires on release over the button that got the press.
 class Button : public Component, public PointerHandler {
     ENGINE_COMPONENT(Button)
-  public:
+public:
     bool interactable = true;
     Event onClick;
     void Fields(FieldVisitor& f) override;
@@ -145,7 +145,7 @@ class Button : public Component, public PointerHandler {
 // const PointerEvent&.
 class EventTrigger : public Component, public PointerHandler {
     ENGINE_COMPONENT(EventTrigger)
-  public:
+public:
     Event onPointerDown;
     Event onPointerUp;
     Event onPointerClick;
@@ -160,7 +160,7 @@ class EventTrigger : public Component, public PointerHandler {
 // field was written directly). An interactable slider follows the pointer.
 class Slider : public Component, public PointerHandler, public DragHandler {
     ENGINE_COMPONENT(Slider)
-  public:
+public:
     float minValue = 0;
     float maxValue = 1;
     float value = 0;
@@ -175,7 +175,7 @@ class Slider : public Component, public PointerHandler, public DragHandler {
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
 
-  private:
+private:
     void FollowPointer(Vec2 screen);
     float applied_ = 0;
     bool hasApplied_ = false;
@@ -188,7 +188,7 @@ class Slider : public Component, public PointerHandler, public DragHandler {
 // content within its range and updates the field.
 class ScrollRect : public Component, public DragHandler {
     ENGINE_COMPONENT(ScrollRect)
-  public:
+public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
     float verticalNormalizedPosition = 1;
@@ -198,7 +198,7 @@ class ScrollRect : public Component, public DragHandler {
     void LateUpdate() override;
     void OnDrag(const PointerEvent& e) override;
 
-  private:
+private:
     struct Span {
         float top = 0, range = 0, parentScale = 1;
         bool valid = false;
@@ -210,7 +210,7 @@ class ScrollRect : public Component, public DragHandler {
 
 class CanvasGroup : public Component {
     ENGINE_COMPONENT(CanvasGroup)
-  public:
+public:
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;

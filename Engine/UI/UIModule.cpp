@@ -35,7 +35,7 @@ void Send(GameObject* o, F fn) {
 }
 
 class UIModule : public Module {
-  public:
+public:
     explicit UIModule(Runtime& runtime) : runtime_(runtime) {
         // Made now: adding a module while the frame loop walks them would invalidate its walk.
         Input(runtime_);
@@ -71,7 +71,7 @@ class UIModule : public Module {
         });
     }
 
-  private:
+private:
     struct Pointer {
         Handle<GameObject> press;
         Handle<GameObject> drag;

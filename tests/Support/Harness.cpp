@@ -12,7 +12,9 @@ namespace fakeout::test {
 
 namespace fs = std::filesystem;
 
-std::string GameDir() { return FAKEOUT_SOURCE_GAME_DIR; }
+std::string GameDir() {
+    return FAKEOUT_SOURCE_GAME_DIR;
+}
 
 std::string MakeTempDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
@@ -65,6 +67,8 @@ bool Harness::Load(const std::string& sceneName) {
     return runtime_->ActiveSceneName() == sceneName;
 }
 
-std::string SceneJson(const std::string& objects) { return "{\"objects\": " + objects + "}"; }
+std::string SceneJson(const std::string& objects) {
+    return "{\"objects\": " + objects + "}";
+}
 
 }  // namespace fakeout::test

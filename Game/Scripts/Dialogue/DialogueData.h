@@ -15,7 +15,7 @@ namespace fakeout {
 
 class DialogueData : public engine::Component {
     ENGINE_COMPONENT(DialogueData)
-  public:
+public:
     // Typing sound and speaking trigger of the face.
     enum class DialogueType { Normal = 0, Angry = 1 };
     // The face's expression once a line is complete; each member's name is a trigger of the face.

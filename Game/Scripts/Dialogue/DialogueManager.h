@@ -22,7 +22,7 @@ class PlayerGlobalController;
 
 class DialogueManager : public engine::Component {
     ENGINE_COMPONENT(DialogueManager)
-  public:
+public:
     engine::AudioClip normalSound;
     engine::AudioClip angrySound;
     engine::Handle<engine::Text> dialogueText;
@@ -49,7 +49,7 @@ class DialogueManager : public engine::Component {
     bool typing() const { return isTyping; }
     int lineIndex() const { return currentLine; }
 
-  private:
+private:
     void ShowNextLine();
     void EndDialogue();
     void RunEndAction(DialogueData& data);

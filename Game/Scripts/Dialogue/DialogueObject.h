@@ -18,7 +18,7 @@ class DialogueManager;
 
 class DialogueObject : public engine::Component {
     ENGINE_COMPONENT(DialogueObject)
-  public:
+public:
     // Entry k for the k-th visit, the last for every later one; an empty entry plays nothing.
     std::vector<engine::Handle<DialogueData>> dialogue;
 
@@ -29,7 +29,7 @@ class DialogueObject : public engine::Component {
     // The preference key of a trigger's visit count; the play-count reset writes the same keys.
     static std::string PlayCountKey(const std::string& sceneName, const std::string& objectName);
 
-  private:
+private:
     engine::Handle<DialogueManager> dialogueManager;
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     int playCount = 0;

@@ -10,7 +10,9 @@ ENGINE_REGISTER_COMPONENT(Levels);
 
 engine::Handle<Levels> Levels::Instance;
 
-void Levels::Awake() { ClaimSingleInstance(*this, Instance); }
+void Levels::Awake() {
+    ClaimSingleInstance(*this, Instance);
+}
 
 int Levels::IndexOf(const std::string& sceneName) const {
     auto it = std::find(scenes.begin(), scenes.end(), sceneName);

@@ -19,7 +19,9 @@ void LoaderController::DeclareMethods(engine::MethodTable<LoaderController>& m) 
     m("LoadScene", &LoaderController::LoadScene);
 }
 
-void LoaderController::Awake() { ClaimSingleInstance(*this, instance); }
+void LoaderController::Awake() {
+    ClaimSingleInstance(*this, instance);
+}
 
 void LoaderController::Start() {
     if (loadingScreen) loadingScreen->SetActive(false);

@@ -8,7 +8,7 @@ namespace fakeout {
 
 class ResetPlayCountButton : public engine::Component {
     ENGINE_COMPONENT(ResetPlayCountButton)
-  public:
+public:
     static void DeclareMethods(engine::MethodTable<ResetPlayCountButton>& m);
 
     // Only the triggers still active are found: one already entered in this visit keeps its count.

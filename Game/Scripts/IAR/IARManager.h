@@ -9,7 +9,7 @@ namespace fakeout {
 
 class IARManager : public engine::Component {
     ENGINE_COMPONENT(IARManager)
-  public:
+public:
     // The live manager; a manager brought by a later scene removes itself.
     static engine::Handle<IARManager> Instance;
 

@@ -33,7 +33,8 @@ void DoorController::Start() {
     if (auto* o = runtime().FindWithTag("CoinManager")) coinManager.Reset(o->GetComponent<CoinManager>());
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
     if (!interactButton)
-        if (auto* o = runtime().FindWithTag("InteractButton")) interactButton.Reset(o->GetComponent<InteractButton>());
+        if (auto* o = runtime().FindWithTag("InteractButton"))
+            interactButton.Reset(o->GetComponent<InteractButton>());
     player.Reset(runtime().FindWithTag("Player"));
     if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
 }

@@ -42,7 +42,9 @@ void CanvasInputController::Update() {
     if (rightLeftJump && rightActive && leftActive) OnUIJumpDown();
 }
 
-void CanvasInputController::ButtonVibrate() { PressVibrate(*this); }
+void CanvasInputController::ButtonVibrate() {
+    PressVibrate(*this);
+}
 
 void CanvasInputController::OnUILeftDown() {
     leftActive = true;

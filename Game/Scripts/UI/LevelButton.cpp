@@ -18,7 +18,8 @@ void LevelButton::OnLevelOpen() {
     if (SoundManager::Instance) SoundManager::Instance->PlaySFX(audioClip, nullptr, 1.0f);
     PressVibrate(*this);
     // Looked up at each press: the loader is long-lived, the button is not.
-    if (auto* o = runtime().FindWithTag("LoaderController")) loaderController.Reset(o->GetComponent<LoaderController>());
+    if (auto* o = runtime().FindWithTag("LoaderController"))
+        loaderController.Reset(o->GetComponent<LoaderController>());
     if (loaderController)
         loaderController->LoadScene(levelName);
     else

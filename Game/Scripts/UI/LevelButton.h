@@ -21,7 +21,9 @@ public:
         f("audioClip", audioClip);
         f("levelName", levelName);
     }
-    static void DeclareMethods(engine::MethodTable<LevelButton>& m) { m("OnLevelOpen", &LevelButton::OnLevelOpen); }
+    static void DeclareMethods(engine::MethodTable<LevelButton>& m) {
+        m("OnLevelOpen", &LevelButton::OnLevelOpen);
+    }
 
     void OnLevelOpen();
 

@@ -41,7 +41,8 @@ void LevelCreated::Start() {
 void LevelCreated::BuildButtons(const std::vector<std::string>& scenes) {
     auto* content = contentParent ? contentParent->GetComponent<engine::RectTransform>() : nullptr;
     if (!content || !levelButtonTemplate) {
-        log().Error("LevelCreated: \"contentParent\" (with a RectTransform) and \"levelButtonTemplate\" must be set");
+        log().Error(
+            "LevelCreated: \"contentParent\" (with a RectTransform) and \"levelButtonTemplate\" must be set");
         return;
     }
     const int n = static_cast<int>(scenes.size());
@@ -90,7 +91,8 @@ void LevelCreated::SetScrollPosition() {
     const float finished = static_cast<float>(completedLevels_.size());
     // A list no taller than its view has nothing to scroll: show its top.
     float v = 1;
-    if (contentHeight - viewHeight > 0) v = 1 - (spacingY * (finished - 1) + 30) / (contentHeight - viewHeight);
+    if (contentHeight - viewHeight > 0)
+        v = 1 - (spacingY * (finished - 1) + 30) / (contentHeight - viewHeight);
     scrollRect->SetVerticalNormalizedPosition(std::clamp(v, 0.0f, 1.0f));
 }
 

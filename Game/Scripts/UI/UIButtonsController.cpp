@@ -59,7 +59,8 @@ void UIButtonsController::Start() {
     player.Reset(runtime().FindWithTag("Player"));
     runtime().SetTimeScale(1);
     engine::App(runtime()).InitHaptics();
-    if (auto* o = runtime().FindWithTag("LoaderController")) loaderController.Reset(o->GetComponent<LoaderController>());
+    if (auto* o = runtime().FindWithTag("LoaderController"))
+        loaderController.Reset(o->GetComponent<LoaderController>());
     pausedPanel.Reset(HideTagged(runtime(), "PausedPanel"));
     gamePanel.Reset(runtime().FindWithTag("GamePanel"));
     resetPanel.Reset(HideTagged(runtime(), "ResetPanel"));
@@ -94,7 +95,8 @@ void UIButtonsController::LoadScene(const std::string& name) {
     if (loaderController) {
         loaderController->LoadScene(name);
     } else {
-        log().Error("UIButtonsController: no object tagged \"LoaderController\"; cannot load \"" + name + "\"");
+        log().Error("UIButtonsController: no object tagged \"LoaderController\"; cannot load \"" + name +
+                    "\"");
     }
 }
 
@@ -156,7 +158,8 @@ void UIButtonsController::OnMusicButton() {
 void UIButtonsController::OnVibrationButton() {
     ButtonVibrate();
     bool on = Toggle("VibrationOn") == 1;
-    SetFace(vibrationButtonImage.Get(), vibrationButtonSprite.Get(), on, vibrationOnSprite, vibrationOffSprite);
+    SetFace(vibrationButtonImage.Get(), vibrationButtonSprite.Get(), on, vibrationOnSprite,
+            vibrationOffSprite);
     ButtonVibrate();
 }
 

@@ -61,8 +61,8 @@ private:
     // Flips an on/off setting (missing counts as on) and saves; returns the new value.
     int Toggle(const char* key);
     void ShowFaces();
-    static void SetFace(engine::Image* image, engine::SpriteRenderer* renderer, bool on, const engine::Sprite& onSprite,
-                        const engine::Sprite& offSprite);
+    static void SetFace(engine::Image* image, engine::SpriteRenderer* renderer, bool on,
+                        const engine::Sprite& onSprite, const engine::Sprite& offSprite);
 
     engine::Handle<LoaderController> loaderController;
     engine::Handle<engine::GameObject> pausedPanel;

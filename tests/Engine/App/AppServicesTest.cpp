@@ -9,7 +9,7 @@ using fakeout::test::Harness;
 namespace {
 
 class AppServicesTest : public ::testing::Test {
-  protected:
+protected:
     AppServicesTest() {
         engine::EngineOptions o;
         o.headless = true;

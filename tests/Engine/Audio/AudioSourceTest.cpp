@@ -63,7 +63,7 @@ TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentCl
 // runtime with only the audio module, so that the module opens the device whatever the
 // harness installs.
 class AudioPlayback : public ::testing::TestWithParam<bool> {
-  protected:
+protected:
     AudioPlayback() {
         bool headless = GetParam();
         if (!headless) setenv("SDL_AUDIODRIVER", "dummy", 1);

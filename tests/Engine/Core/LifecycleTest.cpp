@@ -21,7 +21,8 @@ const char* kThreeObjects = R"([
 TEST(Lifecycle, SceneLoadWakesEveryObjectInFileOrderBeforeAnyStart) {
     Harness h;
     h.LoadText(SceneJson(kThreeObjects));
-    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable", "c1:Awake"}));
+    EXPECT_EQ(Lines(h.log()),
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable", "c1:Awake"}));
     h.log().Clear();
     h.Frames(1);
     EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"a:Start", "c:Start"}));
@@ -179,7 +180,8 @@ TEST(Lifecycle, TemplateInstancesTakeOverridesAndResolveInnerReferences) {
     EXPECT_EQ(pair->GetComponent<CoreTestRecorder>()->label, "overridden");
     engine::GameObject* follower = pair->FindChild("Follower");
     EXPECT_EQ(follower->tag(), "Player");
-    EXPECT_EQ(follower->GetComponent<CoreTestLink>()->target.Get(), follower) << "template-internal reference";
+    EXPECT_EQ(follower->GetComponent<CoreTestLink>()->target.Get(), follower)
+        << "template-internal reference";
     EXPECT_EQ(h.Find("Watcher")->GetComponent<CoreTestLink>()->target.Get(), follower);
 }
 

@@ -86,23 +86,29 @@ std::string Deep(int depth) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BadSceneData,
     ::testing::Values(
-        BadScene{"unknown component", SceneJson(R"([{"name": "Door", "components": [{"type": "NoSuchThing"}]}])"),
+        BadScene{"unknown component",
+                 SceneJson(R"([{"name": "Door", "components": [{"type": "NoSuchThing"}]}])"),
                  {"Broken.json", "\"Door\"", "NoSuchThing", "unknown component type"}},
         BadScene{"unknown field",
                  SceneJson(R"([{"name": "P", "children": [{"name": "Q", "components": [
                      {"type": "CoreTestRecorder", "speeed": 2}]}]}])"),
                  {"\"P/Q\"", "CoreTestRecorder", "\"speeed\"", "unknown field"}},
-        BadScene{"wrong kind", SceneJson(R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "number": "7"}]}])"),
+        BadScene{"wrong kind",
+                 SceneJson(R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "number": "7"}]}])"),
                  {"\"A\"", "CoreTestRecorder", "\"number\"", "whole number"}},
-        BadScene{"wrong kind in a vector",
-                 SceneJson(R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "where": [1, "x"]}]}])"),
-                 {"\"where\"", "expected a number"}},
-        BadScene{"dangling reference",
-                 SceneJson(R"([{"name": "L", "components": [{"type": "CoreTestLink", "target": "#nobody"}]}])"),
-                 {"\"L\"", "CoreTestLink", "\"target\"", "#nobody", "resolves to nothing"}},
-        BadScene{"reference to an object without the component",
-                 SceneJson(R"([{"name": "X", "id": "x"}, {"name": "L", "components": [{"type": "CoreTestLink", "recorder": "#x"}]}])"),
-                 {"\"recorder\"", "no component"}},
+        BadScene{
+            "wrong kind in a vector",
+            SceneJson(R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "where": [1, "x"]}]}])"),
+            {"\"where\"", "expected a number"}},
+        BadScene{
+            "dangling reference",
+            SceneJson(R"([{"name": "L", "components": [{"type": "CoreTestLink", "target": "#nobody"}]}])"),
+            {"\"L\"", "CoreTestLink", "\"target\"", "#nobody", "resolves to nothing"}},
+        BadScene{
+            "reference to an object without the component",
+            SceneJson(
+                R"([{"name": "X", "id": "x"}, {"name": "L", "components": [{"type": "CoreTestLink", "recorder": "#x"}]}])"),
+            {"\"recorder\"", "no component"}},
         BadScene{"bound method that does not exist",
                  SceneJson(R"([{"name": "X", "id": "x", "components": [{"type": "CoreTestRecorder"}]},
                      {"name": "L", "components": [{"type": "CoreTestLink", "onPoke": [
@@ -111,14 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"malformed JSON", "{\"objects\": [ {\"name\": }", {"Broken", "malformed JSON"}},
         BadScene{"too deep", Deep(200), {"nested deeper than 64"}},
         BadScene{"not an object list", R"({"objects": {"a": 1}})", {"\"objects\" must be a list"}},
-        BadScene{"unknown object member", SceneJson(R"([{"name": "A", "colour": 3}])"), {"\"A\"", "unknown member \"colour\""}},
-        BadScene{"missing template", SceneJson(R"([{"template": "Templates/Nope.json"}])"), {"Templates/Nope.json"}}),
+        BadScene{"unknown object member",
+                 SceneJson(R"([{"name": "A", "colour": 3}])"),
+                 {"\"A\"", "unknown member \"colour\""}},
+        BadScene{"missing template",
+                 SceneJson(R"([{"template": "Templates/Nope.json"}])"),
+                 {"Templates/Nope.json"}}),
     [](const auto& info) {
-                             std::string n = info.param.what;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+        std::string n = info.param.what;
+        for (char& ch : n)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
 
 TEST(Scenes, ReloadingTheActiveSceneStartsItFresh) {
     Harness h(CoreGame());
@@ -136,7 +146,8 @@ TEST(DataFolder, ReadsInsideAndRefusesPathsThatLeaveIt) {
     std::string text, error;
     EXPECT_TRUE(h.rt().data().ReadText("Texts/hello.txt", text, error)) << error;
     EXPECT_EQ(text, "hello\n");
-    for (const char* bad : {"../Scenes/First.json", "Texts/../../Scenes/First.json", "/etc/passwd", "..", ""}) {
+    for (const char* bad :
+         {"../Scenes/First.json", "Texts/../../Scenes/First.json", "/etc/passwd", "..", ""}) {
         EXPECT_FALSE(h.rt().data().ReadText(bad, text, error)) << bad;
     }
     auto req = h.rt().data().RequestText("Texts/hello.txt");

@@ -13,7 +13,7 @@ namespace inputtest {
 // Writes every action callback it gets as "Action:Phase(x,y)".
 class InputActionsRecorder : public engine::Component {
     ENGINE_COMPONENT(InputActionsRecorder)
-  public:
+public:
     std::vector<std::string> calls;
     int pauses = 0, resumes = 0;
     static void DeclareMethods(engine::MethodTable<InputActionsRecorder>& m) {
@@ -38,7 +38,7 @@ using engine::InputPhase;
 using Calls = std::vector<std::string>;
 
 class InputActions : public ::testing::Test {
-  protected:
+protected:
     InputActions() {
         engine::EngineOptions o;
         o.headless = true;

@@ -14,7 +14,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 class InputPointers : public ::testing::Test {
-  protected:
+protected:
     InputPointers() {
         engine::EngineOptions o;
         o.headless = true;

@@ -281,9 +281,10 @@ TEST(PhysicsBodies, ChildCollidersJoinTheBodyAndFollowScaleAndMirroring) {
 TEST(PhysicsBodies, CollidersFollowTheirNearestBodyAsBodiesComeAndGo) {
     Harness h;
     // The cart lists its collider before its rigid body: the collider waits for the body.
-    h.LoadText(Scene({kGround, R"({"name": "Cart", "position": [0, 0.52], "components": [
+    h.LoadText(
+        Scene({kGround, R"({"name": "Cart", "position": [0, 0.52], "components": [
                                     {"type": "BoxCollider2D"}, {"type": "Rigidbody2D"}]})",
-                      R"({"name": "Crate", "position": [3, 3], "components": [{"type": "BoxCollider2D"}]})"}));
+               R"({"name": "Crate", "position": [3, 3], "components": [{"type": "BoxCollider2D"}]})"}));
     h.Seconds(0.5);
     auto* cart = h.Find("Cart");
     auto* crate = h.Find("Crate");

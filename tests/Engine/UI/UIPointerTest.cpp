@@ -13,7 +13,7 @@ namespace uitest {
 // Collects the notes that buttons, triggers and drags send it.
 class UIPointerRecorder : public engine::Component {
     ENGINE_COMPONENT(UIPointerRecorder)
-  public:
+public:
     std::vector<std::string> notes;
     static void DeclareMethods(engine::MethodTable<UIPointerRecorder>& m) {
         m("Note", &UIPointerRecorder::Note);
@@ -25,7 +25,7 @@ ENGINE_REGISTER_COMPONENT(UIPointerRecorder);
 // Records drag events with their movement.
 class UIPointerDragProbe : public engine::Component, public engine::DragHandler {
     ENGINE_COMPONENT(UIPointerDragProbe)
-  public:
+public:
     std::vector<std::string> events;
     engine::Vec2 moved{};
     void OnBeginDrag(const engine::PointerEvent&) override { events.push_back("begin"); }
@@ -86,7 +86,7 @@ std::string TriggerJson(const std::string& name, float size, Vec2 offset) {
 }
 
 class UIPointer : public ::testing::Test {
-  protected:
+protected:
     UIPointer() { InstallPresentationModules(h.rt()); }
     std::vector<std::string>& notes() { return h.Get<uitest::UIPointerRecorder>("Recorder")->notes; }
     void Touch(int finger, Vec2 p, TouchPhase phase) {

@@ -151,7 +151,7 @@ struct Box {
         return n;
     }
 
-  private:
+private:
     Harness& h_;
 };
 

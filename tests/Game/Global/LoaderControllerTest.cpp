@@ -5,8 +5,8 @@
 #include "Global/LoaderController.h"
 #include "Support/Harness.h"
 
-using fakeout::LoaderController;
 using fakeout::Levels;
+using fakeout::LoaderController;
 using fakeout::test::Harness;
 using fakeout::test::HarnessOptions;
 

@@ -17,17 +17,20 @@ namespace {
 
 // A floor, the character at x = 0 and a door at x = doorX; the panels and services a door needs.
 std::string DoorLevel(float doorX, bool interactive, const std::string& moreDoors = "") {
-    std::string door = R"({"name": "Door", "tag": "Door", "position": [)" + Num(doorX) + R"(, 1], "components": [
+    std::string door = R"({"name": "Door", "tag": "Door", "position": [)" + Num(doorX) +
+                       R"(, 1], "components": [
         {"type": "BoxCollider2D", "size": [1, 2], "isTrigger": true},
         {"type": "Animator", "controller": "Animations/Door.json"},
-        {"type": "DoorController", "iteractableActive": )" + std::string(interactive ? "true" : "false") +
+        {"type": "DoorController", "iteractableActive": )" +
+                       std::string(interactive ? "true" : "false") +
                        R"(, "audioClip": "Sounds/door.wav", "winAudioClip": "Sounds/win.wav"}]})";
     std::string ui = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "GamePanel", "tag": "GamePanel", "components": [{"type": "RectTransform"}]},
         {"name": "NextLevelPanel", "tag": "NextLevelPanel", "components": [{"type": "RectTransform"}]},
         {"name": "InteractButton", "tag": "InteractButton", "components": [{"type": "InteractButton", "button": "#ib"}],
          "children": [{"name": "Interact Face", "id": "ib", "components": [{"type": "RectTransform"}]}]}]})";
-    std::string coins = R"({"name": "CoinManager", "tag": "CoinManager", "components": [{"type": "CoinManager"}]})";
+    std::string coins =
+        R"({"name": "CoinManager", "tag": "CoinManager", "components": [{"type": "CoinManager"}]})";
     return Scene({Services(), Floor("Floor", -10, 20), Player(0, 0), door, ui, coins, moreDoors});
 }
 
@@ -46,7 +49,9 @@ Level Make(Harness& h, float doorX, bool interactive) {
     return l;
 }
 
-void PressInteract(Harness& h) { engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Started, {1, 0}); }
+void PressInteract(Harness& h) {
+    engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Started, {1, 0});
+}
 
 TEST(Door, StartHidesTheNextLevelPanelAndTheInteractButton) {
     Harness h;

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "Engine/Render/RenderModule.h"
-#include "Game/Scenes/ScreenshotCheck.h"
 #include "Game/Player/PlayerScenes.h"
+#include "Game/Scenes/ScreenshotCheck.h"
 
 using fakeout::test::Harness;
 using fakeout::test::scenes::RunUntil;
@@ -18,7 +18,6 @@ std::string OutDir() {
     if (const char* d = std::getenv("FAKEOUT_SCREENSHOT_DIR"); d && *d) return d;
     return fakeout::test::MakeTempDir("shots");
 }
-
 
 TEST(MenuScreenshots, StartPageAndLevelList) {
     Harness h;

@@ -33,7 +33,8 @@ struct Rig {
 Rig Make(Harness& h, bool trick) {
     h.LoadText(Controls(trick));
     h.Frames(1);
-    return {h.Find("Canvas")->GetComponent<CanvasInputController>(), h.Find("Inputs")->GetComponent<PlayerInputs>()};
+    return {h.Find("Canvas")->GetComponent<CanvasInputController>(),
+            h.Find("Inputs")->GetComponent<PlayerInputs>()};
 }
 
 TEST(CanvasInput, TheLastArrowPressedWinsAndReleasingEitherStops) {

@@ -16,7 +16,8 @@ namespace {
 
 std::string LevelSelect(const std::string& scenes, float viewHeight = 600) {
     return SceneJson(R"([
-      {"name": "LevelList", "tag": "Levels", "components": [{"type": "Levels", "scenes": )" + scenes + R"(}]},
+      {"name": "LevelList", "tag": "Levels", "components": [{"type": "Levels", "scenes": )" +
+                     scenes + R"(}]},
       {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Template", "id": "tmpl", "active": false, "components": [
            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "sizeDelta": [400, 160]},
@@ -26,7 +27,8 @@ std::string LevelSelect(const std::string& scenes, float viewHeight = 600) {
            {"name": "StarText", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
            {"name": "Safety Strip", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
         {"name": "View", "id": "view", "components": [
-           {"type": "RectTransform", "sizeDelta": [600, )" + std::to_string(viewHeight) + R"(]},
+           {"type": "RectTransform", "sizeDelta": [600, )" +
+                     std::to_string(viewHeight) + R"(]},
            {"type": "ScrollRect", "content": "#content", "viewport": "#view"}],
          "children": [{"name": "Content", "id": "content", "components": [
            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1]}]}]},
@@ -52,7 +54,8 @@ std::vector<Row> Rows(Harness& h) {
         engine::GameObject* b = content->GetChild(i);
         rows.push_back({b->FindChild("LevelText")->GetComponent<engine::Text>()->text,
                         b->FindChild("StarText")->GetComponent<engine::Text>()->text,
-                        b->GetComponent<engine::Image>()->color, b->GetComponent<engine::Button>()->interactable,
+                        b->GetComponent<engine::Image>()->color,
+                        b->GetComponent<engine::Button>()->interactable,
                         b->GetComponent<engine::RectTransform>()->anchoredPosition.y,
                         b->GetComponent<LevelButton>()->levelName});
     }
@@ -68,9 +71,10 @@ TEST(LevelSelection, StarsColoursLocksAndPositionsFollowProgress) {
     h.Frames(1);
     auto rows = Rows(h);
     ASSERT_EQ(rows.size(), 6u);
-    const engine::Color green = LevelCreated::kFinished, yellow = LevelCreated::kNext, grey = LevelCreated::kLocked;
+    const engine::Color green = LevelCreated::kFinished, yellow = LevelCreated::kNext,
+                        grey = LevelCreated::kLocked;
     const std::vector<std::tuple<const char*, const char*, engine::Color, bool>> expected = {
-        {"001", "★★★", green, true}, {"002", "", green, true}, {"003", "", grey, false},
+        {"001", "★★★", green, true}, {"002", "", green, true},  {"003", "", grey, false},
         {"004", "", yellow, true},   {"005", "★", green, true}, {"006", "", grey, false}};
     for (size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i + 1);
@@ -84,7 +88,8 @@ TEST(LevelSelection, StarsColoursLocksAndPositionsFollowProgress) {
     auto* content = h.Find("Content")->GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(content->sizeDelta.y, 200 * 6 + 60);
     // v = 1 - (200 * (3 - 1) + 30) / (1260 - 600)
-    EXPECT_NEAR(h.Find("View")->GetComponent<engine::ScrollRect>()->verticalNormalizedPosition, 1 - 430.0 / 660.0, 1e-4);
+    EXPECT_NEAR(h.Find("View")->GetComponent<engine::ScrollRect>()->verticalNormalizedPosition,
+                1 - 430.0 / 660.0, 1e-4);
     EXPECT_EQ(h.Find("Builder")->GetComponent<LevelCreated>()->totalLevels(), 6);
 }
 

@@ -51,12 +51,15 @@ Menu Open(Harness& h, bool withClick = true) {
     h.LoadText(SceneJson(scene));
     h.Frames(1);
     auto* canvas = h.Tagged("Canvas");
-    return {canvas->GetComponent<UIButtonsController>(), canvas->FindChild("Sound")->GetComponent<engine::Image>(),
+    return {canvas->GetComponent<UIButtonsController>(),
+            canvas->FindChild("Sound")->GetComponent<engine::Image>(),
             canvas->FindChild("Music")->GetComponent<engine::Image>(),
             canvas->FindChild("Vibration")->GetComponent<engine::Image>()};
 }
 
-size_t Pulses(Harness& h) { return engine::App(h.rt()).pulses().size(); }
+size_t Pulses(Harness& h) {
+    return engine::App(h.rt()).pulses().size();
+}
 
 TEST(UIButtons, StartHidesThePanelsAndShowsTheStoredFaces) {
     Harness h;
@@ -106,8 +109,10 @@ TEST_P(UIButtonsToggle, FlipsSavesAndSwapsTheFace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, UIButtonsToggle,
-    ::testing::Values(ToggleCase{"SoundOn", -1, 0, "shape:rect", 1}, ToggleCase{"SoundOn", 0, 1, "shape:circle", 1},
-                      ToggleCase{"MusicOn", 1, 0, "shape:rect", 1}, ToggleCase{"MusicOn", 5, 1, "shape:circle", 1},
+    ::testing::Values(ToggleCase{"SoundOn", -1, 0, "shape:rect", 1},
+                      ToggleCase{"SoundOn", 0, 1, "shape:circle", 1},
+                      ToggleCase{"MusicOn", 1, 0, "shape:rect", 1},
+                      ToggleCase{"MusicOn", 5, 1, "shape:circle", 1},
                       // Vibration pulses once: before the change when switching off, after it when on.
                       ToggleCase{"VibrationOn", -1, 0, "shape:rect", 1},
                       ToggleCase{"VibrationOn", 0, 1, "shape:circle", 1}),
@@ -167,18 +172,18 @@ TEST_P(UIButtonsNext, LoadsTheLevelAfterTheCurrentOne) {
     h.Tagged("Levels")->GetComponent<fakeout::Levels>()->scenes = c.scenes;
     m.ui->OnNextLevelButton();
     EXPECT_TRUE(h.log().Contains(std::string("\"") + c.loads + "\"", engine::LogLevel::Error)) << c.what;
-    EXPECT_EQ(h.log().Contains("Yüklenen Sahne = " + std::string(c.loads), engine::LogLevel::Info), c.logs) << c.what;
+    EXPECT_EQ(h.log().Contains("Yüklenen Sahne = " + std::string(c.loads), engine::LogLevel::Info), c.logs)
+        << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UIButtonsNext,
-    ::testing::Values(NextCase{"missing key", {"A1", "A2", "A3"}, nullptr, "A2", true},
-                      NextCase{"middle", {"A1", "A2", "A3"}, "A2", "A3", true},
-                      NextCase{"last", {"A1", "A2", "A3"}, "A3", "StartPage", false},
-                      NextCase{"unknown", {"A1", "A2", "A3"}, "Zed", "A1", true},
-                      NextCase{"twice", {"A1", "A2", "A1", "A3"}, "A1", "A2", true},
-                      NextCase{"empty list", {}, "A1", "StartPage", false}),
-    [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Table, UIButtonsNext,
+                         ::testing::Values(NextCase{"missing key", {"A1", "A2", "A3"}, nullptr, "A2", true},
+                                           NextCase{"middle", {"A1", "A2", "A3"}, "A2", "A3", true},
+                                           NextCase{"last", {"A1", "A2", "A3"}, "A3", "StartPage", false},
+                                           NextCase{"unknown", {"A1", "A2", "A3"}, "Zed", "A1", true},
+                                           NextCase{"twice", {"A1", "A2", "A1", "A3"}, "A1", "A2", true},
+                                           NextCase{"empty list", {}, "A1", "StartPage", false}),
+                         [](const auto& info) {
                              std::string n = info.param.what;
                              for (char& ch : n)
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
