@@ -18,11 +18,6 @@ using namespace fakeout::test::scenes;
 
 namespace {
 
-engine::Vec2 UiCentre(Harness& h, const std::string& name) {
-    auto r = h.Find(name)->GetComponent<engine::RectTransform>()->CanvasRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-}
-
 TEST(StandStillLevel, ScriptedRunTakesTheRevealedDoorAfterTryingTheFakePause) {
     Harness h;
     ASSERT_TRUE(h.Load("Boot"));

@@ -11,6 +11,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/UI/UI.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Player/IsGroundedController.h"
 #include "Game/Scripts/Player/PlayerGlobalController.h"
@@ -142,6 +143,19 @@ bool RunUntil(Harness& h, double seconds, F&& condition) {
         h.Frames(1);
     }
     return condition();
+}
+
+// Centre of a UI element in screen pixels, where a finger would press it.
+inline engine::Vec2 UiCentre(Harness& h, const std::string& name) {
+    auto r = h.Find(name)->GetComponent<engine::RectTransform>()->CanvasRect();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
+// As in the game: the first scene's long-lived managers, then the level.
+inline bool OpenLevel(Harness& h, const std::string& level) {
+    if (!h.Load("Boot")) return false;
+    h.Seconds(0.3);
+    return h.Load(level);
 }
 
 }  // namespace fakeout::test::scenes

@@ -27,9 +27,7 @@ class LevelRun : public ::testing::TestWithParam<LevelPlan> {};
 TEST_P(LevelRun, ReachesTheDoorAlive) {
     const LevelPlan& run = GetParam();
     Harness h;
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
-    ASSERT_TRUE(h.Load(run.level));
+    ASSERT_TRUE(OpenLevel(h, run.level));
     h.Frames(3);
     Character hero(h);
     if (run.holdRight) hero.Hold(1);
@@ -76,32 +74,25 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelRun,
 
 namespace {
 
-engine::Vec2 Centre(Harness& h, const std::string& name) {
-    auto r = h.Find(name)->GetComponent<engine::RectTransform>()->CanvasRect();
-    return {r.x + r.w / 2, r.y + r.h / 2};
-}
-
 // The on-screen arrows and jump button work with two fingers at once, as on a phone.
 TEST(OnScreenControls, TwoFingersRunAndJump) {
     Harness h;
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
-    ASSERT_TRUE(h.Load("L1"));
+    ASSERT_TRUE(OpenLevel(h, "L1"));
     h.Frames(3);
     Character hero(h);
     const float x0 = hero.position().x;
-    engine::Input(h.rt()).InjectTouch(1, Centre(h, "RightButton"), engine::TouchPhase::Began);
+    engine::Input(h.rt()).InjectTouch(1, UiCentre(h, "RightButton"), engine::TouchPhase::Began);
     h.Seconds(0.5);
     EXPECT_FLOAT_EQ(hero.inputs()->MoveInput(), 1.0f);
     EXPECT_GT(hero.position().x, x0 + 1);
     const float y0 = hero.position().y;
-    engine::Input(h.rt()).InjectTouch(2, Centre(h, "JumpButton"), engine::TouchPhase::Began);
+    engine::Input(h.rt()).InjectTouch(2, UiCentre(h, "JumpButton"), engine::TouchPhase::Began);
     h.Frames(1);
-    engine::Input(h.rt()).InjectTouch(2, Centre(h, "JumpButton"), engine::TouchPhase::Ended);
+    engine::Input(h.rt()).InjectTouch(2, UiCentre(h, "JumpButton"), engine::TouchPhase::Ended);
     h.Seconds(0.2);
     EXPECT_GT(hero.position().y, y0 + 0.3) << "jumped while still running";
     EXPECT_FLOAT_EQ(hero.inputs()->MoveInput(), 1.0f) << "the first finger still holds the arrow";
-    engine::Input(h.rt()).InjectTouch(1, Centre(h, "RightButton"), engine::TouchPhase::Ended);
+    engine::Input(h.rt()).InjectTouch(1, UiCentre(h, "RightButton"), engine::TouchPhase::Ended);
     h.Frames(2);
     EXPECT_FLOAT_EQ(hero.inputs()->MoveInput(), 0.0f);
     EXPECT_FALSE(h.Find("InteractFace")) << "the interact button is hidden away from doors";
@@ -113,9 +104,7 @@ namespace {
 
 TEST(HeldInput, ARunKeyHeldThroughASceneChangeKeepsRunning) {
     Harness h;
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
-    ASSERT_TRUE(h.Load("L1"));
+    ASSERT_TRUE(OpenLevel(h, "L1"));
     Character hero(h);
     hero.Hold(1);
     h.Seconds(0.3);
