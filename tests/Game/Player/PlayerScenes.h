@@ -152,7 +152,7 @@ inline engine::Vec2 UiCentre(Harness& h, const std::string& name) {
 }
 
 // As in the game: the first scene's long-lived managers, then the level.
-inline bool OpenLevel(Harness& h, const std::string& level) {
+inline bool OpenLevelAfterBoot(Harness& h, const std::string& level) {
     if (!h.Load("Boot")) return false;
     h.Seconds(0.3);
     return h.Load(level);

@@ -27,7 +27,7 @@ class LevelRun : public ::testing::TestWithParam<LevelPlan> {};
 TEST_P(LevelRun, ReachesTheDoorAlive) {
     const LevelPlan& run = GetParam();
     Harness h;
-    ASSERT_TRUE(OpenLevel(h, run.level));
+    ASSERT_TRUE(OpenLevelAfterBoot(h, run.level));
     h.Frames(3);
     Character hero(h);
     if (run.holdRight) hero.Hold(1);
@@ -77,7 +77,7 @@ namespace {
 // The on-screen arrows and jump button work with two fingers at once, as on a phone.
 TEST(OnScreenControls, TwoFingersRunAndJump) {
     Harness h;
-    ASSERT_TRUE(OpenLevel(h, "L1"));
+    ASSERT_TRUE(OpenLevelAfterBoot(h, "L1"));
     h.Frames(3);
     Character hero(h);
     const float x0 = hero.position().x;
@@ -104,7 +104,7 @@ namespace {
 
 TEST(HeldInput, ARunKeyHeldThroughASceneChangeKeepsRunning) {
     Harness h;
-    ASSERT_TRUE(OpenLevel(h, "L1"));
+    ASSERT_TRUE(OpenLevelAfterBoot(h, "L1"));
     Character hero(h);
     hero.Hold(1);
     h.Seconds(0.3);
