@@ -20,6 +20,23 @@ void SwitchOver(const engine::Handle<engine::GameObject>& object, bool value) {
         o->SetActive(value);
 }
 
+engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine::Sprite sprite, float seconds,
+                            engine::Sprite after) {
+    if (sign) sign->sprite = sprite;
+    co_await engine::WaitForSeconds(seconds);
+    if (sign) sign->sprite = after;
+}
+
+void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
+                  const engine::Handle<engine::GameObject>& activeObject,
+                  const engine::Handle<engine::GameObject>& deactiveObject) {
+    puzzle.log().Info("Gizli eylem tetiklendi!");
+    // The sign stays off for good; later steps only change the hidden sprite.
+    if (sign) sign->SetEnabled(false);
+    SwitchOver(activeObject, false);
+    SwitchOver(deactiveObject, true);
+}
+
 void ButtonComboSequence::Fields(engine::FieldVisitor& f) {
     f("comboSequence", comboSequence);
     f("emptySprite", emptySprite);
@@ -88,21 +105,11 @@ void ButtonComboSequence::ResetCombo() {
 void ButtonComboSequence::ShowFeedbackSprite(const engine::Sprite& sprite) {
     if (!spriteRenderer) return;
     if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(FeedbackRoutine(sprite));
-}
-
-engine::Routine ButtonComboSequence::FeedbackRoutine(engine::Sprite sprite) {
-    if (spriteRenderer) spriteRenderer->sprite = sprite;
-    co_await engine::WaitForSeconds(feedbackDuration);
-    if (spriteRenderer) spriteRenderer->sprite = emptySprite;
+    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
 }
 
 void ButtonComboSequence::TriggerAction() {
-    log().Info("Gizli eylem tetiklendi!");
-    // The sign stays off for good; later steps only change the hidden sprite.
-    if (spriteRenderer) spriteRenderer->SetEnabled(false);
-    SwitchOver(activeObject, false);
-    SwitchOver(deactiveObject, true);
+    RevealHidden(*this, spriteRenderer, activeObject, deactiveObject);
 }
 
 }  // namespace fakeout

@@ -23,6 +23,15 @@ class ButtonController;
 // An absent or destroyed object is left alone.
 void SwitchOver(const engine::Handle<engine::GameObject>& object, bool value);
 
+// What both sequence puzzles share. The step feedback: the sign shows `sprite` for `seconds` of
+// game time, then `after`.
+engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine::Sprite sprite, float seconds,
+                            engine::Sprite after);
+// A solved sequence: its sign goes off for good and the linked objects switch over.
+void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
+                  const engine::Handle<engine::GameObject>& activeObject,
+                  const engine::Handle<engine::GameObject>& deactiveObject);
+
 class ButtonComboSequence : public engine::Component {
     ENGINE_COMPONENT(ButtonComboSequence)
 public:
@@ -46,7 +55,6 @@ public:
 
 private:
     void ShowFeedbackSprite(const engine::Sprite& sprite);
-    engine::Routine FeedbackRoutine(engine::Sprite sprite);
     void TriggerAction();
     void ResetCombo();
     bool IsUsed(const ButtonController* button) const;

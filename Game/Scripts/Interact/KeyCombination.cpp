@@ -89,20 +89,11 @@ void KeyCombination::Update() {
 void KeyCombination::ShowFeedbackSprite(const engine::Sprite& sprite) {
     if (!spriteRenderer) return;
     if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(FeedbackRoutine(sprite));
-}
-
-engine::Routine KeyCombination::FeedbackRoutine(engine::Sprite sprite) {
-    if (spriteRenderer) spriteRenderer->sprite = sprite;
-    co_await engine::WaitForSeconds(feedbackDuration);
-    if (spriteRenderer) spriteRenderer->sprite = emptySprite;
+    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
 }
 
 void KeyCombination::TriggerAction() {
-    log().Info("Gizli eylem tetiklendi!");
-    if (spriteRenderer) spriteRenderer->SetEnabled(false);
-    SwitchOver(activeObject, false);
-    SwitchOver(deactiveObject, true);
+    RevealHidden(*this, spriteRenderer, activeObject, deactiveObject);
 }
 
 }  // namespace fakeout

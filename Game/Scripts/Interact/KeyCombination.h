@@ -44,7 +44,6 @@ public:
 
 private:
     void ShowFeedbackSprite(const engine::Sprite& sprite);
-    engine::Routine FeedbackRoutine(engine::Sprite sprite);
     void TriggerAction();
     bool IsInputMatch(InputType expected) const;
     bool DidAnyNewInputOccur() const;
