@@ -6,6 +6,7 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
+#include "Interact/WaypointTravel.h"
 
 namespace fakeout {
 
@@ -46,49 +47,15 @@ void MovePlatform::Update() {
 }
 
 bool MovePlatform::Move() {
-    engine::GameObject* holder = moveTargetDots.Get();
-    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
-    if (count < 2) {
-        if (!setupLogged)
-            log().Error("MovePlatform on \"" + gameObject()->Path() +
-                        "\": moveTargetDots needs at least two waypoints; the platform stays put");
-        setupLogged = true;
-        return false;
-    }
-    // Waypoints removed at run time must not leave the index pointing past the end.
-    if (activeDot < 0 || activeDot >= count) activeDot = 0;
-    const engine::Vec3 dot = holder->GetChild(static_cast<size_t>(activeDot))->transform().position();
-    const engine::Vec3 target{dot.x, dot.y, transform().position().z};
     engine::Handle<MovePlatform> self(this);
-    engine::Tween::Move(*gameObject(), target, speed)
-        .SetSpeedBased()
-        .SetDelay(dotDelayTime)
-        .SetEase(ease)
-        .OnComplete([self] {
-            if (self) self->Arrive();
-        });
-    return true;
+    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, setupLogged,
+                            "platform", [self] {
+                                if (self) self->Arrive();
+                            });
 }
 
 void MovePlatform::Arrive() {
-    engine::GameObject* holder = moveTargetDots.Get();
-    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
-    activeDot += reverse ? -1 : 1;
-    if (activeDot >= count || activeDot < 0) {
-        switch (rotationType) {
-            case RotationType::Loop:
-                activeDot = 0;
-                break;
-            case RotationType::Teleportation:
-                if (count > 0) transform().SetPosition(holder->GetChild(0)->transform().position());
-                activeDot = 1;
-                break;
-            case RotationType::StartEnd:
-                reverse = !reverse;
-                activeDot = reverse ? count - 2 : 1;
-                break;
-        }
-    }
+    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, static_cast<WaypointMode>(rotationType));
     moveActive = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Runtime.h"
 #include "Global/SoundManager.h"
+#include "Interact/WaypointTravel.h"
 
 namespace fakeout {
 
@@ -37,50 +38,17 @@ engine::Routine MoveScript::StartDelay() {
 }
 
 bool MoveScript::Move() {
-    engine::GameObject* holder = moveTargetDots.Get();
-    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
-    if (count < 2) {
-        if (!setupLogged)
-            log().Error("MoveScript on \"" + gameObject()->Path() +
-                        "\": moveTargetDots needs at least two waypoints; the object stays put");
-        setupLogged = true;
-        return false;
-    }
-    if (activeDot < 0 || activeDot >= count) activeDot = 0;
-    const engine::Vec3 dot = holder->GetChild(static_cast<size_t>(activeDot))->transform().position();
-    const engine::Vec3 target{dot.x, dot.y, transform().position().z};
     engine::Handle<MoveScript> self(this);
-    engine::Tween::Move(*gameObject(), target, speed)
-        .SetSpeedBased()
-        .SetDelay(dotDelayTime)
-        .SetEase(ease)
-        .OnComplete([self] {
-            if (self) self->Arrive();
-        });
-    return true;
+    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, setupLogged,
+                            "object", [self] {
+                                if (self) self->Arrive();
+                            });
 }
 
 void MoveScript::Arrive() {
     if (audioClipMove && SoundManager::Instance)
         SoundManager::Instance->PlaySFX(audioClipMove, &transform(), 1.0f);
-    engine::GameObject* holder = moveTargetDots.Get();
-    const int count = holder ? static_cast<int>(holder->childCount()) : 0;
-    activeDot += reverse ? -1 : 1;
-    if (activeDot >= count || activeDot < 0) {
-        switch (rotationType) {
-            case RotationType::Loop:
-                activeDot = 0;
-                break;
-            case RotationType::Teleportation:
-                if (count > 0) transform().SetPosition(holder->GetChild(0)->transform().position());
-                activeDot = 1;
-                break;
-            case RotationType::StartEnd:
-                reverse = !reverse;
-                activeDot = reverse ? count - 2 : 1;
-                break;
-        }
-    }
+    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, static_cast<WaypointMode>(rotationType));
     moveActive = false;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// What the waypoint movers (the platform and the plain mover) share: one leg of travel to the
+// current waypoint, and the choice of the next one by the travel mode.
+
+#include <functional>
+
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Tween/Tween.h"
+
+namespace fakeout {
+
+// The travel modes, numbered as both movers number them in scene data.
+enum class WaypointMode { Loop = 0, StartEnd = 1, Teleportation = 2 };
+
+struct WaypointLeg {
+    engine::GameObject* dots;  // the waypoints are its children, in order
+    float speed;
+    float delay;
+    engine::Ease ease;
+};
+
+// Starts the speed-based tween to waypoint `activeDot` (a stale index wraps to 0) and calls
+// `arrive` when it ends. False, with one error naming `what`, when there are fewer than two.
+bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, bool& setupLogged,
+                      const char* what, std::function<void()> arrive);
+
+// After a leg: steps `activeDot` on, and at either end applies the travel mode (wrap, turn
+// back, or jump to waypoint 0).
+void NextWaypoint(engine::Component& mover, engine::GameObject* dots, int& activeDot, bool& reverse,
+                  WaypointMode mode);
+
+}  // namespace fakeout
