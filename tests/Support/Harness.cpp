@@ -16,6 +16,10 @@ std::string GameDir() {
     return FAKEOUT_SOURCE_GAME_DIR;
 }
 
+std::string TestDataDir() {
+    return FAKEOUT_TEST_DATA_DIR;
+}
+
 std::string MakeTempDir(const std::string& prefix) {
     static std::atomic<int> counter{0};
     fs::path p = fs::temp_directory_path() /

@@ -55,6 +55,8 @@ private:
 // A scene with the given objects array body: Scene(R"([{"name": "A"}])").
 std::string SceneJson(const std::string& objects);
 std::string GameDir();
+// The tests' own data folder (tests/Data).
+std::string TestDataDir();
 std::string MakeTempDir(const std::string& prefix);
 
 }  // namespace fakeout::test

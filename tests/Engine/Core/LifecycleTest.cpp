@@ -137,7 +137,7 @@ TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
 
 TEST(Lifecycle, LongLivedObjectsSurviveSceneLoadsAndAreFound) {
     fakeout::test::HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     Harness h(o);
     ASSERT_TRUE(h.Load("First"));
     engine::GameObject* keeper = h.Find("Keeper");
@@ -150,7 +150,7 @@ TEST(Lifecycle, LongLivedObjectsSurviveSceneLoadsAndAreFound) {
 
 TEST(Lifecycle, SceneChangeDestroysOldObjectsBeforeWakingNewOnes) {
     fakeout::test::HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     Harness h(o);
     ASSERT_TRUE(h.Load("First"));
     h.Frames(1);
@@ -170,7 +170,7 @@ TEST(Lifecycle, SceneChangeDestroysOldObjectsBeforeWakingNewOnes) {
 
 TEST(Lifecycle, TemplateInstancesTakeOverridesAndResolveInnerReferences) {
     fakeout::test::HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     Harness h(o);
     ASSERT_TRUE(h.Load("WithTemplate"));
     engine::GameObject* pair = h.Find("Pair A");
@@ -224,7 +224,7 @@ ENGINE_REGISTER_COMPONENT(CoreTestLastWord);
 
 TEST(Lifecycle, ObjectsMadeWhileASceneGoesGoWithIt) {
     fakeout::test::HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     Harness h(o);
     h.LoadText(SceneJson(R"([{"name": "Speaker", "components": [{"type": "CoreTestLastWord"}]}])"));
     h.Frames(1);

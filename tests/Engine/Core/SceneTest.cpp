@@ -14,7 +14,7 @@ namespace {
 
 HarnessOptions CoreGame() {
     HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     return o;
 }
 

@@ -24,7 +24,7 @@ ENGINE_REGISTER_COMPONENT(LoaderTestTimeScaleKeeper);
 
 HarnessOptions LoaderGame() {
     HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/LoaderGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/LoaderGame";
     return o;
 }
 

@@ -163,7 +163,7 @@ TEST_P(UIButtonsNext, LoadsTheLevelAfterTheCurrentOne) {
     const NextCase& c = GetParam();
     // A game folder without these scenes: the loader refuses each name it is given and logs it.
     fakeout::test::HarnessOptions o;
-    o.gameDir = std::string(FAKEOUT_TEST_DATA_DIR) + "/CoreGame";
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
     Harness h(o);
     Menu m = Open(h, false);
     // The fixture's character driver records the test scene as the current level; replace it.
