@@ -136,6 +136,11 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
     if (software_ && m.b == 0 && m.c == 0)
         for (auto& c : corners) c = {std::round(c.x), std::round(c.y)};
     const SDL_FPoint uvs[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
+    if (record_) {
+        PaintedQuad q{{}, texture, uv, color};
+        for (int i = 0; i < 4; ++i) q.corners[i] = {corners[i].x, corners[i].y};
+        record_->push_back(q);
+    }
     int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, color, uvs[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);

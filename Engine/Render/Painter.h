@@ -32,6 +32,15 @@ struct UvRect {
 
 SDL_Color ToSdlColor(Color c);
 
+// A quad as handed to SDL, in output pixels, so that a frame's draw list can be replayed
+// with bare SDL calls (the render benchmark's floor).
+struct PaintedQuad {
+    SDL_FPoint corners[4]{};         // at the texture's top-left, top-right, bottom-right, bottom-left
+    SDL_Texture* texture = nullptr;  // nullptr: flat colour
+    UvRect uv;
+    SDL_Color color{};
+};
+
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -59,6 +68,9 @@ public:
     // The smooth radial falloff of a point light: white, alpha 1 in the centre to 0 at the rim.
     SDL_Texture* LightTexture();
     int trianglesDrawn() const { return triangles_; }
+    // Appends every later quad to `list` (nullptr stops).
+    void RecordInto(std::vector<PaintedQuad>* list) { record_ = list; }
+    std::vector<PaintedQuad>* recording() const { return record_; }
     void ResetStats() { triangles_ = 0; }
 
 private:
@@ -84,6 +96,7 @@ private:
     uint64_t frame_ = 0;
     SDL_Texture* light_ = nullptr;
     int triangles_ = 0;
+    std::vector<PaintedQuad>* record_ = nullptr;
 };
 
 }  // namespace engine

@@ -104,6 +104,7 @@ struct RenderModule::Impl {
     std::set<std::string> reported;  // problems already logged, across context rebuilds
     std::unique_ptr<RenderContext> context;
     bool warnedNoCamera = false;
+    std::vector<PaintedQuad>* record = nullptr;
 
     // Frame state.
     SDL_Rect viewport{};
@@ -261,6 +262,8 @@ public:
         SDL_Renderer* r = p_.renderer();
         p_.Flush();
         if (SDL_SetRenderTarget(r, ctx_.lightMap) != 0) return;
+        std::vector<PaintedQuad>* recording = p_.recording();
+        p_.RecordInto(nullptr);
         SDL_Color a = ToSdlColor(ambient);
         SDL_SetRenderDrawColor(r, a.r, a.g, a.b, 255);
         SDL_RenderClear(r);
@@ -283,6 +286,7 @@ public:
             p_.Flush();
         }
         SDL_SetRenderTarget(r, nullptr);
+        p_.RecordInto(recording);
         // Multiplying the world by the light map: black where no light reaches.
         SDL_SetTextureBlendMode(ctx_.lightMap, SDL_BLENDMODE_MOD);
         SDL_RenderCopy(r, ctx_.lightMap, nullptr, &view_);
@@ -380,6 +384,14 @@ TextCache* RenderModule::texts() {
     return EnsureContext() ? &impl_->context->texts : nullptr;
 }
 
+SDL_Renderer* RenderModule::sdlRenderer() {
+    return EnsureContext() ? impl_->window->renderer() : nullptr;
+}
+
+void RenderModule::RecordQuadsInto(std::vector<PaintedQuad>* list) {
+    impl_->record = list;
+}
+
 void RenderModule::DrawFrame() {
     Impl& im = *impl_;
     if (!EnsureContext()) return;
@@ -425,6 +437,7 @@ void RenderModule::DrawFrame() {
     stats_ = {};
     stats_.lights = static_cast<int>(im.lights.size());
     ctx.painter.ResetStats();
+    ctx.painter.RecordInto(im.record);
 
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);

@@ -15,10 +15,13 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Runtime.h"
 
+struct SDL_Renderer;
+
 namespace engine {
 
 class TextCache;
 class Window;
+struct PaintedQuad;
 
 // A captured frame, rows from the top, 4 bytes (R, G, B, A) per pixel.
 struct FrameImage {
@@ -47,6 +50,11 @@ public:
 
     // The text renderer (nullptr when no drawing surface could be made).
     TextCache* texts();
+    // For benchmarks: the SDL renderer drawn on (nullptr when none could be made), and every
+    // quad of the frames drawn from now on appended to `list` (nullptr stops). The light layer,
+    // drawn off screen, is left out.
+    SDL_Renderer* sdlRenderer();
+    void RecordQuadsInto(std::vector<PaintedQuad>* list);
 
     // What the last drawn frame held, for tests.
     struct Stats {
