@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
@@ -25,6 +28,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     }
     // Smooth scaling of sprites and text; flat shapes carry their own soft edges.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // X11 shows a software frame through shared memory; left to itself SDL would show it through
+    // an OpenGL texture, which costs as much again where OpenGL is itself drawn in software.
+    if (driver == "x11") SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     w->window_ =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -35,17 +41,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (!w->renderer_)
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!w->renderer_) return fail("could not create a renderer");
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (driver != "offscreen" && driver != "dummy") {
+        SDL_DisplayMode mode{};
+        w->pacer_.emplace(SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0);
+    }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
     return w;
 }
 
 std::unique_ptr<Window> Window::Headless(int width, int height) {
     std::unique_ptr<Window> w(new Window());
+    // The pixel layout of a desktop window, so that off-screen frames take SDL's same blitters.
     w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                 SDL_PIXELFORMAT_RGBA32);
+                                                 SDL_PIXELFORMAT_ARGB8888);
     if (!w->surface_) return nullptr;
     w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
     if (!w->renderer_) return nullptr;
@@ -75,17 +83,11 @@ void Window::OutputSize(int& w, int& h) const {
 
 void Window::Present() {
     SDL_RenderPresent(renderer_);
-    if (!window_ || vsync_) return;
-    // No vsync (software fallback): sleep off the rest of a 60 Hz frame instead of spinning.
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 frame = freq / 60;
-    Uint64 now = SDL_GetPerformanceCounter();
-    if (lastPresent_ != 0 && now - lastPresent_ < frame) {
-        Uint32 ms = static_cast<Uint32>((frame - (now - lastPresent_)) * 1000 / freq);
-        if (ms > 0) SDL_Delay(ms);
-        now = SDL_GetPerformanceCounter();
-    }
-    lastPresent_ = now;
+    if (!pacer_) return;
+    double now =
+        static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    double wait = pacer_->AfterPresent(now);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 SDL_Surface* Window::ReadPixels() const {

@@ -3,7 +3,10 @@
 // renderer on an RGBA surface (same drawing code, nothing shown; screenshots still work).
 
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "FramePacer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -35,7 +38,8 @@ public:
     void Size(int& w, int& h) const;
     // Size of what is drawn, in pixels (differs from Size on high-density displays).
     void OutputSize(int& w, int& h) const;
-    // Shows the frame; without vsync, also holds the frame rate near 60 per second.
+    // Shows the frame and holds the frame rate to the display's (see FramePacer); SDL's dummy
+    // and off-screen drivers are not paced, so that tests run as fast as they can.
     void Present();
     // The pixels drawn so far this frame, as a new RGBA surface (nullptr on failure).
     SDL_Surface* ReadPixels() const;
@@ -46,8 +50,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     bool videoInit_ = false;
-    bool vsync_ = false;
-    unsigned long long lastPresent_ = 0;
+    std::optional<FramePacer> pacer_;
 };
 
 }  // namespace engine

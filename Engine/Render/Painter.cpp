@@ -1,6 +1,7 @@
 #include "Painter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -46,6 +47,89 @@ float LightCoverage(float x, float y, float size) {
     return 1.0f - t * t * (3.0f - 2.0f * t);
 }
 
+// Shapes drawn upright are rasterised at their drawn size in tiles of this many pixels, so a
+// large backdrop keeps textures, and blends pixels, only along its visible edge.
+constexpr int kTile = 64;
+constexpr int kMaxTiledSide = 16384;
+constexpr size_t kTileBudgetBytes = size_t{16} << 20;
+constexpr size_t kMaxTileEntries = 4096;
+constexpr uint64_t kKeepTileFrames = 600;
+
+bool Upright(const Affine2& m) {
+    float eps = 1e-6f * (std::fabs(m.a) + std::fabs(m.d));
+    return std::fabs(m.b) <= eps && std::fabs(m.c) <= eps;
+}
+
+// A shape filling a w x h pixel box (y down; a triangle's apex at the top unless flipped).
+// Distance is the signed distance in pixels to the edge (negative inside) that the soft edge
+// is drawn from; Bound has the same sign and never changes faster than one per pixel, so a
+// tile whose centre is farther than its half diagonal from zero lies wholly on one side.
+class ShapeEdge {
+public:
+    ShapeEdge(SpriteShape shape, float w, float h, bool flipped) : shape_(shape), w_(w), h_(h) {
+        if (shape == SpriteShape::Triangle) {
+            Vec2 a{w * 0.5f, flipped ? h : 0}, b{w, flipped ? 0 : h}, c{0, flipped ? 0 : h};
+            Vec2 centre = (a + b + c) * (1.0f / 3.0f);
+            const Vec2 pts[3] = {a, b, c};
+            for (int i = 0; i < 3; ++i) {
+                Vec2 p0 = pts[i], e = pts[(i + 1) % 3] - p0;
+                Vec2 n = Vec2{-e.y, e.x}.Normalized();
+                if (Vec2::Dot(centre - p0, n) < 0) n = n * -1.0f;  // inwards
+                origins_[i] = p0;
+                normals_[i] = n;
+            }
+        }
+    }
+
+    float Distance(float x, float y) const {
+        switch (shape_) {
+            case SpriteShape::Circle: {
+                float rx = w_ * 0.5f, ry = h_ * 0.5f;
+                if (rx == ry) return std::hypot(x - rx, y - ry) - rx;
+                // An ellipse: its implicit function over its gradient, about the distance near
+                // the edge, which is all the soft edge needs.
+                float px = (x - rx) / rx, py = (y - ry) / ry;
+                float k = std::hypot(px, py);
+                if (k < 1e-6f) return -std::min(rx, ry);
+                float grad = std::hypot(px / rx, py / ry) / k;
+                return (k - 1.0f) / grad;
+            }
+            case SpriteShape::Rounded: {
+                float r = 0.2f * std::min(w_, h_);
+                float qx = std::fabs(x - w_ * 0.5f) - (w_ * 0.5f - r);
+                float qy = std::fabs(y - h_ * 0.5f) - (h_ * 0.5f - r);
+                float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+                return outside + std::min(std::max(qx, qy), 0.0f) - r;
+            }
+            case SpriteShape::Triangle: {
+                float inside = std::numeric_limits<float>::max();
+                for (int i = 0; i < 3; ++i)
+                    inside = std::min(inside, Vec2::Dot(Vec2{x, y} - origins_[i], normals_[i]));
+                return -inside;
+            }
+            default:
+                return 0;
+        }
+    }
+
+    float Bound(float x, float y) const {
+        if (shape_ != SpriteShape::Circle || w_ == h_) return Distance(x, y);
+        float rx = w_ * 0.5f, ry = h_ * 0.5f;
+        return (std::hypot((x - rx) / rx, (y - ry) / ry) - 1.0f) * std::min(rx, ry);
+    }
+
+private:
+    SpriteShape shape_;
+    float w_, h_;
+    Vec2 origins_[3]{}, normals_[3]{};
+};
+
+uint64_t TileKey(SpriteShape shape, int w, int h, bool flipped, int tx, int ty) {
+    return static_cast<uint64_t>(shape) | (uint64_t{flipped} << 3) | (static_cast<uint64_t>(w) << 4) |
+           (static_cast<uint64_t>(h) << 20) | (static_cast<uint64_t>(tx) << 36) |
+           (static_cast<uint64_t>(ty) << 44);
+}
+
 int RoundUp4(float v) {
     int i = static_cast<int>(std::ceil(v / 4.0f)) * 4;
     return std::clamp(i, 8, kMaxRoundedSide);
@@ -65,6 +149,8 @@ Painter::~Painter() {
         if (t) SDL_DestroyTexture(t);
     for (auto& [size, r] : rounded_)
         if (r.texture) SDL_DestroyTexture(r.texture);
+    for (auto& [key, tile] : tiles_)
+        if (tile.texture) SDL_DestroyTexture(tile.texture);
     if (light_) SDL_DestroyTexture(light_);
 }
 
@@ -124,17 +210,99 @@ SDL_Texture* Painter::LightTexture() {
     return light_;
 }
 
+SDL_Rect Painter::ClipRect() const {
+    SDL_Rect clip{};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_RenderGetClipRect(renderer_, &clip);
+        return clip;
+    }
+    SDL_RenderGetViewport(renderer_, &clip);
+    return {0, 0, clip.w, clip.h};
+}
+
+void Painter::Record(const SDL_Rect& dst, SDL_Texture* texture, UvRect uv, SDL_Color color) {
+    if (!record_) return;
+    float x0 = static_cast<float>(dst.x), y0 = static_cast<float>(dst.y);
+    float x1 = static_cast<float>(dst.x + dst.w), y1 = static_cast<float>(dst.y + dst.h);
+    record_->push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, texture, uv, color});
+}
+
+void Painter::FillRect(const SDL_Rect& rect, SDL_Color color) {
+    // An opaque fill replaces what is under it: blending it would only cost time.
+    bool opaque = color.a == 255;
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &rect);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    triangles_ += 2;
+}
+
+void Painter::CopyRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color) {
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+    // The copy keeps the modulation it was queued with; batched geometry colours by vertex.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    triangles_ += 2;
+}
+
 void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, UvRect uv, SDL_Color color) {
+    Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
+                       m.Apply({r.x0, r.y0})};
+    // Exactly upright only: a sliver of rotation keeps SDL's triangle edges, as it always had.
+    const bool upright = m.b == 0 && m.c == 0;
+    // SDL's software renderer turns upright quads into integer rectangles, truncating
+    // position and size apart; whole-pixel corners keep neighbouring quads from leaving gaps.
+    if (software_ && upright)
+        for (auto& c : corners) c = {std::round(c.x), std::round(c.y)};
+    const SDL_Rect clip = ClipRect();
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    if (maxX <= clip.x || minX >= clip.x + clip.w || maxY <= clip.y || minY >= clip.y + clip.h) return;
+
+    // Upright and unmirrored on the software renderer: clipped here to what shows, so that a
+    // scaled image half off screen costs its visible pixels (SDL would scale the whole of it
+    // into a temporary surface first).
+    float x0 = corners[0].x, x1 = corners[1].x, y0 = corners[0].y, y1 = corners[3].y;
+    if (software_ && upright && x1 > x0 && y1 > y0) {
+        SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                     static_cast<int>(y1 - y0)};
+        SDL_Rect shown;
+        if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
+        Flush();
+        if (!texture) {
+            Record(shown, nullptr, {}, color);
+            FillRect(shown, color);
+            return;
+        }
+        auto at = [](float a, float b, float t) { return a + (b - a) * t; };
+        UvRect part{at(uv.u0, uv.u1, static_cast<float>(shown.x - dst.x) / dst.w),
+                    at(uv.v0, uv.v1, static_cast<float>(shown.y - dst.y) / dst.h),
+                    at(uv.u0, uv.u1, static_cast<float>(shown.x + shown.w - dst.x) / dst.w),
+                    at(uv.v0, uv.v1, static_cast<float>(shown.y + shown.h - dst.y) / dst.h)};
+        if (part.u1 > part.u0 && part.v1 > part.v0) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            int sx = static_cast<int>(std::lround(part.u0 * tw)),
+                sy = static_cast<int>(std::lround(part.v0 * th));
+            SDL_Rect src{sx, sy, std::max(1, static_cast<int>(std::lround(part.u1 * tw)) - sx),
+                         std::max(1, static_cast<int>(std::lround(part.v1 * th)) - sy)};
+            Record(shown, texture, part, color);
+            CopyRect(texture, src, shown, color);
+            return;
+        }
+    }
+
     if (texture != batchTexture_) {
         Flush();
         batchTexture_ = texture;
     }
-    Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
-                       m.Apply({r.x0, r.y0})};
-    // SDL's software renderer turns axis-aligned quads into integer rectangles, truncating
-    // position and size apart; whole-pixel corners keep neighbouring quads from leaving gaps.
-    if (software_ && m.b == 0 && m.c == 0)
-        for (auto& c : corners) c = {std::round(c.x), std::round(c.y)};
     const SDL_FPoint uvs[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
     if (record_) {
         PaintedQuad q{{}, texture, uv, color};
@@ -146,15 +314,116 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
+Painter::Tile& Painter::ShapeTile(SpriteShape shape, int width, int height, bool flipped, int tx, int ty) {
+    Tile& tile = tiles_[TileKey(shape, width, height, flipped, tx, ty)];
+    bool fresh = tile.lastUsed == 0 && tile.fill == TileFill::Empty && !tile.texture;
+    tile.lastUsed = frame_ + 1;  // 0 marks a tile never classified
+    if (!fresh) return tile;
+
+    const int x0 = tx * kTile, y0 = ty * kTile;
+    const int tw = std::min(kTile, width - x0), th = std::min(kTile, height - y0);
+    const ShapeEdge edge(shape, static_cast<float>(width), static_cast<float>(height), flipped);
+    // Wholly inside or outside by more than the half pixel of soft edge: no pixels needed.
+    float half = 0.5f * std::hypot(static_cast<float>(tw), static_cast<float>(th)) + 1.0f;
+    float centre = edge.Bound(x0 + tw * 0.5f, y0 + th * 0.5f);
+    if (centre >= half) {
+        tile.fill = TileFill::Empty;
+        return tile;
+    }
+    if (centre <= -half) {
+        tile.fill = TileFill::Full;
+        return tile;
+    }
+    tilePixels_.resize(static_cast<size_t>(tw) * th);
+    bool none = true, all = true;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            float d = edge.Distance(static_cast<float>(x0 + x) + 0.5f, static_cast<float>(y0 + y) + 0.5f);
+            auto a = static_cast<uint32_t>(std::lround(mathf::Clamp01(0.5f - d) * 255.0f));
+            none = none && a == 0;
+            all = all && a == 255;
+            // White everywhere, so that filtering across the edge never darkens it.
+            tilePixels_[static_cast<size_t>(y) * tw + x] = (a << 24) | 0xFFFFFFu;
+        }
+    if (none || all) {
+        tile.fill = none ? TileFill::Empty : TileFill::Full;
+        return tile;
+    }
+    tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    if (!tile.texture) {
+        tile.fill = TileFill::Empty;  // out of texture memory: the shape shows its inner tiles only
+        return tile;
+    }
+    SDL_UpdateTexture(tile.texture, nullptr, tilePixels_.data(), tw * 4);
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+    tile.fill = TileFill::Partial;
+    tile.bytes = static_cast<size_t>(tw) * th * 4;
+    tileBytes_ += tile.bytes;
+    return tile;
+}
+
 void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL_Color color) {
     if (shape == SpriteShape::None || shape == SpriteShape::Image) return;
     if (shape == SpriteShape::Rect) {
         Quad(m, r, nullptr, {}, color);
         return;
     }
-    float pw = std::hypot(m.a, m.b) * std::fabs(r.width());
-    float ph = std::hypot(m.c, m.d) * std::fabs(r.height());
-    if (SDL_Texture* t = ShapeTexture(shape, pw, ph)) Quad(m, r, t, {}, color);
+    Vec2 p0 = m.Apply({r.x0, r.y0}), p1 = m.Apply({r.x1, r.y1});
+    int x0 = static_cast<int>(std::lround(std::min(p0.x, p1.x)));
+    int x1 = static_cast<int>(std::lround(std::max(p0.x, p1.x)));
+    int y0 = static_cast<int>(std::lround(std::min(p0.y, p1.y)));
+    int y1 = static_cast<int>(std::lround(std::max(p0.y, p1.y)));
+    int w = x1 - x0, h = y1 - y0;
+    if (!Upright(m) || w > kMaxTiledSide || h > kMaxTiledSide) {
+        float pw = std::hypot(m.a, m.b) * std::fabs(r.width());
+        float ph = std::hypot(m.c, m.d) * std::fabs(r.height());
+        if (SDL_Texture* t = ShapeTexture(shape, pw, ph)) Quad(m, r, t, {}, color);
+        return;
+    }
+    if (w <= 0 || h <= 0) return;
+    const SDL_Rect box{x0, y0, w, h}, clip = ClipRect();
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&box, &clip, &shown)) return;
+    // Local top at the bottom of the screen: the shape is upside down.
+    const bool flipped = m.d * (r.y1 - r.y0) > 0;
+    Flush();
+    const int tx0 = (shown.x - x0) / kTile, tx1 = (shown.x + shown.w - 1 - x0) / kTile;
+    const int ty0 = (shown.y - y0) / kTile, ty1 = (shown.y + shown.h - 1 - y0) / kTile;
+    for (int ty = ty0; ty <= ty1; ++ty) {
+        // Runs of wholly covered tiles along a row are one fill.
+        int runStart = -1;
+        auto endRun = [&](int tx) {
+            if (runStart < 0) return;
+            SDL_Rect run{x0 + runStart * kTile, y0 + ty * kTile, std::min(tx * kTile, w) - runStart * kTile,
+                         std::min(kTile, h - ty * kTile)};
+            SDL_Rect part;
+            if (SDL_IntersectRect(&run, &shown, &part)) {
+                Record(part, nullptr, {}, color);
+                FillRect(part, color);
+            }
+            runStart = -1;
+        };
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            Tile& tile = ShapeTile(shape, w, h, flipped, tx, ty);
+            if (tile.fill == TileFill::Full) {
+                if (runStart < 0) runStart = tx;
+                continue;
+            }
+            endRun(tx);
+            if (tile.fill == TileFill::Empty) continue;
+            const SDL_Rect cell{x0 + tx * kTile, y0 + ty * kTile, std::min(kTile, w - tx * kTile),
+                                std::min(kTile, h - ty * kTile)};
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&cell, &shown, &part)) continue;
+            const SDL_Rect src{part.x - cell.x, part.y - cell.y, part.w, part.h};
+            Record(part, tile.texture,
+                   {static_cast<float>(src.x) / cell.w, static_cast<float>(src.y) / cell.h,
+                    static_cast<float>(src.x + src.w) / cell.w, static_cast<float>(src.y + src.h) / cell.h},
+                   color);
+            CopyRect(tile.texture, src, part, color);
+        }
+        endRun(tx1 + 1);
+    }
 }
 
 void Painter::Flush() {
@@ -170,6 +439,20 @@ void Painter::EndFrame() {
     Flush();
     batchTexture_ = nullptr;
     ++frame_;
+    // Tiles of sizes no longer drawn go after a while, at once when over budget.
+    bool over = tileBytes_ > kTileBudgetBytes || tiles_.size() > kMaxTileEntries;
+    if (over || frame_ % 60 == 0) {
+        uint64_t keepTiles = over ? 1 : kKeepTileFrames;
+        for (auto it = tiles_.begin(); it != tiles_.end();) {
+            if (frame_ - it->second.lastUsed >= keepTiles) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                tileBytes_ -= it->second.bytes;
+                it = tiles_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     uint64_t keep = rounded_.size() > kMaxRoundedTextures ? 1 : kKeepRoundedFrames;
     for (auto it = rounded_.begin(); it != rounded_.end();) {
         if (frame_ - it->second.lastUsed > keep) {

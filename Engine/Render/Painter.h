@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,14 +52,17 @@ public:
     SDL_Renderer* renderer() const { return renderer_; }
 
     // A quad of `local` mapped to output pixels by `toPixels`; texture nullptr draws flat colour.
+    // Quads wholly outside the clip rectangle are skipped; on the software renderer an upright
+    // quad is clipped to it and drawn as one copy (a flat opaque one without blending).
     void Quad(const Affine2& toPixels, const LocalRect& local, SDL_Texture* texture, UvRect uv,
               SDL_Color color);
     // A built-in shape filling `local`. Mirroring is the caller's: a flipped sprite comes with a
-    // mirrored map.
+    // mirrored map. Upright shapes are rasterised at the pixel size they are drawn, in cached
+    // tiles: only the visible tiles are drawn, those wholly inside the shape as flat fills.
     void Shape(const Affine2& toPixels, const LocalRect& local, SpriteShape shape, SDL_Color color);
     // The texture of a circle, triangle or rounded rectangle for a drawn size in pixels
-    // (nullptr for a plain rectangle, which is drawn flat). Rounded rectangles have corners of
-    // a fifth of their shorter side.
+    // (nullptr for a plain rectangle, which is drawn flat), for rotated and tiled shapes.
+    // Rounded rectangles have corners of a fifth of their shorter side.
     SDL_Texture* ShapeTexture(SpriteShape shape, float pixelWidth, float pixelHeight);
     // Sends the pending triangles to the renderer; call before any other renderer call.
     void Flush();
@@ -73,9 +77,28 @@ public:
     std::vector<PaintedQuad>* recording() const { return record_; }
     void ResetStats() { triangles_ = 0; }
 
+    // Shape tiles held now, and the bytes of their textures.
+    size_t shapeTileCount() const { return tiles_.size(); }
+    size_t shapeTileBytes() const { return tileBytes_; }
+
 private:
     using Coverage = std::function<float(float x, float y)>;
     SDL_Texture* MakeTexture(int width, int height, const Coverage& coverage);
+
+    // One tile of a shape rasterised at its drawn size: nothing, all covered, or a texture.
+    enum class TileFill : uint8_t { Empty, Full, Partial };
+    struct Tile {
+        TileFill fill = TileFill::Empty;
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+    Tile& ShapeTile(SpriteShape shape, int width, int height, bool flipped, int tx, int ty);
+    // The clip rectangle in output pixels (the whole target when clipping is off).
+    SDL_Rect ClipRect() const;
+    void FillRect(const SDL_Rect& rect, SDL_Color color);
+    void CopyRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
+    void Record(const SDL_Rect& dst, SDL_Texture* texture, UvRect uv, SDL_Color color);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -94,6 +117,9 @@ private:
     };
     std::map<std::pair<int, int>, Rounded> rounded_;
     uint64_t frame_ = 0;
+    std::unordered_map<uint64_t, Tile> tiles_;
+    size_t tileBytes_ = 0;
+    std::vector<uint32_t> tilePixels_;  // scratch for rasterising one tile
     SDL_Texture* light_ = nullptr;
     int triangles_ = 0;
     std::vector<PaintedQuad>* record_ = nullptr;

@@ -168,9 +168,12 @@ public:
             uv = {region.u0, region.v0, region.u1, region.v1};
             float ppu = sr.sprite.pixelsPerUnit > 0 ? sr.sprite.pixelsPerUnit : 100;
             tile = {region.width / ppu, region.height / ppu};
+        } else if (!tiled) {
+            ++stats_.sprites;
+            p_.Shape(m, local, sr.sprite.shape, color);
+            return;
         } else {
-            Vec2 drawn = tiled ? tile : size;
-            texture = p_.ShapeTexture(sr.sprite.shape, LengthX(m) * drawn.x, LengthY(m) * drawn.y);
+            texture = p_.ShapeTexture(sr.sprite.shape, LengthX(m) * tile.x, LengthY(m) * tile.y);
         }
         ++stats_.sprites;
         // A flat rectangle tiles into itself.
@@ -439,13 +442,21 @@ void RenderModule::DrawFrame() {
     ctx.painter.ResetStats();
     ctx.painter.RecordInto(im.record);
 
+    // The background is opaque: cleared, or filled inside letterbox bars, without blending.
     SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     Camera* cam = Camera::main(runtime_);
     SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::Black());
-    SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(r, &im.viewport);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(r, &im.viewport);
+    } else {
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(r);
+    }
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(r, &im.viewport);
 
     FrameDrawer draw(ctx, im.viewport, im.toPixels, stats_);
