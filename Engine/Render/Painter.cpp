@@ -273,6 +273,19 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
     if (software_ && upright && x1 > x0 && y1 > y0) {
         SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                      static_cast<int>(y1 - y0)};
+        int tw = 0, th = 0;
+        if (texture) {
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            // A pixel more or less than the texture's own size is the rounding of the corners:
+            // drawn at its size instead, as SDL scales a blended copy through two temporary
+            // surfaces.
+            int sw = static_cast<int>(std::lround((uv.u1 - uv.u0) * tw));
+            int sh = static_cast<int>(std::lround((uv.v1 - uv.v0) * th));
+            if (sw > 1 && sh > 1 && std::abs(dst.w - sw) <= 1 && std::abs(dst.h - sh) <= 1) {
+                dst.w = sw;
+                dst.h = sh;
+            }
+        }
         SDL_Rect shown;
         if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
         Flush();
@@ -287,8 +300,6 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
                     at(uv.u0, uv.u1, static_cast<float>(shown.x + shown.w - dst.x) / dst.w),
                     at(uv.v0, uv.v1, static_cast<float>(shown.y + shown.h - dst.y) / dst.h)};
         if (part.u1 > part.u0 && part.v1 > part.v0) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
             int sx = static_cast<int>(std::lround(part.u0 * tw)),
                 sy = static_cast<int>(std::lround(part.v0 * th));
             SDL_Rect src{sx, sy, std::max(1, static_cast<int>(std::lround(part.u1 * tw)) - sx),
