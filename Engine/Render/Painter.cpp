@@ -54,6 +54,10 @@ constexpr int kMaxTiledSide = 16384;
 constexpr size_t kTileBudgetBytes = size_t{16} << 20;
 constexpr size_t kMaxTileEntries = 4096;
 constexpr uint64_t kKeepTileFrames = 600;
+// Scaled copies of textures drawn at another size, on the software renderer.
+constexpr size_t kScaledBudgetBytes = size_t{16} << 20;
+constexpr int kMaxScaledPixels = 1 << 20;
+constexpr uint64_t kKeepScaledFrames = 120;
 
 bool Upright(const Affine2& m) {
     float eps = 1e-6f * (std::fabs(m.a) + std::fabs(m.d));
@@ -151,6 +155,8 @@ Painter::~Painter() {
         if (r.texture) SDL_DestroyTexture(r.texture);
     for (auto& [key, tile] : tiles_)
         if (tile.texture) SDL_DestroyTexture(tile.texture);
+    for (auto& [key, copy] : scaled_)
+        if (copy.texture) SDL_DestroyTexture(copy.texture);
     if (light_) SDL_DestroyTexture(light_);
 }
 
@@ -247,6 +253,57 @@ void Painter::CopyRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect
     triangles_ += 2;
 }
 
+size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    size_t h = std::hash<const void*>()(k.texture);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) h = h * 1000003u ^ std::hash<int>()(v);
+    return h;
+}
+
+SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height) {
+    // SDL's own scaled, blended copy stretches ARGB8888 into a temporary surface and blends that:
+    // the same stretch, kept, gives the same pixels. Not while drawing into a texture.
+    Uint32 format = 0;
+    if (static_cast<int64_t>(width) * height > kMaxScaledPixels || SDL_GetRenderTarget(renderer_) ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return nullptr;
+    auto stamp = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture));
+    if (stamp == 0) {
+        stamp = ++lastStamp_;
+        SDL_SetTextureUserData(texture, reinterpret_cast<void*>(stamp));
+    }
+    Scaled& copy = scaled_[{texture, src.x, src.y, src.w, src.h, width, height}];
+    copy.lastUsed = frame_;
+    if (copy.texture && copy.stamp == stamp) return copy.texture;
+    if (copy.texture) {
+        SDL_DestroyTexture(copy.texture);
+        scaledBytes_ -= copy.bytes;
+        copy = {nullptr, 0, 0, frame_};
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_ScaleMode scale = SDL_ScaleModeLinear;
+    SDL_GetTextureScaleMode(texture, &scale);
+    bool ok = SDL_SetRenderTarget(renderer_, t) == 0;
+    if (ok) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderCopy(renderer_, texture, &src, nullptr) == 0;
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureScaleMode(t, scale);
+    copy = {t, stamp, static_cast<size_t>(width) * height * 4, frame_};
+    scaledBytes_ += copy.bytes;
+    return t;
+}
+
 void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, UvRect uv, SDL_Color color) {
     Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
                        m.Apply({r.x0, r.y0})};
@@ -274,18 +331,7 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
         SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                      static_cast<int>(y1 - y0)};
         int tw = 0, th = 0;
-        if (texture) {
-            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-            // A pixel more or less than the texture's own size is the rounding of the corners:
-            // drawn at its size instead, as SDL scales a blended copy through two temporary
-            // surfaces.
-            int sw = static_cast<int>(std::lround((uv.u1 - uv.u0) * tw));
-            int sh = static_cast<int>(std::lround((uv.v1 - uv.v0) * th));
-            if (sw > 1 && sh > 1 && std::abs(dst.w - sw) <= 1 && std::abs(dst.h - sh) <= 1) {
-                dst.w = sw;
-                dst.h = sh;
-            }
-        }
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         SDL_Rect shown;
         if (!SDL_IntersectRect(&dst, &clip, &shown)) return;
         Flush();
@@ -293,6 +339,25 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
             Record(shown, nullptr, {}, color);
             FillRect(shown, color);
             return;
+        }
+        // A texture drawn at another size: its scaled copy, clipped 1:1.
+        if (uv.u1 > uv.u0 && uv.v1 > uv.v0) {
+            int sx = static_cast<int>(std::lround(uv.u0 * tw)),
+                sy = static_cast<int>(std::lround(uv.v0 * th));
+            SDL_Rect whole{sx, sy, static_cast<int>(std::lround(uv.u1 * tw)) - sx,
+                           static_cast<int>(std::lround(uv.v1 * th)) - sy};
+            if (whole.w > 0 && whole.h > 0 && (whole.w != dst.w || whole.h != dst.h)) {
+                if (SDL_Texture* copy = ScaledCopy(texture, whole, dst.w, dst.h)) {
+                    SDL_Rect src{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+                    Record(shown, copy,
+                           {static_cast<float>(src.x) / dst.w, static_cast<float>(src.y) / dst.h,
+                            static_cast<float>(src.x + src.w) / dst.w,
+                            static_cast<float>(src.y + src.h) / dst.h},
+                           color);
+                    CopyRect(copy, src, shown, color);
+                    return;
+                }
+            }
         }
         auto at = [](float a, float b, float t) { return a + (b - a) * t; };
         UvRect part{at(uv.u0, uv.u1, static_cast<float>(shown.x - dst.x) / dst.w),
@@ -450,6 +515,19 @@ void Painter::EndFrame() {
     Flush();
     batchTexture_ = nullptr;
     ++frame_;
+    bool overScaled = scaledBytes_ > kScaledBudgetBytes;
+    if (overScaled || frame_ % 60 == 0) {
+        uint64_t keep = overScaled ? 1 : kKeepScaledFrames;
+        for (auto it = scaled_.begin(); it != scaled_.end();) {
+            if (frame_ - it->second.lastUsed > keep) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                scaledBytes_ -= it->second.bytes;
+                it = scaled_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     // Tiles of sizes no longer drawn go after a while, at once when over budget.
     bool over = tileBytes_ > kTileBudgetBytes || tiles_.size() > kMaxTileEntries;
     if (over || frame_ % 60 == 0) {

@@ -80,6 +80,9 @@ public:
     // Shape tiles held now, and the bytes of their textures.
     size_t shapeTileCount() const { return tiles_.size(); }
     size_t shapeTileBytes() const { return tileBytes_; }
+    // Textures kept scaled to the size they are drawn at (software renderer), and their bytes.
+    size_t scaledCount() const { return scaled_.size(); }
+    size_t scaledBytes() const { return scaledBytes_; }
 
 private:
     using Coverage = std::function<float(float x, float y)>;
@@ -99,6 +102,24 @@ private:
     void FillRect(const SDL_Rect& rect, SDL_Color color);
     void CopyRect(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& dst, SDL_Color color);
     void Record(const SDL_Rect& dst, SDL_Texture* texture, UvRect uv, SDL_Color color);
+    // `src` of `texture` scaled to width x height, kept while drawn; nullptr where it cannot be
+    // made the way SDL would scale it.
+    SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+
+    struct ScaledKey {
+        SDL_Texture* texture;
+        int x, y, w, h, width, height;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        size_t operator()(const ScaledKey& k) const;
+    };
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        uintptr_t stamp = 0;  // of the source texture it was made from
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -120,6 +141,11 @@ private:
     std::unordered_map<uint64_t, Tile> tiles_;
     size_t tileBytes_ = 0;
     std::vector<uint32_t> tilePixels_;  // scratch for rasterising one tile
+    // Source textures are stamped (SDL texture user data) when first scaled, so that a new
+    // texture at a freed one's address never finds the old one's copies.
+    std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+    size_t scaledBytes_ = 0;
+    uintptr_t lastStamp_ = 0;
     SDL_Texture* light_ = nullptr;
     int triangles_ = 0;
     std::vector<PaintedQuad>* record_ = nullptr;

@@ -39,6 +39,7 @@ public:
     Canvas& operator=(const Canvas&) = delete;
 
     Painter& painter() { return *painter_; }
+    SDL_Renderer* renderer() { return renderer_; }
     void Clear() {
         SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, 255);
         SDL_RenderClear(renderer_);
@@ -201,6 +202,74 @@ TEST(Painter, ShapeTilesStayWithinTheirBoundsAndGoWhenNoLongerDrawn) {
     for (int frame = 0; frame < 700; ++frame) p.EndFrame();
     EXPECT_EQ(p.shapeTileCount(), 0u);
     EXPECT_EQ(p.shapeTileBytes(), 0u);
+}
+
+// A texture of w x h with a horizontal gradient of colour and alpha, so that scaling shows.
+SDL_Texture* Gradient(SDL_Renderer* r, int w, int h, uint32_t tint) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = static_cast<uint32_t>(64 + 191 * x / std::max(1, w - 1));
+            uint32_t v = static_cast<uint32_t>(255 * y / std::max(1, h - 1));
+            px[static_cast<size_t>(y) * w + x] = (a << 24) | (tint & 0xFF00FFu) | (v << 8);
+        }
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// A texture drawn larger than its pixels on the software renderer is scaled once and kept:
+// the frame is the same as SDL scaling it on every copy, and stays so frame after frame.
+TEST(Painter, AScaledTextureLooksAsSdlScalesItAndIsKept) {
+    Canvas painted, bare;
+    SDL_Texture* a = Gradient(painted.renderer(), 37, 23, 0xFF0080u);
+    SDL_Texture* b = Gradient(bare.renderer(), 37, 23, 0xFF0080u);
+    const SDL_Color color{200, 220, 255, 230};
+    const SDL_Rect dst{50, 40, 161, 97};
+    for (int frame = 0; frame < 3; ++frame) {
+        painted.Clear();
+        painted.painter().Quad({1, 0, 0, -1, 50, 40 + 97}, {0, 0, 161, 97}, a, {}, color);
+        std::vector<uint32_t> mine = painted.Pixels();
+        bare.Clear();
+        SDL_SetTextureColorMod(b, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(b, color.a);
+        SDL_RenderCopy(bare.renderer(), b, nullptr, &dst);
+        std::vector<uint32_t> sdl = bare.Pixels();
+        int worst = 0;
+        for (size_t i = 0; i < mine.size(); ++i) worst = std::max(worst, ChannelDiff(mine[i], sdl[i]));
+        EXPECT_EQ(worst, 0) << "frame " << frame;
+        EXPECT_EQ(painted.painter().scaledCount(), 1u);
+    }
+    SDL_DestroyTexture(a);
+    SDL_DestroyTexture(b);
+}
+
+// The copies are kept by source texture: one destroyed and another made (often at the same
+// address) must show the new one's pixels.
+TEST(Painter, AScaledCopyNeverOutlivesItsSourceTexture) {
+    Canvas canvas;
+    Painter& p = canvas.painter();
+    const Affine2 m{1, 0, 0, -1, 10, 110};
+    const LocalRect area{0, 0, 100, 100};
+    SDL_Texture* red = Gradient(canvas.renderer(), 20, 20, 0xFF0000u);
+    canvas.Clear();
+    p.Quad(m, area, red, {}, {255, 255, 255, 255});
+    std::vector<uint32_t> first = canvas.Pixels();
+    SDL_DestroyTexture(red);
+    SDL_Texture* blue = Gradient(canvas.renderer(), 20, 20, 0x0000FFu);
+    canvas.Clear();
+    p.Quad(m, area, blue, {}, {255, 255, 255, 255});
+    std::vector<uint32_t> second = canvas.Pixels();
+    uint32_t px = second[60 * kWidth + 100];
+    EXPECT_GT(px & 0xFFu, (px >> 16) & 0xFFu) << "blue, not the red texture's copy";
+    EXPECT_NE(first[60 * kWidth + 100], px);
+    SDL_DestroyTexture(blue);
+    // Copies of sizes no longer drawn go.
+    for (int frame = 0; frame < 200; ++frame) p.EndFrame();
+    EXPECT_EQ(p.scaledCount(), 0u);
+    EXPECT_EQ(p.scaledBytes(), 0u);
 }
 
 }  // namespace
