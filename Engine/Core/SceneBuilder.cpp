@@ -8,8 +8,10 @@
 // or an instance of a template file (relative to Scenes/):
 //   {"template": "Templates/Player.json", "id": "player", "position": [...],
 //    "components": [...]           -- fields of the template's root components, or new ones
-//    "overrides": {"PlayerSprite": {"active": false, "components": [...]}},
+//    "overrides": {"PlayerSprite": {"active": false, "components": [...], "children": [...]}},
 //    "children": [...]}            -- extra children
+// An override names a child of the template by its path ("GamePanel/Lives"), nested templates
+// included; its "children" are added after that child's own.
 // References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json".
 
 #include <filesystem>
@@ -210,20 +212,24 @@ private:
                 if (!target || target == o.get()) ctx.Fail("the template has no child \"" + it.key() + "\"");
                 FieldContext cctx = Context(target->Path());
                 if (!it.value().is_object()) cctx.Fail("an override must be an object");
-                static const std::set<std::string> allowed = {
-                    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components"};
+                static const std::set<std::string> allowed = {"name",       "id",       "tag",      "layer",
+                                                              "active",     "position", "rotation", "scale",
+                                                              "components", "children"};
                 for (auto k = it.value().begin(); k != it.value().end(); ++k)
                     if (!allowed.count(k.key()))
                         cctx.Fail("unknown member \"" + k.key() + "\" of an override");
                 ReadCommon(it.value(), *target, cctx);
                 if (it.value().contains("components")) AddComponents(it.value()["components"], *target, true);
+                if (it.value().contains("children")) AddChildren(it.value()["children"], *target, cctx);
             }
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) ctx.Fail("\"children\" must be a list");
-            for (const auto& ch : j["children"]) o->children_.push_back(BuildObject(ch, o.get()));
-        }
+        if (j.contains("children")) AddChildren(j["children"], *o, ctx);
         return o;
+    }
+
+    void AddChildren(const Json& list, GameObject& parent, FieldContext& ctx) {
+        if (!list.is_array()) ctx.Fail("\"children\" must be a list");
+        for (const auto& ch : list) parent.children_.push_back(BuildObject(ch, &parent));
     }
 
     GameObject* LoadTemplate(const std::string& file, FieldContext& ctx) {

@@ -185,6 +185,36 @@ TEST(Lifecycle, TemplateInstancesTakeOverridesAndResolveInnerReferences) {
     EXPECT_EQ(h.Find("Watcher")->GetComponent<CoreTestLink>()->target.Get(), follower);
 }
 
+// A template inside a template: its children are reached by path and can take extra children,
+// which come after the child's own and may point into the instance.
+TEST(Lifecycle, OverridesReachNestedTemplatesAndAddChildrenThere) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
+    Harness h(o);
+    ASSERT_TRUE(h.Load("WithNestedTemplate"));
+    engine::GameObject* nest = h.Find("Nest");
+    ASSERT_NE(nest, nullptr);
+    engine::GameObject* follower = nest->FindByPath("Inner/Follower");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_FLOAT_EQ(follower->transform().position().x, 11);
+    EXPECT_FLOAT_EQ(follower->transform().position().y, 2);
+    ASSERT_NE(follower->GetComponent<CoreTestRecorder>(), nullptr) << "a new component on a nested child";
+    EXPECT_EQ(follower->GetComponent<CoreTestRecorder>()->label, "deep");
+    EXPECT_EQ(follower->GetComponent<CoreTestLink>()->target.Get(), follower)
+        << "the nested template's own reference still points into the copy";
+    auto names = [](engine::GameObject* parent) {
+        std::vector<std::string> out;
+        for (auto& c : parent->children()) out.push_back(c->name());
+        return out;
+    };
+    EXPECT_EQ(names(follower), (std::vector<std::string>{"Added"}));
+    EXPECT_EQ(names(nest->FindByPath("Shelf")), (std::vector<std::string>{"Cup", "Plate", "Bowl"}));
+    EXPECT_EQ(names(nest), (std::vector<std::string>{"Inner", "Shelf", "Extra"}));
+    EXPECT_EQ(follower->FindChild("Added")->GetComponent<CoreTestLink>()->target.Get(),
+              nest->FindByPath("Shelf/Cup"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 TEST(Lifecycle, BoundEventsCallMethodsByName) {
     Harness h;
     h.LoadText(SceneJson(R"([
