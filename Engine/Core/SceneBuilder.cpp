@@ -12,7 +12,8 @@
 //    "children": [...]}            -- extra children
 // An override names a child of the template by its path ("GamePanel/Lives"), nested templates
 // included; its "children" are added after that child's own.
-// References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json".
+// References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json". "/Root" names an
+// object kept alive across scene loads when there is one of that name, else the scene's own root.
 
 #include <filesystem>
 
@@ -262,6 +263,12 @@ private:
             std::string path = ref.substr(1);
             std::string first = path.substr(0, path.find('/'));
             std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+            // A long-lived object kept from earlier scenes comes first: a scene may carry its own
+            // copy of a single-instance manager, for when it is opened alone, while its buttons
+            // still call the live one (the copy removes itself when it wakes).
+            for (auto& r : rt_.PersistentScene().roots)
+                if (r->name() == first && !r->IsDestroyed())
+                    return rest.empty() ? r.get() : r->FindByPath(rest);
             for (auto& r : scene_.roots)
                 if (r->name() == first) return rest.empty() ? r.get() : r->FindByPath(rest);
             return nullptr;

@@ -215,6 +215,33 @@ TEST(Lifecycle, OverridesReachNestedTemplatesAndAddChildrenThere) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
+// A root path reaches an object kept across loads before the scene's own root of that name: a
+// menu button calls the one live manager, while the scene's own copy serves when the scene is
+// opened alone.
+TEST(Lifecycle, RootPathsPreferObjectsKeptAcrossLoads) {
+    const std::string menu = SceneJson(R"([
+      {"name": "Manager", "components": [{"type": "CoreTestRecorder", "label": "own"}]},
+      {"name": "Button", "components": [{"type": "CoreTestLink", "target": "/Manager", "onPoke": [
+          {"target": "/Manager", "component": "CoreTestRecorder", "method": "Ping"}]}]}])");
+    Harness h;
+    h.LoadText(menu, "Alone");
+    engine::GameObject* own = h.Find("Button")->GetComponent<CoreTestLink>()->target.Get();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetComponent<CoreTestRecorder>()->label, "own") << "nothing kept yet: the scene's own";
+
+    h.LoadText(
+        SceneJson(R"([{"name": "Manager", "components": [{"type": "CoreTestRecorder", "label": "kept"}]}])"),
+        "Before");
+    engine::GameObject* kept = h.Find("Manager");
+    h.rt().DontDestroyOnLoad(kept);
+    h.LoadText(menu, "After");
+    h.log().Clear();
+    engine::GameObject* button = h.Find("Button");
+    EXPECT_EQ(button->GetComponent<CoreTestLink>()->target.Get(), kept);
+    button->GetComponent<CoreTestLink>()->onPoke.Invoke();
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"kept:Ping"}));
+}
+
 TEST(Lifecycle, BoundEventsCallMethodsByName) {
     Harness h;
     h.LoadText(SceneJson(R"([
