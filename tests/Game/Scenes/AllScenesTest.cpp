@@ -11,6 +11,7 @@
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Game/Player/PlayerScenes.h"
+#include "Game/Scripts/Global/MusicManager.h"
 #include "Game/Scripts/Global/SingleSoundController.h"
 #include "Game/Scripts/Global/SoundManager.h"
 #include "Game/Scripts/Interact/DoorController.h"
@@ -168,6 +169,28 @@ TEST(AllScenes, HintsAreTranslatedAndBelongToOneLevel) {
         }
         EXPECT_GT(signs, 0) << "a level without a hint";
     }
+}
+
+// Music follows the scene by name, so every playable scene needs its own playlist in the first
+// scene's music manager (without one the last clip runs out into silence), and a playlist must
+// name a scene that exists.
+TEST(AllScenes, EveryPlayableSceneHasMusic) {
+    Harness h;
+    ASSERT_TRUE(h.Load(fakeout::test::kFirstScene));
+    auto managers = All<fakeout::MusicManager>(h);
+    ASSERT_EQ(managers.size(), 1u);
+    std::set<std::string> listed;
+    for (const auto& entry : managers[0]->sceneMusicList) {
+        EXPECT_FALSE(entry.musicClips.empty()) << entry.sceneName;
+        EXPECT_TRUE(
+            std::filesystem::exists(fakeout::test::GameDir() + "/Scenes/" + entry.sceneName + ".json"))
+            << "a playlist for \"" << entry.sceneName << "\", which is no scene";
+        listed.insert(entry.sceneName);
+    }
+    for (const std::string& scene : AllLevelScenes())
+        EXPECT_TRUE(listed.count(scene)) << scene << " has no music";
+    for (const char* menu : {"StartPage", "LevelSelect"})
+        EXPECT_TRUE(listed.count(menu)) << menu << " has no music";
 }
 
 }  // namespace
