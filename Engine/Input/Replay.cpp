@@ -113,12 +113,14 @@ std::string Replay::ToJson() const {
     j["scene"] = scene;
     j["seed"] = seed;
     j["frameTime"] = frameTime;
+    j["frames"] = length();
     Json list = Json::array();
     for (const auto& e : events) list.push_back(EventJson(e));
     j["events"] = std::move(list);
     // One event a line: replays are read and diffed by people.
     std::string out = "{\"scene\": " + j["scene"].dump() + ", \"seed\": " + j["seed"].dump() +
-                      ", \"frameTime\": " + j["frameTime"].dump() + ",\n \"events\": [";
+                      ", \"frameTime\": " + j["frameTime"].dump() + ", \"frames\": " + j["frames"].dump() +
+                      ",\n \"events\": [";
     for (size_t i = 0; i < j["events"].size(); ++i) out += (i ? ",\n  " : "\n  ") + j["events"][i].dump();
     out += events.empty() ? "]}\n" : "\n ]}\n";
     return out;
@@ -146,6 +148,11 @@ std::optional<Replay> Replay::FromJson(const std::string& text, std::string& err
             j["frameTime"].get<double>() > 1)
             return (error = "\"frameTime\" must be seconds above 0, at most 1", std::nullopt);
         r.frameTime = j["frameTime"].get<double>();
+    }
+    if (j.contains("frames")) {
+        if (!j["frames"].is_number_unsigned() || j["frames"].get<unsigned long long>() > 100'000'000)
+            return (error = "\"frames\" must be a whole number from 0", std::nullopt);
+        r.frames = j["frames"].get<int>();
     }
     if (!j.contains("events") || !j["events"].is_array())
         return (error = "\"events\" must be a list", std::nullopt);

@@ -4,16 +4,18 @@
 // injection calls of InputState, applied before the frame they are stamped with.
 //
 // File (JSON):
-//   {"scene": "L1", "seed": 7, "frameTime": 0.0166667,
+//   {"scene": "L1", "seed": 7, "frameTime": 0.0166667, "frames": 900,
 //    "events": [{"frame": 0, "action": "Move", "phase": "Started", "value": [1, 0]},
 //               {"frame": 31, "action": "Jump", "phase": "Started"},
 //               {"frame": 50, "touch": 1, "phase": "Began", "position": [1700, 140]},
 //               {"frame": 52, "mouse": [960, 540], "down": true},
 //               {"frame": 60, "accel": [0.5, -1, 0]}]}
 // Frame 0 is the first frame after the scene named "scene" became active; the runtime's
-// random numbers are seeded with "seed" at that moment. Every frame lasts "frameTime".
+// random numbers are seeded with "seed" at that moment. Every frame lasts "frameTime";
+// "frames" is how many frames the play lasted (at least one past the last event).
 // Events are sorted by frame; events of one frame keep their order.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,9 +45,12 @@ struct Replay {
     std::string scene;
     uint32_t seed = 1;
     double frameTime = 1.0 / 60.0;
+    int frames = 0;
     std::vector<ReplayEvent> events;
 
     int lastFrame() const { return events.empty() ? -1 : events.back().frame; }
+    // The frames to play: the recorded length, and at least up to the last event.
+    int length() const { return std::max(frames, lastFrame() + 1); }
     std::string ToJson() const;
     // Nullopt with a reason naming the field that is wrong.
     static std::optional<Replay> FromJson(const std::string& text, std::string& error);
@@ -63,7 +68,8 @@ public:
     void Touch(int fingerId, Vec2 position, TouchPhase phase);
     void Mouse(Vec2 position, bool down);
     void Accel(Vec3 g);
-    void NextFrame() { ++frame_; }
+    // Also the replay's length: the frames played so far.
+    void NextFrame() { replay_.frames = ++frame_; }
     void Restart() { frame_ = 0; }
     int frame() const { return frame_; }
 

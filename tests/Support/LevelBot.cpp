@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Json.h"
 #include "Engine/Physics/Rigidbody2D.h"
@@ -121,6 +124,8 @@ bool LevelBot::Open(const std::string& level, uint32_t seed) {
     replay_.frameTime = h_.frameTime();
     recorder_.Restart();
     frame_ = 0;
+    scene_ = h_.rt().ActiveScene();
+    freshScene_ = false;
     held_ = 0;
     jumpReleaseAt_ = interactReleaseAt_ = tapReleaseAt_ = -1;
     return true;
@@ -141,16 +146,23 @@ engine::Vec2 LevelBot::velocity() const {
     return body ? body->velocity() : engine::Vec2{};
 }
 
+void LevelBot::Frame() {
+    h_.Frames(1);
+    const void* scene = h_.rt().ActiveScene();
+    freshScene_ = scene != scene_;
+    scene_ = scene;
+}
+
 LevelEnd LevelBot::end() const {
-    // The panels are put in their starting state by the scene's own first frame.
-    if (frame_ == 0) return LevelEnd::None;
+    // A scene's panels are put in their starting state by its own first frame.
+    if (frame_ == 0 || freshScene_) return LevelEnd::None;
     if (h_.Tagged("NextLevelPanel")) return LevelEnd::Finished;
     if (h_.Tagged("DeadPanel")) return LevelEnd::Died;
     return LevelEnd::None;
 }
 
 void LevelBot::Step() {
-    h_.Frames(1);
+    Frame();
     ++frame_;
     recorder_.NextFrame();
     if (frame_ == jumpReleaseAt_) ReleaseJump();
@@ -167,11 +179,11 @@ void LevelBot::Step() {
 LevelEnd LevelBot::Play(const engine::Replay& replay) {
     h_.SetFrameTime(replay.frameTime);
     engine::ReplayPlayer player(replay);
-    const int last = replay.lastFrame() + static_cast<int>(settleSeconds / replay.frameTime);
+    const int last = replay.length() + static_cast<int>(settleSeconds / replay.frameTime);
     for (frame_ = 0; frame_ <= last; ++frame_) {
         if (end() != LevelEnd::None) return end();
         player.Inject(engine::Input(h_.rt()), frame_);
-        h_.Frames(1);
+        Frame();
     }
     return end();
 }
@@ -179,12 +191,22 @@ LevelEnd LevelBot::Play(const engine::Replay& replay) {
 LevelEnd LevelBot::Run(const Script& script, double maxSeconds) {
     const int frames = static_cast<int>(maxSeconds / h_.frameTime());
     bool going = true;
+    const bool trace = std::getenv("FAKEOUT_TRACE_RUN") != nullptr;
     while (frame_ < frames && end() == LevelEnd::None) {
+        if (trace && frame_ % 10 == 0)
+            std::fprintf(stderr, "%s frame %d x %.2f y %.2f vx %.2f vy %.2f\n",
+                         h_.rt().ActiveSceneName().c_str(), frame_, position().x, position().y, velocity().x,
+                         velocity().y);
         if (going) going = script(*this);
         Step();
     }
+    if (trace)
+        for (const char* tag : {"NextLevelPanel", "DeadPanel"})
+            if (engine::GameObject* o = h_.Tagged(tag))
+                std::fprintf(stderr, "%s shows at frame %d: %s\n", tag, frame_, o->Path().c_str());
     // Let a door sequence or a death that is on its way show.
-    RunUntil(h_, settleSeconds, [&] { return end() != LevelEnd::None; });
+    for (int f = 0; f < static_cast<int>(settleSeconds / h_.frameTime()) && end() == LevelEnd::None; ++f)
+        Frame();
     return end();
 }
 
@@ -220,6 +242,10 @@ void LevelBot::Tap(engine::Vec2 screen) {
     tapAt_ = screen;
     recorder_.Touch(1, screen, engine::TouchPhase::Began);
     tapReleaseAt_ = frame_ + 1;
+}
+
+void LevelBot::Finger(engine::Vec2 screen, engine::TouchPhase phase) {
+    recorder_.Touch(2, screen, phase);
 }
 
 void LevelBot::TapUi(const std::string& objectName) {

@@ -59,8 +59,9 @@ public:
     void Hold(float axis);
     void PressJump();  // released by itself after jumpHoldFrames
     void ReleaseJump();
-    void TapInteract();             // pressed for one frame
-    void Tap(engine::Vec2 screen);  // a finger for one frame
+    void TapInteract();                                          // pressed for one frame
+    void Tap(engine::Vec2 screen);                               // a finger for one frame
+    void Finger(engine::Vec2 screen, engine::TouchPhase phase);  // finger 2, for strokes
     void TapUi(const std::string& objectName);
 
     // The input given so far, as a replay of the opened level.
@@ -68,7 +69,10 @@ public:
 
 private:
     void Step();
+    void Frame();
     Harness& h_;
+    const void* scene_ = nullptr;
+    bool freshScene_ = false;  // the active scene changed in the last frame
     engine::Replay replay_;
     engine::ReplayRecorder recorder_;
     int frame_ = 0;
