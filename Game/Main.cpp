@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Engine.h"
 #include "Engine/Input/InputModule.h"
@@ -353,12 +354,23 @@ int main(int argc, char** argv) {
         const bool levelOn = options.level.empty() ? !IsMenu(scene) : scene == options.level;
         if (levelFrame < 0 && levelOn && (recorder || replay)) {
             runtime->random().Seed(seed);
+            runtime->ResetFixedStepPhase();
             levelFrame = 0;
             if (recorder) recorder->Start(scene, seed);
             if (replay) player.emplace(*replay);
             std::printf("fakeout: %s %s from here\n", recorder ? "recording" : "replaying", scene.c_str());
             std::fflush(stdout);
         }
+    }
+    if (levelFrame >= 0) {
+        // What the play came to, to compare with the same replay played headless.
+        engine::GameObject* hero = runtime->FindWithTag("Player");
+        const engine::Vec3 at = hero ? hero->transform().position() : engine::Vec3{};
+        const char* end = runtime->FindWithTag("NextLevelPanel") ? "finished"
+                          : runtime->FindWithTag("DeadPanel")    ? "died"
+                                                                 : "playing";
+        std::printf("fakeout: %s after %d frames: %s, character %s (%.3f, %.3f)\n",
+                    runtime->ActiveSceneName().c_str(), levelFrame, end, hero ? "at" : "gone", at.x, at.y);
     }
     if (recorder && recorder->recording()) {
         std::string error;

@@ -118,6 +118,7 @@ bool LevelBot::Open(const std::string& level, uint32_t seed) {
     }
     // Frame 0 of a replay is the first frame after the level became active.
     h_.rt().random().Seed(seed);
+    h_.rt().ResetFixedStepPhase();
     replay_ = engine::Replay{};
     replay_.scene = level;
     replay_.seed = seed;
@@ -182,6 +183,16 @@ LevelEnd LevelBot::Play(const engine::Replay& replay) {
     const int last = replay.length() + static_cast<int>(settleSeconds / replay.frameTime);
     for (frame_ = 0; frame_ <= last; ++frame_) {
         if (end() != LevelEnd::None) return end();
+        player.Inject(engine::Input(h_.rt()), frame_);
+        Frame();
+    }
+    return end();
+}
+
+LevelEnd LevelBot::PlayAll(const engine::Replay& replay) {
+    h_.SetFrameTime(replay.frameTime);
+    engine::ReplayPlayer player(replay);
+    for (frame_ = 0; frame_ < replay.length(); ++frame_) {
         player.Inject(engine::Input(h_.rt()), frame_);
         Frame();
     }

@@ -40,6 +40,8 @@ public:
     // Plays a replay from its first frame, stopping when the level is finished or lost (or
     // after settleSeconds beyond its last event).
     LevelEnd Play(const engine::Replay& replay);
+    // Plays every recorded frame and no more, whatever happens, as the desktop played it.
+    LevelEnd PlayAll(const engine::Replay& replay);
 
     // Runs a script: called before every frame until it returns false, the level ends, or
     // maxSeconds have passed. Its input is recorded (see recorded()).

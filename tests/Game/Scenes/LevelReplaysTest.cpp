@@ -7,6 +7,7 @@
 // A replay recorded on the desktop (fakeout --record FILE --level L3) can take a file's place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -449,5 +450,48 @@ TEST_P(LevelReplays, PlaysToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplays, ::testing::ValuesIn(Cases()), [](const auto& info) {
     return info.param.level + "_" + fakeout::test::LevelEndName(info.param.end);
 });
+
+}  // namespace
+
+namespace {
+
+// Plays recorded on the desktop (fakeout --record FILE --level NAME under a real window, with
+// keys sent to it) and what the desktop showed when the recording ended: the headless harness
+// plays them frame for frame to the same place.
+struct DesktopPlay {
+    const char* file;  // under tests/Replays/desktop
+    LevelEnd end;
+    float x, y;  // the character, as the desktop printed it on quitting
+};
+
+class DesktopReplays : public ::testing::TestWithParam<DesktopPlay> {};
+
+TEST_P(DesktopReplays, PlayBackHeadlessAsOnTheDesktop) {
+    const DesktopPlay& d = GetParam();
+    std::string error;
+    const auto replay = engine::Replay::Load(fakeout::test::ReplayDir() + "/desktop/" + d.file, error);
+    ASSERT_TRUE(replay) << error;
+    Harness h;
+    LevelBot bot(h);
+    ASSERT_TRUE(bot.Open(replay->scene, replay->seed));
+    EXPECT_EQ(bot.PlayAll(*replay), d.end);
+    if (d.end == LevelEnd::Died) {
+        EXPECT_FALSE(bot.alive());
+        return;
+    }
+    EXPECT_NEAR(bot.position().x, d.x, 0.0015f);
+    EXPECT_NEAR(bot.position().y, d.y, 0.0015f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, DesktopReplays,
+                         ::testing::Values(DesktopPlay{"L1.finish.json", LevelEnd::Finished, 27.1f, 0.515f},
+                                           DesktopPlay{"L1.short.json", LevelEnd::None, 26.3f, 0.515f},
+                                           DesktopPlay{"L1.die.json", LevelEnd::Died, 0, 0}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(0, name.rfind('.'));
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }  // namespace
