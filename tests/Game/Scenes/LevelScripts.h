@@ -342,25 +342,42 @@ struct LevelScripts {
     const char* noDeath = "";
 };
 
-inline const std::map<std::string, LevelScripts>& Scripts() {
-    static const std::map<std::string, LevelScripts> scripts = {
-        {"L1", {Runner({{4.9f, 16.6f}, 27.5f}), RunBlind(), 2}},
-        {"L2", {Runner({{14.2f}, 24.5f}), RunBlind(), 1}},
-        {"L3",
-         {Runner({{}, 28.0f}),
-          {},
-          1,
-          "its watching zone sits above the reach of a jump, so nothing there kills"}},
-        {"L4", {Runner({{7.0f, 19.0f}, 29.5f, false}), Runner({{}, 29.5f, false}), 1}},
-        {"L5", {L5Finish(), RunBlind(), 1}},
-        {"L6", {L6Finish(), RunBlind(), 3}},
-        {"L7", {L7Finish(), {}, 3, "nothing in it kills"}},
-        {"L8", {L8Finish(), RunBlind(), 0}},
-        {"L9", {L9Finish(), RunBlind(), 3}},
-        {"L10", {L10Finish(), RunBlind(), 3}},
-        {"L11", {L11Finish(), RunBlind(), 0}},
-        {"L12", {L12Finish(), RunBlind(), 0}},
-    };
+using ScriptTable = std::map<std::string, LevelScripts>;
+
+}  // namespace fakeout::test::scripts
+
+// The scripts of the later levels, by theme: each file adds its levels' entries to the table.
+#include "LevelScriptsHandicaps.h"
+#include "LevelScriptsPuzzles.h"
+#include "LevelScriptsWorld.h"
+
+namespace fakeout::test::scripts {
+
+inline const ScriptTable& Scripts() {
+    static const ScriptTable scripts = [] {
+        ScriptTable table = {
+            {"L1", {Runner({{4.9f, 16.6f}, 27.5f}), RunBlind(), 2}},
+            {"L2", {Runner({{14.2f}, 24.5f}), RunBlind(), 1}},
+            {"L3",
+             {Runner({{}, 28.0f}),
+              {},
+              1,
+              "its watching zone sits above the reach of a jump, so nothing there kills"}},
+            {"L4", {Runner({{7.0f, 19.0f}, 29.5f, false}), Runner({{}, 29.5f, false}), 1}},
+            {"L5", {L5Finish(), RunBlind(), 1}},
+            {"L6", {L6Finish(), RunBlind(), 3}},
+            {"L7", {L7Finish(), {}, 3, "nothing in it kills"}},
+            {"L8", {L8Finish(), RunBlind(), 0}},
+            {"L9", {L9Finish(), RunBlind(), 3}},
+            {"L10", {L10Finish(), RunBlind(), 3}},
+            {"L11", {L11Finish(), RunBlind(), 0}},
+            {"L12", {L12Finish(), RunBlind(), 0}},
+        };
+        AddHandicapScripts(table);
+        AddWorldScripts(table);
+        AddPuzzleScripts(table);
+        return table;
+    }();
     return scripts;
 }
 
