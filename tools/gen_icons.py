@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the few UI icons the menus use (toggle on/off marks) as PNG files.
+"""Draws the few UI icons the menus use (toggle on/off marks) and the red/green lamp faces as PNG files.
 
 Run from the repository root: python3 tools/gen_icons.py
 Standard library only; the output is deterministic.
@@ -39,6 +39,21 @@ def draw(segments, width, colour):
     return rows
 
 
+def lamp(colour, rim=(34, 34, 59)):
+    # A filled lamp face with a dark rim, so it reads against the dark sky and the light's glow.
+    rows = []
+    c = SIZE / 2
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            d = math.hypot(x + 0.5 - c, y + 0.5 - c)
+            a = max(0.0, min(1.0, c - 2 - d + 0.5))
+            col = colour if d < c - 12 else rim
+            row += [col[0], col[1], col[2], int(255 * a)]
+        rows.append(row)
+    return rows
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     white = (255, 255, 255)
@@ -46,6 +61,10 @@ def main():
     png(OUT / "toggle_off.png", draw([(30, 30, 98, 98), (98, 30, 30, 98)], 20, white))
     png(OUT / "pause.png", draw([(44, 28, 44, 100), (84, 28, 84, 100)], 22, white))
     png(OUT / "interact.png", draw([(40, 64, 88, 64), (64, 40, 64, 88)], 18, white))
+    # The red/green light's three faces: unlit, go, stop.
+    png(OUT / "lamp_off.png", lamp((74, 78, 105)))
+    png(OUT / "lamp_green.png", lamp((46, 204, 64)))
+    png(OUT / "lamp_red.png", lamp((230, 57, 70)))
 
 
 if __name__ == "__main__":

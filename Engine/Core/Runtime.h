@@ -109,6 +109,10 @@ public:
     void RunFor(double seconds, double frameSeconds = 1.0 / 60.0);
     void RunFrames(int count, double frameSeconds = 1.0 / 60.0);
     void SetTimeScale(float s) { time_.SetTimeScale(s); }
+    // Drops the part of a physics step carried over from earlier frames, so that the next
+    // frame's steps fall as after a fresh start. Recorded plays call it where they begin, so
+    // that a play does not depend on how many frames came before it.
+    void ResetFixedStepPhase() { fixedAccumulator_ = 0; }
     float timeScale() const { return time_.timeScale(); }
 
     // --- objects

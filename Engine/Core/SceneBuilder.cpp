@@ -8,9 +8,12 @@
 // or an instance of a template file (relative to Scenes/):
 //   {"template": "Templates/Player.json", "id": "player", "position": [...],
 //    "components": [...]           -- fields of the template's root components, or new ones
-//    "overrides": {"PlayerSprite": {"active": false, "components": [...]}},
+//    "overrides": {"PlayerSprite": {"active": false, "components": [...], "children": [...]}},
 //    "children": [...]}            -- extra children
-// References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json".
+// An override names a child of the template by its path ("GamePanel/Lives"), nested templates
+// included; its "children" are added after that child's own.
+// References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json". "/Root" names an
+// object kept alive across scene loads when there is one of that name, else the scene's own root.
 
 #include <filesystem>
 
@@ -210,20 +213,24 @@ private:
                 if (!target || target == o.get()) ctx.Fail("the template has no child \"" + it.key() + "\"");
                 FieldContext cctx = Context(target->Path());
                 if (!it.value().is_object()) cctx.Fail("an override must be an object");
-                static const std::set<std::string> allowed = {
-                    "name", "id", "tag", "layer", "active", "position", "rotation", "scale", "components"};
+                static const std::set<std::string> allowed = {"name",       "id",       "tag",      "layer",
+                                                              "active",     "position", "rotation", "scale",
+                                                              "components", "children"};
                 for (auto k = it.value().begin(); k != it.value().end(); ++k)
                     if (!allowed.count(k.key()))
                         cctx.Fail("unknown member \"" + k.key() + "\" of an override");
                 ReadCommon(it.value(), *target, cctx);
                 if (it.value().contains("components")) AddComponents(it.value()["components"], *target, true);
+                if (it.value().contains("children")) AddChildren(it.value()["children"], *target, cctx);
             }
         }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) ctx.Fail("\"children\" must be a list");
-            for (const auto& ch : j["children"]) o->children_.push_back(BuildObject(ch, o.get()));
-        }
+        if (j.contains("children")) AddChildren(j["children"], *o, ctx);
         return o;
+    }
+
+    void AddChildren(const Json& list, GameObject& parent, FieldContext& ctx) {
+        if (!list.is_array()) ctx.Fail("\"children\" must be a list");
+        for (const auto& ch : list) parent.children_.push_back(BuildObject(ch, &parent));
     }
 
     GameObject* LoadTemplate(const std::string& file, FieldContext& ctx) {
@@ -256,6 +263,12 @@ private:
             std::string path = ref.substr(1);
             std::string first = path.substr(0, path.find('/'));
             std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+            // A long-lived object kept from earlier scenes comes first: a scene may carry its own
+            // copy of a single-instance manager, for when it is opened alone, while its buttons
+            // still call the live one (the copy removes itself when it wakes).
+            for (auto& r : rt_.PersistentScene().roots)
+                if (r->name() == first && !r->IsDestroyed())
+                    return rest.empty() ? r.get() : r->FindByPath(rest);
             for (auto& r : scene_.roots)
                 if (r->name() == first) return rest.empty() ? r.get() : r->FindByPath(rest);
             return nullptr;

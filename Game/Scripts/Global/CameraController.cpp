@@ -52,6 +52,20 @@ void CameraController::Start() {
         if (auto* sprite = (*marker)->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
     }
     ready = true;
+    if (targetPlayer) {
+        const engine::Vec3 target = Target();
+        transform().SetPosition(engine::Vec3(target.x, target.y, transform().position().z));
+    }
+}
+
+engine::Vec3 CameraController::Target() const {
+    // A character taken out after a death is only inactive: its last position still counts.
+    const engine::Vec3 target = player->transform().position();
+    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
+                          rightLimit->transform().position().x - xOffset);
+    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
+                          topLimit->transform().position().y - yOffset);
+    return {x, y, transform().position().z};
 }
 
 void CameraController::LateUpdate() {
@@ -64,16 +78,11 @@ void CameraController::LateUpdate() {
         }
         return;
     }
-    // A character taken out after a death is only inactive: its last position still counts.
-    const engine::Vec3 target = player->transform().position();
-    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
-                          rightLimit->transform().position().x - xOffset);
-    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
-                          topLimit->transform().position().y - yOffset);
+    const engine::Vec3 target = Target();
     const engine::Vec3 current = transform().position();
     const float t = engine::mathf::Clamp01(smoothSpeed);
-    transform().SetPosition(
-        engine::Vec3(current.x + (x - current.x) * t, current.y + (y - current.y) * t, current.z));
+    transform().SetPosition(engine::Vec3(current.x + (target.x - current.x) * t,
+                                         current.y + (target.y - current.y) * t, current.z));
 }
 
 }  // namespace fakeout

@@ -2,6 +2,8 @@
 // The level camera (on the object tagged "MainCamera"): after every frame it eases toward the
 // character plus an offset, keeping its centre inside the rectangle of four marker children.
 // It moves a fixed fraction per rendered frame, so it also moves while the game is paused.
+// At the start of a level it is put straight where it would settle, so that a level start or
+// a restart does not open with the camera sliding over from where the scene file left it.
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/GameObject.h"
@@ -33,6 +35,8 @@ public:
     static float Limit(float value, float lower, float upper);
 
 private:
+    // Where the camera's centre heads: the character plus the offset, inside the markers.
+    engine::Vec3 Target() const;
     engine::Handle<engine::GameObject> player;
     engine::Handle<engine::GameObject> leftLimit;
     engine::Handle<engine::GameObject> rightLimit;

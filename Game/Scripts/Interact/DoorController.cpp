@@ -7,6 +7,7 @@
 #include "Engine/Render/Renderers.h"
 #include "Global/CoinManager.h"
 #include "Global/SoundManager.h"
+#include "Player/CharacterLooks.h"
 #include "Player/PlayerGlobalController.h"
 #include "Player/PlayerInputs.h"
 #include "UI/InteractButton.h"
@@ -101,11 +102,7 @@ engine::Routine DoorController::DoorEnter() {
         if (auto* c = sensor->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
     co_await engine::WaitForSeconds(kStepSeconds);
 
-    if (engine::GameObject* body = player.Get()) {
-        for (const char* part : {"PlayerSprite", "Hat"})
-            if (auto* child = body->FindChild(part))
-                if (auto* r = child->GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
-    }
+    if (engine::GameObject* body = player.Get()) HideCharacterLooks(*body);
     co_await engine::WaitForSeconds(kStepSeconds);
 
     if (gamePanel) gamePanel->SetActive(false);

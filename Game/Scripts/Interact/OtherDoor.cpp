@@ -7,6 +7,7 @@
 #include "Engine/Render/Renderers.h"
 #include "Global/Levels.h"
 #include "Global/LoaderController.h"
+#include "Player/CharacterLooks.h"
 #include "Player/PlayerGlobalController.h"
 #include "Player/PlayerInputs.h"
 #include "UI/InteractButton.h"
@@ -84,8 +85,7 @@ void OtherDoor::FreezeAndHide() {
         rb->SetGravityScale(0);
         rb->SetVelocity({0, 0});
     }
-    if (auto* sprite = body->FindChild("PlayerSprite"))
-        if (auto* r = sprite->GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
+    HideCharacterLooks(*body);
 }
 
 std::string OtherDoor::Destination(const std::vector<std::string>& scenes, bool hasCurrent,

@@ -185,6 +185,63 @@ TEST(Lifecycle, TemplateInstancesTakeOverridesAndResolveInnerReferences) {
     EXPECT_EQ(h.Find("Watcher")->GetComponent<CoreTestLink>()->target.Get(), follower);
 }
 
+// A template inside a template: its children are reached by path and can take extra children,
+// which come after the child's own and may point into the instance.
+TEST(Lifecycle, OverridesReachNestedTemplatesAndAddChildrenThere) {
+    fakeout::test::HarnessOptions o;
+    o.gameDir = fakeout::test::TestDataDir() + "/CoreGame";
+    Harness h(o);
+    ASSERT_TRUE(h.Load("WithNestedTemplate"));
+    engine::GameObject* nest = h.Find("Nest");
+    ASSERT_NE(nest, nullptr);
+    engine::GameObject* follower = nest->FindByPath("Inner/Follower");
+    ASSERT_NE(follower, nullptr);
+    EXPECT_FLOAT_EQ(follower->transform().position().x, 11);
+    EXPECT_FLOAT_EQ(follower->transform().position().y, 2);
+    ASSERT_NE(follower->GetComponent<CoreTestRecorder>(), nullptr) << "a new component on a nested child";
+    EXPECT_EQ(follower->GetComponent<CoreTestRecorder>()->label, "deep");
+    EXPECT_EQ(follower->GetComponent<CoreTestLink>()->target.Get(), follower)
+        << "the nested template's own reference still points into the copy";
+    auto names = [](engine::GameObject* parent) {
+        std::vector<std::string> out;
+        for (auto& c : parent->children()) out.push_back(c->name());
+        return out;
+    };
+    EXPECT_EQ(names(follower), (std::vector<std::string>{"Added"}));
+    EXPECT_EQ(names(nest->FindByPath("Shelf")), (std::vector<std::string>{"Cup", "Plate", "Bowl"}));
+    EXPECT_EQ(names(nest), (std::vector<std::string>{"Inner", "Shelf", "Extra"}));
+    EXPECT_EQ(follower->FindChild("Added")->GetComponent<CoreTestLink>()->target.Get(),
+              nest->FindByPath("Shelf/Cup"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
+// A root path reaches an object kept across loads before the scene's own root of that name: a
+// menu button calls the one live manager, while the scene's own copy serves when the scene is
+// opened alone.
+TEST(Lifecycle, RootPathsPreferObjectsKeptAcrossLoads) {
+    const std::string menu = SceneJson(R"([
+      {"name": "Manager", "components": [{"type": "CoreTestRecorder", "label": "own"}]},
+      {"name": "Button", "components": [{"type": "CoreTestLink", "target": "/Manager", "onPoke": [
+          {"target": "/Manager", "component": "CoreTestRecorder", "method": "Ping"}]}]}])");
+    Harness h;
+    h.LoadText(menu, "Alone");
+    engine::GameObject* own = h.Find("Button")->GetComponent<CoreTestLink>()->target.Get();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->GetComponent<CoreTestRecorder>()->label, "own") << "nothing kept yet: the scene's own";
+
+    h.LoadText(
+        SceneJson(R"([{"name": "Manager", "components": [{"type": "CoreTestRecorder", "label": "kept"}]}])"),
+        "Before");
+    engine::GameObject* kept = h.Find("Manager");
+    h.rt().DontDestroyOnLoad(kept);
+    h.LoadText(menu, "After");
+    h.log().Clear();
+    engine::GameObject* button = h.Find("Button");
+    EXPECT_EQ(button->GetComponent<CoreTestLink>()->target.Get(), kept);
+    button->GetComponent<CoreTestLink>()->onPoke.Invoke();
+    EXPECT_EQ(Lines(h.log()), (std::vector<std::string>{"kept:Ping"}));
+}
+
 TEST(Lifecycle, BoundEventsCallMethodsByName) {
     Harness h;
     h.LoadText(SceneJson(R"([

@@ -122,7 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"\"A\"", "unknown member \"colour\""}},
         BadScene{"missing template",
                  SceneJson(R"([{"template": "Templates/Nope.json"}])"),
-                 {"Templates/Nope.json"}}),
+                 {"Templates/Nope.json"}},
+        BadScene{"override of a nested child that is not there",
+                 SceneJson(R"([{"template": "Templates/Nest.json", "overrides": {"Inner/Nobody": {}}}])"),
+                 {"no child \"Inner/Nobody\""}},
+        BadScene{
+            "override children that are not a list",
+            SceneJson(R"([{"template": "Templates/Nest.json", "overrides": {"Shelf": {"children": 3}}}])"),
+            {"\"Nest/Shelf\"", "\"children\" must be a list"}},
+        BadScene{"unknown member in an added child",
+                 SceneJson(R"([{"template": "Templates/Nest.json",
+                     "overrides": {"Shelf": {"children": [{"name": "Mug", "colour": 1}]}}}])"),
+                 {"\"Nest/Shelf/Mug\"", "unknown member \"colour\""}}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)

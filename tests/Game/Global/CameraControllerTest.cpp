@@ -115,9 +115,43 @@ TEST_P(CameraSpeed, CoversTheClampedFractionPerFrame) {
     Rig rig;
     rig.smoothSpeed = GetParam().smoothSpeed;
     Harness h;
-    h.LoadText(CameraScene(rig, 8, 0));
+    h.LoadText(CameraScene(rig, 0, 0));
+    h.Frames(1);
+    h.Find("Player")->transform().SetPosition({8, 0, 0});
     h.Frames(1);
     EXPECT_FLOAT_EQ(CameraAt(h).x, GetParam().expectX);
+}
+
+// A level opens with the camera where it settles, whatever the scene file says, so that a
+// start or a restart does not slide in from the authored position.
+TEST(CameraController, StartsWhereItSettles) {
+    for (float smoothSpeed : {0.125f, 0.0f}) {
+        Rig rig = Insets(1.5f, 0);
+        rig.smoothSpeed = smoothSpeed;
+        Harness h;
+        h.LoadText(CameraScene(rig, 6, 2));
+        h.Frames(1);
+        EXPECT_FLOAT_EQ(CameraAt(h).x, 6) << "smoothSpeed " << smoothSpeed;
+        EXPECT_FLOAT_EQ(CameraAt(h).y, 2);
+        EXPECT_FLOAT_EQ(CameraAt(h).z, -10);
+        h.Frames(20);
+        EXPECT_FLOAT_EQ(CameraAt(h).x, 6) << "nothing left to settle";
+    }
+}
+
+// In every level of the game, with the character standing, the camera does not move.
+TEST(CameraController, RealLevelsStartStill) {
+    for (const char* level : {"L1", "L3", "L8", "L12"}) {
+        Harness h;
+        ASSERT_TRUE(h.Load("Boot"));
+        h.Seconds(0.3);
+        ASSERT_TRUE(h.Load(level));
+        h.Frames(1);
+        const engine::Vec3 first = CameraAt(h);
+        h.Seconds(0.3);
+        EXPECT_NEAR(CameraAt(h).x, first.x, 0.02f) << level;
+        EXPECT_NEAR(CameraAt(h).y, first.y, 0.05f) << level;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CameraSpeed,
@@ -156,12 +190,13 @@ TEST(CameraController, KeepsEasingTowardADeactivatedCharactersLastPosition) {
     Rig rig;
     rig.smoothSpeed = 0.5f;
     Harness h;
-    h.LoadText(CameraScene(rig, 6, 0));
+    h.LoadText(CameraScene(rig, 0, 0));
     h.Frames(1);
     engine::GameObject* player = h.Find("Player");
+    player->transform().SetPosition({6, 0, 0});
     player->SetActive(false);
     h.Frames(1);
-    EXPECT_FLOAT_EQ(CameraAt(h).x, 4.5f);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 3);
     h.Frames(30);
     EXPECT_NEAR(CameraAt(h).x, 6, 1e-3f);
 }

@@ -89,6 +89,8 @@ TEST(Door, StandingInTheDoorAndPressingInteractRunsTheTimeline) {
     ASSERT_TRUE(RunUntil(h, 2, [&] { return !sprite->enabled(); }));
     EXPECT_NEAR(h.rt().time().time - entry, 0.8, 0.03);
     EXPECT_FALSE(hat->enabled());
+    for (auto* r : l.hero.root()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        EXPECT_FALSE(r->enabled()) << r->gameObject()->Path() << " still floats on the door";
     EXPECT_FALSE(l.face->activeSelf()) << "switching the body's collider off left the area";
     ASSERT_TRUE(RunUntil(h, 2, [&] { return h.rt().timeScale() == 0; }));
     EXPECT_NEAR(h.rt().time().time - entry, 1.6, 0.03);

@@ -145,8 +145,10 @@ TEST(FakePausedPanel, ResumeTakesTheMenuAwayAndTheCameraFollowsAgain) {
     Harness h;
     Level level(h);
     level.PressPause();
-    level.hero.Hold(1);
-    h.Seconds(1);
+    // The level opens with the camera at rest on its left bound: take the character well to
+    // its right while the menu holds the camera.
+    level.hero.root()->transform().SetPosition({12, 0.5f, 0});
+    h.Seconds(0.5);
     const engine::Vec3 cameraAt = level.camera()->transform().position();
     level.Tap(level.ScreenOf("FakeResume"));
     EXPECT_EQ(level.menu(), nullptr);

@@ -115,9 +115,9 @@ TEST(OtherDoor, UsingTheDoorFreezesAndHidesTheCharacterForEightTenthsOfASecond) 
     EXPECT_EQ(hero.body()->bodyType, engine::BodyType::Dynamic) << "the body type stays";
     EXPECT_TRUE(hero.root()->GetComponent<engine::Collider2D>()->enabled());
     EXPECT_TRUE(h.Tagged("IsGroundedController")->GetComponent<engine::Collider2D>()->enabled());
-    EXPECT_FALSE(hero.root()->FindChild("PlayerSprite")->GetComponent<engine::SpriteRenderer>()->enabled());
-    EXPECT_TRUE(hero.root()->FindChild("Hat")->GetComponent<engine::SpriteRenderer>()->enabled())
-        << "the hat stays visible";
+    // Every picture on the character goes: body, eyes, hat, whatever the template holds.
+    for (auto* r : hero.root()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        EXPECT_FALSE(r->enabled()) << r->gameObject()->Path() << " still shows in the passage door";
 
     Release(h);
     ASSERT_TRUE(RunUntil(h, 2, [&] { return Lines(h, kRedirected) == 1; }));

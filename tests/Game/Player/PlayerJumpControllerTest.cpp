@@ -271,18 +271,20 @@ TEST(PlayerJump, TheCameraNudgeMovesTheStillCameraOneUnitPerJump) {
     Character ch(h);
     engine::GameObject* camera = h.Tagged("MainCamera");
     EXPECT_FALSE(camera->GetComponent<fakeout::CameraController>()->enabled());
+    // The camera starts on the character (its controller's start), then only the nudges move it.
+    const engine::Vec3 start = camera->transform().position();
     GroundedPress(h, ch);
     h.Seconds(0.25);
-    float halfway = camera->transform().position().x;
+    float halfway = camera->transform().position().x - start.x;
     EXPECT_GT(halfway, 0.5f) << "out-cubic: most of the way early";
     EXPECT_LT(halfway, 1);
     h.Seconds(0.3);
-    EXPECT_FLOAT_EQ(camera->transform().position().x, 1);
-    EXPECT_FLOAT_EQ(camera->transform().position().y, 0);
+    EXPECT_FLOAT_EQ(camera->transform().position().x, start.x + 1);
+    EXPECT_FLOAT_EQ(camera->transform().position().y, start.y);
     EXPECT_FLOAT_EQ(camera->transform().position().z, -10);
     GroundedPress(h, ch);
     h.Seconds(0.6);
-    EXPECT_FLOAT_EQ(camera->transform().position().x, 2);
+    EXPECT_FLOAT_EQ(camera->transform().position().x, start.x + 2);
 }
 
 TEST(PlayerJump, ConstantJumpingShowsTheJumperInsteadOfTheSprite) {

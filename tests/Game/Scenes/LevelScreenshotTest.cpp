@@ -7,12 +7,13 @@
 #include "Engine/Render/RenderModule.h"
 #include "Game/Scenes/ScreenshotCheck.h"
 #include "Support/Harness.h"
+#include "Support/LevelList.h"
 
 using fakeout::test::Harness;
 
 namespace {
 
-class LevelPicture : public ::testing::TestWithParam<const char*> {};
+class LevelPicture : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(LevelPicture, DrawsTheLevelWithItsHud) {
     Harness h;
@@ -28,8 +29,7 @@ TEST_P(LevelPicture, DrawsTheLevelWithItsHud) {
     EXPECT_GT(fakeout::test::DistinctColours(path), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture,
-                         ::testing::Values("SampleScene", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8",
-                                           "L9", "L10", "L11", "L12"));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelPicture, ::testing::ValuesIn(fakeout::test::AllLevelScenes()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
