@@ -99,7 +99,7 @@ struct Known {
     const char* scene;
     const char* object;
 };
-const Known kKnownOutOfReach[] = {{"L3", "WatchZone"}};
+const std::vector<Known> kKnownOutOfReach = {};
 
 bool IsFloor(const engine::GameObject& o) {
     for (const char* tag : {"Ground", "IceGround", "Box", "Wind"})

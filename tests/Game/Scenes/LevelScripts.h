@@ -359,10 +359,11 @@ inline const ScriptTable& Scripts() {
             {"L1", {Runner({{4.9f, 16.6f}, 27.5f}), RunBlind(), 2}},
             {"L2", {Runner({{14.2f}, 24.5f}), RunBlind(), 1}},
             {"L3",
-             {Runner({{}, 28.0f}),
-              {},
-              1,
-              "its watching zone sits above the reach of a jump, so nothing there kills"}},
+             {Runner({{}, 28.0f}), Steps({WalkTo(22.0f), Jump(), Until([](LevelBot& bot) {
+                                              bot.Hold(1);  // on through the watching zone in the air
+                                              return false;
+                                          })}),
+              1}},
             {"L4", {Runner({{7.0f, 19.0f}, 29.5f, false}), Runner({{}, 29.5f, false}), 1}},
             {"L5", {L5Finish(), RunBlind(), 1}},
             {"L6", {L6Finish(), RunBlind(), 3}},
