@@ -94,9 +94,9 @@ private:
     }
     int Integer(const Json& j) {
         if (!j.is_number_integer()) c_.Fail("expected a whole number");
-        auto v = j.get<int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) c_.Fail("number out of range");
-        return static_cast<int>(v);
+        int v = 0;
+        if (!JsonToInteger(j, v)) c_.Fail("number out of range");
+        return v;
     }
     bool Flag(const Json& j) {
         if (!j.is_boolean()) c_.Fail("expected true or false");

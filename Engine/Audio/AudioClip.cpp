@@ -50,9 +50,14 @@ bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
                 error = "WAV data before a valid format";
                 return false;
             }
-            // Streamed writers leave the size open; the file's end is the data's end then.
-            uint64_t bytes = std::min(size, available);
-            out.length = static_cast<float>(static_cast<double>(bytes) / byteRate);
+            // The mixer allocates what the header claims before reading, so a header that
+            // promises more than the file holds is refused here, before it gets that far.
+            if (size > available) {
+                error = "its data header claims " + std::to_string(size) + " bytes but only " +
+                        std::to_string(available) + " follow";
+                return false;
+            }
+            out.length = static_cast<float>(static_cast<double>(size) / byteRate);
             return true;
         }
         at = body + static_cast<size_t>(std::min<uint64_t>(size + (size & 1), available));
@@ -94,7 +99,8 @@ void FieldCodec<AudioClip>::Read(const Json& j, AudioClip& v, FieldContext& c) {
     std::string error;
     clip.data = audio.LoadClip(clip.path, error);
     // A missing sound is not worth refusing the scene for: one error, and the clip is silent.
-    if (!clip.data && audio.FirstReport(c.Where() + "|" + clip.path))
+    // A copy's original was read, and reported, from its own file already.
+    if (!clip.data && !c.copying && audio.FirstReport(c.Where() + "|" + clip.path))
         c.runtime->log().Error(c.Where() + ": cannot load sound \"" + clip.path + "\": " + error);
     v = clip;
 }

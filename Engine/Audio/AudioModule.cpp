@@ -1,12 +1,14 @@
 #include "Engine/Audio/AudioModule.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "Engine/Core/Json.h"
 #include "Engine/Render/Renderers.h"
 #include "Engine/Render/Screen.h"
 
 namespace engine {
+
+namespace {
+constexpr size_t kMaxClipBytes = 64 * 1024 * 1024;
+}  // namespace
 
 AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
     owners_.assign(kChannels, nullptr);
@@ -53,16 +55,15 @@ std::shared_ptr<const AudioClipData> AudioModule::LoadClip(const std::string& pa
     std::string resolveError;
     std::string full = runtime_.data().Resolve(path, &resolveError);
     if (full.empty()) return fail(resolveError.empty() ? "path refused" : resolveError);
-    std::ifstream in(full, std::ios::binary);
-    if (!in) return fail("no such file in the data folder");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string bytes, why;
+    if (!ReadTextFile(full, bytes, why, kMaxClipBytes)) return fail(why);
     auto clip = std::make_shared<AudioClipData>();
     clip->path = path;
-    std::string why;
-    if (!ReadWavInfo(bytes.str(), *clip, why)) return fail(why);
+    if (!ReadWavInfo(bytes, *clip, why)) return fail(why);
     if (deviceOpen_) {
-        clip->chunk = Mix_LoadWAV(full.c_str());
+        // The mixer decodes the very bytes that were checked, not the file a second time.
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
         if (!clip->chunk)
             runtime_.log().Warning("Audio: SDL_mixer cannot decode \"" + path + "\" (" + Mix_GetError() +
                                    "); it plays silently");

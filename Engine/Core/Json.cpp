@@ -1,7 +1,12 @@
 #include "Json.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -56,29 +61,52 @@ bool ParseFlatStringMap(const std::string& text, std::map<std::string, std::stri
     return true;
 }
 
+bool JsonToFloat(const Json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    // Non-blocking open: opening a FIFO for reading would otherwise wait for a writer forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot open " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    if (size < 0) {
-        error = "cannot read " + path;
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = "cannot read " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
-    if (static_cast<size_t>(size) > maxBytes) {
+    if (!S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        return false;
+    }
+    if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
         error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
         return false;
     }
-    in.seekg(0);
-    std::string text(static_cast<size_t>(size), '\0');
-    in.read(text.data(), size);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
+    // Reads of a regular file do not heed O_NONBLOCK, and at most the size seen is read.
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::read(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = "cannot read " + path + " (" + std::strerror(errno) + ")";
+            return false;
+        }
+        if (n == 0) break;  // shrank while being read: keep what is there
+        done += static_cast<size_t>(n);
     }
+    text.resize(done);
     out = std::move(text);
     return true;
 }

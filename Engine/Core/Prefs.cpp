@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "Json.h"
@@ -32,6 +34,35 @@ bool WriteDurably(const std::string& path, const std::string& text) {
     }
     bool ok = ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+bool SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Some file systems cannot sync a folder at all; they have nothing more to write then.
+    bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::exception&) {
+        return false;
+    }
+}
+
+// Names the entry that made the store unwritable (only text that is not UTF-8 can).
+template <class Values>
+std::string NotUtf8(const Values& values) {
+    for (const auto& [k, v] : values) {
+        if (!IsUtf8(k)) return "a key is not UTF-8 text";
+        if (auto* s = std::get_if<std::string>(&v); s && !IsUtf8(*s))
+            return "the value of \"" + k + "\" is not UTF-8 text";
+    }
+    return "the store cannot be written as JSON";
 }
 }  // namespace
 
@@ -68,12 +99,12 @@ bool Prefs::LoadFile(const std::string& file, std::string& error) {
     for (auto it = r.value->begin(); it != r.value->end(); ++it) {
         const Json& v = it.value();
         if (v.is_number_integer()) {
-            auto n = v.get<int64_t>();
-            if (n < INT32_MIN || n > INT32_MAX) {
+            int n = 0;
+            if (!JsonToInteger(v, n)) {
                 error = "value of \"" + it.key() + "\" is out of range";
                 return false;
             }
-            loaded[it.key()] = static_cast<int>(n);
+            loaded[it.key()] = n;
         } else if (v.is_string()) {
             loaded[it.key()] = v.get<std::string>();
         } else {
@@ -88,9 +119,10 @@ bool Prefs::LoadFile(const std::string& file, std::string& error) {
 void Prefs::Load() {
     std::error_code ec;
     const std::string backup = path_ + ".bak";
-    // A temporary file left by an interrupted save is incomplete by definition.
+    // Files left by an interrupted save are incomplete or redundant by definition.
     fs::remove(path_ + ".tmp", ec);
-    if (!fs::exists(path_, ec)) {
+    fs::remove(backup + ".new", ec);
+    if (!fs::exists(fs::symlink_status(path_, ec))) {
         if (fs::exists(backup, ec)) {
             std::string error;
             if (LoadFile(backup, error))
@@ -103,16 +135,21 @@ void Prefs::Load() {
     }
     std::string error;
     if (LoadFile(path_, error)) return;
-    // Keep the damaged file for inspection, then fall back to the last good save.
+    // Keep the damaged file for inspection, then fall back to the last good save. The line
+    // says what really happened: in a read-only folder the file stays where it is.
     const std::string aside = path_ + ".corrupt";
-    fs::rename(path_, aside, ec);
+    std::string what;
+    if (::rename(path_.c_str(), aside.c_str()) == 0)
+        what = "set aside as " + aside;
+    else
+        what = "could not be set aside as " + aside + " (" + std::strerror(errno) + "), so it stays";
     std::string backupError;
     if (fs::exists(backup, ec) && LoadFile(backup, backupError)) {
-        log_.Warning("Preferences: " + path_ + " is unreadable (" + error + "); set aside as " + aside +
+        log_.Warning("Preferences: " + path_ + " is unreadable (" + error + "); " + what +
                      " and restored the backup");
     } else {
         values_.clear();
-        log_.Warning("Preferences: " + path_ + " is unreadable (" + error + "); set aside as " + aside +
+        log_.Warning("Preferences: " + path_ + " is unreadable (" + error + "); " + what +
                      " and started with defaults");
     }
 }
@@ -156,24 +193,45 @@ bool Prefs::Save() {
         else
             j[k] = std::get<std::string>(v);
     }
+    std::string text;
+    try {
+        text = j.dump(2);
+    } catch (const Json::exception&) {
+        log_.Error("Preferences: cannot save " + path_ + ": " + NotUtf8(values_));
+        return false;
+    }
     const std::string tmp = path_ + ".tmp";
     const std::string backup = path_ + ".bak";
-    if (!WriteDurably(tmp, j.dump(2))) {
-        log_.Error("Preferences: cannot write " + tmp);
+    if (!WriteDurably(tmp, text)) {
+        log_.Error("Preferences: cannot write " + tmp + ": " + std::strerror(errno));
         return false;
     }
     std::error_code ec;
-    if (fs::exists(path_, ec)) {
-        fs::remove(backup, ec);
-        fs::rename(path_, backup, ec);
-        if (ec) {
-            log_.Error("Preferences: cannot keep the backup " + backup + ": " + ec.message());
+    if (fs::exists(fs::symlink_status(path_, ec))) {
+        // The backup becomes a second name of the current file, so prefs.json itself never
+        // goes missing; the rename of the new file over it is the one step that switches.
+        const std::string fresh = backup + ".new";
+        ::unlink(fresh.c_str());
+        if (::link(path_.c_str(), fresh.c_str()) == 0) {
+            if (::rename(fresh.c_str(), backup.c_str()) != 0) {
+                log_.Error("Preferences: cannot keep the backup " + backup + ": " + std::strerror(errno));
+                ::unlink(fresh.c_str());
+                return false;
+            }
+        } else if (::rename(path_.c_str(), backup.c_str()) != 0) {
+            // No hard links on this file system: moving the file leaves only the backup for a
+            // moment, which the next start restores from.
+            log_.Error("Preferences: cannot keep the backup " + backup + ": " + std::strerror(errno));
             return false;
         }
     }
-    fs::rename(tmp, path_, ec);
-    if (ec) {
-        log_.Error("Preferences: cannot replace " + path_ + ": " + ec.message());
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        log_.Error("Preferences: cannot replace " + path_ + ": " + std::strerror(errno));
+        return false;
+    }
+    // The renames are durable only once the folder itself is on disk.
+    if (!SyncFolder(folder_)) {
+        log_.Error("Preferences: cannot make the save in " + folder_ + " durable: " + std::strerror(errno));
         return false;
     }
     return true;

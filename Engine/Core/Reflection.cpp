@@ -36,7 +36,9 @@ void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
 
 float ReadNumber(const Json& j, FieldContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
-    return j.get<float>();
+    float v = 0;
+    if (!JsonToFloat(j, v)) c.Fail("the number " + j.dump() + " is out of range");
+    return v;
 }
 
 void FieldCodec<Vec2>::Read(const Json& j, Vec2& v, FieldContext& c) {
@@ -135,10 +137,12 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, FieldContext& c) {
             const Json& a = e["arg"];
             if (a.is_boolean())
                 call.arg.value = a.get<bool>();
-            else if (a.is_number_integer())
-                call.arg.value = a.get<int>();
-            else if (a.is_number())
-                call.arg.value = a.get<float>();
+            else if (a.is_number_integer()) {
+                int n = 0;
+                if (!JsonToInteger(a, n)) c.Fail("a call's argument " + a.dump() + " is out of range");
+                call.arg.value = n;
+            } else if (a.is_number())
+                call.arg.value = ReadNumber(a, c);
             else if (a.is_string())
                 call.arg.value = a.get<std::string>();
             else if (!a.is_null())

@@ -9,6 +9,7 @@
 // The same list reads scene files, copies instances and dumps objects. Each field type has
 // a FieldCodec<T> with Read (JSON to value, failing with a reason) and Write.
 
+#include <limits>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,8 @@ struct FieldContext {
     std::string objectPath;
     std::string component;
     std::vector<std::string> fieldPath;
+    // Reading a copy of objects already read once: their data files were reported then.
+    bool copying = false;
     // Reading: turns a reference string into an object (nullptr: unresolved).
     std::function<GameObject*(const std::string&)> resolve;
     // Writing: names an object so that resolve can find it again.
@@ -100,7 +103,10 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const Json& j, T& v, FieldContext& c) {
         if (!j.is_number_integer()) c.Fail("expected a whole number");
-        v = j.get<T>();
+        if (!JsonToInteger(j, v))
+            c.Fail("the number " + j.dump() + " is out of range (" +
+                   std::to_string(std::numeric_limits<T>::min()) + ".." +
+                   std::to_string(std::numeric_limits<T>::max()) + ")");
     }
     static Json Write(const T& v, FieldContext&) { return v; }
 };
@@ -109,7 +115,11 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, FieldContext& c) {
         if (!j.is_number()) c.Fail("expected a number");
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            if (!JsonToFloat(j, v)) c.Fail("the number " + j.dump() + " is out of range");
+        } else {
+            v = j.get<T>();
+        }
     }
     static Json Write(const T& v, FieldContext&) { return v; }
 };
@@ -159,7 +169,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         }
         if (!j.is_number_integer()) c.Fail("expected an enumeration value");
-        v = static_cast<E>(j.get<int>());
+        int n = 0;
+        // A number past the names is the component's to judge; one past an int is not a value.
+        if (!JsonToInteger(j, n)) c.Fail("the enumeration value " + j.dump() + " is out of range");
+        v = static_cast<E>(n);
     }
     static Json Write(const E& v, FieldContext&) {
         if constexpr (EnumNames<E>::kDefined) {

@@ -283,6 +283,7 @@ namespace {
 // remapped into the copy; references outside it stay as they were.
 struct TreeCopier {
     Runtime& runtime;
+    std::string origin;
     std::map<const GameObject*, GameObject*> map;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
@@ -302,6 +303,8 @@ struct TreeCopier {
         };
         FieldContext rctx;
         rctx.runtime = &runtime;
+        rctx.file = origin;
+        rctx.copying = true;
         rctx.resolve = [&](const std::string& ref) -> GameObject* {
             if (ref.rfind("@copy:", 0) == 0) {
                 size_t i = std::stoul(ref.substr(6));
@@ -348,7 +351,7 @@ std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
 
 std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
     // Built detached, outside every scene, so no callback runs before every field is in place.
-    TreeCopier copier{*this, {}, {}};
+    TreeCopier copier{*this, OriginFile(original), {}, {}};
     std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copy =
         [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
         auto dst = std::make_unique<GameObject>(*this, src.name());

@@ -206,6 +206,8 @@ private:
     void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
+    // The file an object was read from (a template's or its scene's), for error lines of copies.
+    std::string OriginFile(const GameObject& object) const;
     GameObject* Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
 
     RuntimeConfig config_;

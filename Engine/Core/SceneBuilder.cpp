@@ -88,7 +88,7 @@ private:
             ctx.fieldPath = {"rotation"};
             const Json& r = j["rotation"];
             if (r.is_number()) {
-                t.SetLocalEulerAngles({0, 0, r.get<float>()});
+                t.SetLocalEulerAngles({0, 0, ReadNumber(r, ctx)});
             } else {
                 Vec3 e;
                 FieldCodec<Vec3>::Read(r, e, ctx);
@@ -99,7 +99,7 @@ private:
             ctx.fieldPath = {"scale"};
             const Json& s = j["scale"];
             if (s.is_number()) {
-                float v = s.get<float>();
+                float v = ReadNumber(s, ctx);
                 t.SetLocalScale({v, v, 1});
             } else {
                 if (!s.is_array() || (s.size() != 2 && s.size() != 3))
@@ -126,8 +126,8 @@ private:
                 int layer = rt_.LayerFromName(l.get<std::string>());
                 if (layer < 0) ctx.Fail("unknown layer \"" + l.get<std::string>() + "\"");
                 o.SetLayer(layer);
-            } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
-                o.SetLayer(l.get<int>());
+            } else if (int n = -1; JsonToInteger(l, n) && n >= 0 && n < 32) {
+                o.SetLayer(n);
             } else {
                 ctx.Fail("\"layer\" must be a layer name or a number 0..31");
             }
@@ -363,6 +363,15 @@ GameObject* Runtime::LoadTemplateAt(const std::string& file, int depth, std::str
     } catch (const Json::exception& e) {
         return fail("Template \"" + file + "\" refused: " + full + ": " + e.what());
     }
+}
+
+std::string Runtime::OriginFile(const GameObject& object) const {
+    const GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (root->scene_ == templates_.get())
+        for (const auto& [file, handle] : templateByFile_)
+            if (handle.Get() == root) return (fs::path(ScenesDir()) / file).string();
+    return root->scene_ ? root->scene_->file : std::string();
 }
 
 Json Runtime::DumpObject(const GameObject& object) const {

@@ -16,6 +16,10 @@ constexpr float kMinHalfExtent = 0.001f;
 constexpr float kMinMassArea = 1e-4f;
 // Rays are clipped here, so that "infinitely long" stays finite inside Box2D.
 constexpr float kMaxRayLength = 1e5f;
+// No shape reaches farther than this (metres) from the world's origin, nor from its body's:
+// far beyond any level, and small enough that Box2D's area and inertia stay finite floats
+// (its mass computation asserts otherwise and ends the game).
+constexpr float kMaxReach = 1e5f;
 
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
@@ -23,6 +27,11 @@ bool Finite(Vec2 v) {
 bool Finite(const Affine2& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+// A point, with a margin around it, that Box2D can take.
+bool WithinReach(b2Vec2 p, float margin = 0) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(margin) &&
+           std::fabs(p.x) + margin <= kMaxReach && std::fabs(p.y) + margin <= kMaxReach;
 }
 
 b2BodyType ToB2Type(BodyType t) {
@@ -343,9 +352,9 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     Vec2 p;
     float a;
     WorldPose(o, p, a);
-    if (!Finite(p) || !std::isfinite(a)) {
+    if (!Finite(p) || !std::isfinite(a) || !WithinReach(ToB2(p))) {
         runtime.log().Error("Rigidbody2D on \"" + o.Path() +
-                            "\": its transform is not a finite pose; placed at 0, 0");
+                            "\": its transform is not a pose physics can take; placed at 0, 0");
         p = {};
         a = 0;
         link.badPoseLogged = true;
@@ -489,7 +498,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     Vec2 p;
     float a;
     WorldPose(*own.object, p, a);
-    if (!Finite(p) || !std::isfinite(a)) {
+    if (!Finite(p) || !std::isfinite(a) || !WithinReach(ToB2(p))) {
         p = {};
         a = 0;
     }
@@ -594,6 +603,31 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     Decomposed d = Decompose(m);
     b2Vec2 center = ToB2(m.Apply(g.offset));
     float maxScale = std::max(d.scale.x, d.scale.y);
+    // The shape's farthest reach from its centre, and its points, against what Box2D takes.
+    const b2Vec2 bodyOrigin = ToB2(bp);
+    bool fits = WithinReach(bodyOrigin);
+    auto reachOk = [&](b2Vec2 p, float margin) {
+        return WithinReach(p, margin) && WithinReach(bodyOrigin + p, margin);
+    };
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Box:
+        case ColliderGeometry::Kind::Capsule:
+        case ColliderGeometry::Kind::Circle: {
+            float half = std::max(std::fabs(g.size.x) * d.scale.x, std::fabs(g.size.y) * d.scale.y) * 0.5f;
+            fits = fits && reachOk(center, half + std::fabs(g.radius) * maxScale);
+            break;
+        }
+        case ColliderGeometry::Kind::Polygon:
+        case ColliderGeometry::Kind::Chain:
+            for (Vec2 p : g.points) fits = fits && reachOk(ToB2(m.Apply(p + g.offset)), 0);
+            break;
+    }
+    if (!fits) {
+        // A body whose own pose was refused has said so already: one error per object.
+        if (link.badPoseLogged && !WithinReach(bodyOrigin)) ci.badShapeLogged = true;
+        bad("its size or position is beyond what physics can take");
+        return;
+    }
     switch (g.kind) {
         case ColliderGeometry::Kind::Box: {
             float hx = std::max(std::fabs(g.size.x) * d.scale.x * 0.5f, kMinHalfExtent);
@@ -794,10 +828,10 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         Vec2 p;
         float a;
         WorldPose(*link.object, p, a);
-        if (!Finite(p) || !std::isfinite(a)) {
+        if (!Finite(p) || !std::isfinite(a) || !WithinReach(ToB2(p))) {
             if (!link.badPoseLogged)
                 runtime.log().Error("physics: the transform of \"" + link.object->Path() +
-                                    "\" is not a finite pose; its body stays where it was");
+                                    "\" is not a pose physics can take; its body stays where it was");
             link.badPoseLogged = true;
         } else if (!(ToB2(p) == link.syncedPosition) || a != link.syncedAngle) {
             link.body->SetTransform(ToB2(p), a);

@@ -2,10 +2,17 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
+
 #include "Engine/Core/DataFolder.h"
+#include "Engine/Core/Json.h"
 #include "Engine/Core/Log.h"
 
 namespace engine {
+
+namespace {
+constexpr size_t kMaxImageBytes = 64 * 1024 * 1024;
+}  // namespace
 
 ImageCache::~ImageCache() {
     for (auto& [path, image] : images_)
@@ -26,7 +33,15 @@ const ImageCache::Image& ImageCache::Load(const std::string& path) {
         ReportOnce(path, "sprite image \"" + path + "\": " + (reason.empty() ? "path refused" : reason));
         return image;
     }
-    SDL_Surface* surface = IMG_Load(full.c_str());
+    // Read through the guarded reader first: a FIFO or device named like an image must not
+    // block the frame, nor a huge file fill the memory.
+    std::string bytes;
+    if (!ReadTextFile(full, bytes, reason, kMaxImageBytes)) {
+        ReportOnce(path, "sprite image \"" + path + "\": " + reason);
+        return image;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         ReportOnce(path,
                    "sprite image \"" + path + "\": could not load " + full + " (" + IMG_GetError() + ")");
@@ -56,7 +71,8 @@ bool ImageCache::Find(const Sprite& sprite, Region& out) {
         y = sprite.y;
         w = sprite.w;
         h = sprite.h;
-        if (x + w > image.width || y + h > image.height) {
+        // Wide arithmetic: a region like "#2147483647,0,1,1" must not wrap round to inside.
+        if (int64_t{x} + w > image.width || int64_t{y} + h > image.height) {
             ReportOnce(sprite.source, "sprite \"" + sprite.source + "\": region lies outside the " +
                                           std::to_string(image.width) + "x" + std::to_string(image.height) +
                                           " image");

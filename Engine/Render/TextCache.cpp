@@ -2,15 +2,15 @@
 
 #include <SDL_ttf.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "Engine/Core/DataFolder.h"
+#include "Engine/Core/Json.h"
 #include "Engine/Core/Log.h"
 
 namespace engine {
 
 namespace {
+
+constexpr size_t kMaxFontBytes = 64 * 1024 * 1024;
 
 const char* const kFaceFiles[] = {"Fonts/DejaVuSans.ttf", "Fonts/DejaVuSans-Bold.ttf",
                                   "Fonts/wqy-microhei.ttc"};
@@ -93,14 +93,17 @@ bool TextCache::LoadFace(int face) {
     const std::string name = kFaceFiles[face];
     std::string reason;
     std::string full = data_.Resolve(name, &reason);
-    std::ifstream in(full, std::ios::binary);
-    if (full.empty() || !in) {
+    std::string bytes;
+    if (!full.empty() && ReadTextFile(full, bytes, reason, kMaxFontBytes) && bytes.empty())
+        reason = full + " is empty";
+    if (full.empty() || bytes.empty()) {
+        // Every face that fails logs once; its texts then fall back or are skipped.
         if (reported_.insert(name).second)
-            log_.Error("text: could not read the font " + (full.empty() ? name : full));
+            log_.Error("text: could not read the font " + name + ": " + reason);
         return false;
     }
-    faceData_[face].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !faceData_[face].empty();
+    faceData_[face].assign(bytes.begin(), bytes.end());
+    return true;
 }
 
 TTF_Font* TextCache::Font(const FontKey& key) {

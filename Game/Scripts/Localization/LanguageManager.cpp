@@ -23,10 +23,24 @@ namespace {
 
 constexpr const char* kReadFailed = "Dil dosyasını yüklerken hata oluştu: ";
 
+constexpr const char* kDefaultLanguage = "en";
+
 // A stored value may be anything a hand-edited preference file holds; keep log lines short.
 std::string Shortened(const std::string& value) {
     constexpr size_t kShown = 32;
     return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+}
+
+// Control characters of a stored value would break the log line; they show as '?'.
+std::string Printable(std::string value) {
+    for (char& ch : value)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return value;
+}
+
+// The language file of a code, relative to the data folder.
+std::string FileOf(const std::string& code) {
+    return "Languages/" + code + ".json";
 }
 
 }  // namespace
@@ -81,32 +95,46 @@ bool LanguageManager::IsLanguageCode(const std::string& code) {
 }
 
 void LanguageManager::LoadLanguage() {
-    const std::string stored = prefs().GetString("Language", "en");
+    const std::string stored = prefs().GetString("Language", kDefaultLanguage);
     if (!IsLanguageCode(stored)) {
-        // Treated as a failed read: the table, the scene and currentLanguage stay as they are.
-        log().Warning(std::string(kReadFailed) + "the stored \"Language\" value \"" + Shortened(stored) +
-                      "\" is not a language code");
-        return;
+        // Never made a path to read; the warning shows where such a file would be, and the
+        // default language keeps the app going.
+        log().Warning(kReadFailed + Location(Printable(Shortened(stored))) +
+                      "\nthe stored \"Language\" value" + " is not a language code, so no file was read");
+        currentLanguage = kDefaultLanguage;
+    } else {
+        currentLanguage = stored;
     }
-    currentLanguage = stored;
     log().Info("currentLanguage = " + currentLanguage);
-    StartRoutine(LoadLanguageAndroid("Languages/" + currentLanguage + ".json"));
+    StartRoutine(LoadLanguageAndroid(FileOf(currentLanguage)));
+}
+
+std::string LanguageManager::Location(const std::string& code) const {
+    return (std::filesystem::path(runtime().data().Root()) / FileOf(code)).string();
 }
 
 engine::Routine LanguageManager::LoadLanguageAndroid(std::string path) {
-    const std::string location = (std::filesystem::path(runtime().data().Root()) / path).string();
-    std::shared_ptr<engine::DataRequest> request = runtime().data().RequestText(path);
-    while (!request->isDone) co_await engine::WaitForFrame();
+    for (;;) {
+        const std::string location = (std::filesystem::path(runtime().data().Root()) / path).string();
+        std::shared_ptr<engine::DataRequest> request = runtime().data().RequestText(path);
+        while (!request->isDone) co_await engine::WaitForFrame();
 
-    std::map<std::string, std::string> table;
-    std::string error = request->error;
-    if (request->success && engine::ParseFlatStringMap(request->text, table, error)) {
-        localizedText = std::move(table);
-        // Directly, without the loading screen, and the time scale is left alone.
-        runtime().LoadScene("StartPage");
-        co_return;
+        std::map<std::string, std::string> table;
+        std::string error = request->error;
+        if (request->success && engine::ParseFlatStringMap(request->text, table, error)) {
+            localizedText = std::move(table);
+            // Directly, without the loading screen, and the time scale is left alone.
+            runtime().LoadScene("StartPage");
+            co_return;
+        }
+        log().Warning(kReadFailed + location + "\n" + error);
+        // A stored code without a readable file would keep the app on its first scene for
+        // good; the default language is read once instead, and the warning above stays.
+        const std::string fallback = FileOf(kDefaultLanguage);
+        if (path == fallback) co_return;
+        path = fallback;
+        currentLanguage = kDefaultLanguage;
     }
-    log().Warning(kReadFailed + location + " (" + error + ")");
 }
 
 }  // namespace fakeout

@@ -26,7 +26,8 @@ public:
 
     // The text of `key`, or the key framed by "#" before the first read and for unknown keys.
     std::string GetText(const std::string& key) const;
-    // Reads the file of the stored "Language"; a successful read opens "StartPage".
+    // Reads the file of the stored "Language" (the default "en" when that cannot be read); a
+    // successful read opens "StartPage".
     void LoadLanguage();
     // The code for one of the platform's English language names; "en" for any other.
     static std::string ConvertSystemLanguageToCode(const std::string& systemLanguage);
@@ -36,8 +37,11 @@ public:
     static constexpr size_t kMaxCodeLength = 16;
 
 private:
-    // Reads a file of the data folder (a path relative to it), polled frame by frame.
+    // Reads a file of the data folder (a path relative to it), polled frame by frame; when
+    // it fails, the default language's file is read once instead.
     engine::Routine LoadLanguageAndroid(std::string path);
+    // The full location of a code's file, for the warning.
+    std::string Location(const std::string& code) const;
 
     std::optional<std::map<std::string, std::string>> localizedText;
 };

@@ -411,6 +411,11 @@ TEST(Animator, BadControllerDataIsOneErrorNamingFileAndFieldAndTheAnimatorIdles)
         {R"({"parameters": [{"name": "N", "type": "number"}], "states": [{"name": "A"}]})",
          "field \"parameters[0].type\""},
         {R"({"states": [{"name": "A", "speed": 1e300}]})", "field \"states[0].speed\""},
+        // Whole numbers that wrap round into an int (2^64-1 to -1, 2^64-2^31 to INT_MIN).
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 18446744073709551615}], "states": [{"name": "A"}]})",
+         "field \"parameters[0].default\""},
+        {R"({"parameters": [{"name": "N", "type": "int", "default": 18446744071562067968}], "states": [{"name": "A"}]})",
+         "field \"parameters[0].default\""},
         {R"({"states": [{"name": "A"})", "Test/Bad.json"},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Engine.h"
@@ -57,6 +61,78 @@ TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentCl
     EXPECT_FALSE(engine::ReadWavInfo("RIFF\x04\0\0\0WAVE", info, why));
     EXPECT_FALSE(engine::ReadWavInfo("not a sound at all", info, why));
     EXPECT_FALSE(why.empty());
+}
+
+// A mono 16-bit 8000 Hz WAV whose data header claims `claimed` bytes, followed by `present`.
+std::string Wav(uint32_t claimed, uint32_t present) {
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
+                           static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+    std::string body =
+        "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(claimed) + std::string(present, '\0');
+    return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
+}
+
+// The mixer allocates what a data header claims before it reads, so a header that promises
+// more than the file holds (a damaged 72-byte file asked for gigabytes) is refused first.
+TEST(AudioClips, AWavWhoseDataHeaderClaimsMoreThanTheFileHoldsIsRefused) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+        float length;
+    } cases[] = {
+        {"exact", Wav(16000, 16000), true, 1.0f},
+        {"damaged 72 bytes", Wav(0xF0000000u, 28), false, 0},
+        {"the largest claim", Wav(0xFFFFFFFFu, 28), false, 0},
+        {"one byte short", Wav(801, 800), false, 0},
+        {"more bytes than claimed", Wav(800, 900), true, 0.05f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "damaged 72 bytes") {
+            EXPECT_EQ(c.bytes.size(), 72u);
+        }
+        engine::AudioClipData info;
+        std::string why;
+        EXPECT_EQ(engine::ReadWavInfo(c.bytes, info, why), c.ok) << why;
+        if (c.ok) {
+            EXPECT_NEAR(info.length, c.length, 1e-5);
+        } else {
+            EXPECT_NE(why.find("claims"), std::string::npos) << why;
+        }
+    }
+}
+
+// Through the module on the dummy device: a damaged clip and a FIFO named like a clip are
+// one error each, neither reaches the mixer and nothing blocks.
+TEST(AudioClips, DamagedAndOddSoundFilesAreOneErrorEachOnARealDevice) {
+    namespace fs = std::filesystem;
+    const std::string game = fakeout::test::MakeTempDir("audio-bad");
+    fs::create_directories(game + "/Data/Sounds");
+    fs::create_directories(game + "/Scenes");
+    std::ofstream(game + "/Data/Sounds/damaged.wav", std::ios::binary) << Wav(0xF0000000u, 28);
+    std::ofstream(game + "/Data/Sounds/good.wav", std::ios::binary) << Wav(1600, 1600);
+    ASSERT_EQ(::mkfifo((game + "/Data/Sounds/piped.wav").c_str(), 0644), 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = game;
+    cfg.echoLog = false;
+    engine::Runtime rt(cfg);
+    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    EXPECT_TRUE(audio.deviceOpen());
+    EXPECT_FALSE(engine::AudioClip::Load(rt, "Sounds/damaged.wav"));
+    EXPECT_FALSE(engine::AudioClip::Load(rt, "Sounds/piped.wav"));
+    engine::AudioClip good = engine::AudioClip::Load(rt, "Sounds/good.wav");
+    ASSERT_TRUE(good);
+    EXPECT_NEAR(good.length(), 0.1f, 1e-5);
+    EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(rt.log().Contains("damaged.wav\": its data header claims", engine::LogLevel::Error));
+    EXPECT_TRUE(rt.log().Contains("piped.wav is not a regular file", engine::LogLevel::Error));
+    fs::remove_all(game);
 }
 
 // Runs the same playback checks on a headless runtime and on SDL_mixer's dummy device: a bare

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "CoreTestComponents.h"
 #include "Support/Harness.h"
@@ -120,6 +123,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"unknown object member",
                  SceneJson(R"([{"name": "A", "colour": 3}])"),
                  {"\"A\"", "unknown member \"colour\""}},
+        BadScene{
+            "whole number beyond an int",
+            SceneJson(
+                R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "number": 4294967297}]}])"),
+            {"\"A\"", "CoreTestRecorder", "\"number\"", "4294967297", "out of range"}},
+        BadScene{
+            "whole number that wraps to -1",
+            SceneJson(
+                R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "number": 18446744073709551615}]}])"),
+            {"\"number\"", "out of range"}},
+        BadScene{
+            "sorting order beyond an int",
+            SceneJson(
+                R"([{"name": "S", "components": [{"type": "SpriteRenderer", "sortingOrder": 4294967297}]}])"),
+            {"\"S\"", "SpriteRenderer", "\"sortingOrder\"", "out of range"}},
+        BadScene{"number beyond a float",
+                 SceneJson(R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "speed": 1e39}]}])"),
+                 {"\"speed\"", "out of range"}},
+        BadScene{
+            "vector member beyond a float",
+            SceneJson(
+                R"([{"name": "A", "components": [{"type": "CoreTestRecorder", "where": [1, -1e300]}]}])"),
+            {"\"where\"", "out of range"}},
+        BadScene{"scale beyond a float",
+                 SceneJson(R"([{"name": "A", "scale": 1e39}])"),
+                 {"\"A\"", "\"scale\"", "out of range"}},
+        BadScene{"rotation beyond a float",
+                 SceneJson(R"([{"name": "A", "rotation": -1e39}])"),
+                 {"\"A\"", "\"rotation\"", "out of range"}},
+        BadScene{"layer that wraps into range",
+                 SceneJson(R"([{"name": "A", "layer": 4294967297}])"),
+                 {"\"A\"", "\"layer\" must be a layer name or a number 0..31"}},
+        BadScene{"call argument beyond an int",
+                 SceneJson(R"([{"name": "X", "id": "x", "components": [{"type": "CoreTestRecorder"}]},
+                     {"name": "L", "components": [{"type": "CoreTestLink", "onPoke": [
+                        {"target": "#x", "component": "CoreTestRecorder", "method": "SetNumber", "arg": 4294967297}]}]}])"),
+                 {"\"onPoke[0]\"", "out of range"}},
         BadScene{"missing template",
                  SceneJson(R"([{"template": "Templates/Nope.json"}])"),
                  {"Templates/Nope.json"}},
@@ -183,6 +223,79 @@ TEST(Json, FlatStringMapsOnly) {
     EXPECT_FALSE(engine::ParseFlatStringMap(R"({"a": {"b": "c"}})", m, error));
     EXPECT_FALSE(engine::ParseFlatStringMap("{", m, error));
     EXPECT_EQ(m.size(), 2u) << "a failed read leaves the map as it was";
+}
+
+// Every data file goes through the same reader: it refuses what is not a regular file
+// without blocking (a FIFO used to hang the reader for good) and what is over its size cap.
+TEST(DataFiles, OnlyRegularFilesWithinTheCapAreRead) {
+    namespace fs = std::filesystem;
+    const std::string dir = fakeout::test::MakeTempDir("data-files");
+    std::ofstream(dir + "/small.json") << "{}";
+    std::ofstream(dir + "/big.json") << std::string(2000, ' ');
+    ASSERT_EQ(::mkfifo((dir + "/fifo.json").c_str(), 0644), 0);
+    fs::create_directories(dir + "/folder.json");
+    struct Case {
+        std::string path;
+        bool ok;
+        const char* reason;
+    } cases[] = {
+        {dir + "/small.json", true, ""},
+        {dir + "/big.json", false, "is larger than 1000 bytes"},
+        {dir + "/fifo.json", false, "is not a regular file"},
+        {dir + "/folder.json", false, "is not a regular file"},
+        {"/dev/zero", false, "is not a regular file"},
+        {dir + "/missing.json", false, "cannot open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto reading = std::async(std::launch::async, [&] {
+            std::string text, error;
+            bool ok = engine::ReadTextFile(c.path, text, error, 1000);
+            return std::make_pair(ok, error);
+        });
+        if (reading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            std::ofstream unblock(c.path);  // a writer lets a blocked reader go
+            reading.wait();
+            ADD_FAILURE() << "the read blocked";
+            continue;
+        }
+        auto [ok, error] = reading.get();
+        EXPECT_EQ(ok, c.ok) << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+            EXPECT_NE(error.find(c.path), std::string::npos) << "the reason names the file: " << error;
+        }
+    }
+    fs::remove_all(dir);
+}
+
+// A template's missing sound is the template file's fault: one error naming that file, not
+// one more for every copy (which named no file at all).
+TEST(Scenes, AMissingSoundInATemplateIsOneErrorNamingTheTemplateFile) {
+    Harness h(CoreGame());
+    ASSERT_TRUE(h.Load("First"));
+    h.log().Clear();
+    ASSERT_TRUE(h.rt().LoadSceneFromText("Noisy", SceneJson(R"([
+        {"template": "Templates/Noisy.json", "name": "A"},
+        {"template": "Templates/Noisy.json", "name": "B"},
+        {"name": "Holder", "children": [{"template": "Templates/Noisy.json", "name": "C"}]}])")));
+    h.Frames(1);
+    auto* a = h.Find("A");
+    ASSERT_NE(a, nullptr);
+    h.rt().Instantiate(*a);
+    h.Frames(1);
+    for (const char* sound : {"Sounds/missing.wav", "Sounds/missing-too.wav"}) {
+        int lines = 0;
+        for (const auto& e : h.log().Entries()) {
+            if (e.text.find(sound) == std::string::npos) continue;
+            ++lines;
+            EXPECT_EQ(e.level, engine::LogLevel::Error);
+            EXPECT_NE(e.text.find("Templates/Noisy.json"), std::string::npos) << e.text;
+        }
+        EXPECT_EQ(lines, 1) << sound;
+    }
+    EXPECT_FALSE(h.log().Contains("<scene>"));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
 }
 
 }  // namespace

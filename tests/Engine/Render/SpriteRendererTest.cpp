@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "RenderTestSupport.h"
 
@@ -178,6 +179,40 @@ TEST(RenderSpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
     EXPECT_TRUE(h.log().Contains("Sprites/nothing-here.png", engine::LogLevel::Error));
     EXPECT_TRUE(h.log().Contains("Sprites/halves.png#90,0,20,20", engine::LogLevel::Error));
+}
+
+// Regions whose end lies past the largest int: the check must not wrap round to "inside".
+TEST(RenderSpriteRenderer, RegionsReachingPastTheLargestIntAreReportedAndDrawNothing) {
+    for (const char* region : {"#2147483647,0,1,1", "#0,2147483647,1,1", "#1,0,2147483647,1",
+                               "#0,1,1,2147483647", "#2147483600,0,2147483600,1"}) {
+        SCOPED_TRACE(region);
+        Harness h(RenderGame());
+        const std::string source = std::string("Sprites/halves.png") + region;
+        h.LoadText(Scene(Sprite("Far", R"("sprite": ")" + source + R"(", "size": [2, 2])")));
+        engine::FrameImage img = Render(h).Capture();
+        Render(h).Capture();
+        EXPECT_TRUE(ColorNear(PixelAt(h, img, {0, 0}), kBackground));
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(
+            h.log().Contains(source + "\": region lies outside the 100x50 image", engine::LogLevel::Error));
+    }
+}
+
+// An image path that names a FIFO or a folder is one error; drawing never waits on it.
+TEST(RenderSpriteRenderer, AnImageThatIsNotARegularFileIsReportedAndNeverBlocks) {
+    HarnessOptions o = RenderGame();
+    const std::string sprites = o.gameDir + "/Data/Sprites/";
+    ASSERT_EQ(::mkfifo((sprites + "piped.png").c_str(), 0644), 0);
+    std::filesystem::create_directories(sprites + "folder.png");
+    Harness h(o);
+    h.LoadText(Scene(
+        Sprite("Piped", R"("sprite": "Sprites/piped.png", "size": [2, 2])") + ", " +
+        Sprite("Folder", R"("sprite": "Sprites/folder.png", "size": [2, 2])", R"("position": [4, 0])")));
+    engine::FrameImage img = Render(h).Capture();
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {0, 0}), kBackground));
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(h.log().Contains("piped.png is not a regular file", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("folder.png is not a regular file", engine::LogLevel::Error));
 }
 
 TEST(RenderSpriteRenderer, HeadlessFramesAreDrawnOnlyWhenAsked) {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 #include "Engine/Render/TextCache.h"
 #include "Engine/UI/UI.h"
@@ -126,6 +130,40 @@ TEST(RenderText, MissingFontsAreReportedOnceAndTextIsSkipped) {
     EXPECT_EQ(Render(h).lastFrame().texts, 0);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(h.log().Contains("Fonts/DejaVuSans.ttf", engine::LogLevel::Error));
+}
+
+// A font file that is there but cannot be used is reported once, like a missing one; an
+// empty file used to make its texts vanish without a word.
+TEST(RenderText, AnEmptyOrOddFontFileIsReportedOnceAndTextIsSkipped) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    } cases[] = {
+        {"empty", [](const std::string& p) { std::ofstream(p, std::ios::binary).flush(); }, "is empty"},
+        {"folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "is not a regular file"},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HarnessOptions o;
+        o.gameDir = MakeTempDir("render-badfont");
+        std::filesystem::create_directories(o.gameDir + "/Data/Fonts");
+        c.make(o.gameDir + "/Data/Fonts/DejaVuSans.ttf");
+        Harness h(o);
+        h.LoadText(
+            SceneJson("[" + RenderCameraJson() + R"(, {"name": "Label", "components": [{"type": "TextMesh",
+            "text": "lost"}]}])"));
+        Render(h).Capture();
+        Render(h).Capture();
+        EXPECT_EQ(Render(h).lastFrame().texts, 0);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(h.log().Contains("Fonts/DejaVuSans.ttf", engine::LogLevel::Error));
+        EXPECT_TRUE(h.log().Contains(c.reason, engine::LogLevel::Error));
+        std::filesystem::remove_all(o.gameDir);
+    }
 }
 
 }  // namespace

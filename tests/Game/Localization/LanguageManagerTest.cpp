@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Engine/App/App.h"
 #include "Game/Scripts/Localization/LanguageManager.h"
@@ -105,25 +107,77 @@ TEST(LanguageManager, GetTextFramesUnknownKeysAndKeepsEmptyTexts) {
     EXPECT_EQ(language->GetText(""), "##");
 }
 
-TEST(LanguageManager, AFailedFirstReadLeavesTheAppInItsFirstScene) {
+// The warnings of failed reads, in order.
+std::vector<std::string> ReadWarnings(Harness& h) {
+    std::vector<std::string> out;
+    for (const auto& e : h.log().Entries())
+        if (e.level == engine::LogLevel::Warning && e.text.rfind(kReadFailed, 0) == 0) out.push_back(e.text);
+    return out;
+}
+
+// The warning is the fixed text followed by the location; a reason may follow on its own line.
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::string LocationOf(Harness& h, const std::string& code) {
+    return (std::filesystem::path(h.rt().data().Root()) / ("Languages/" + code + ".json")).string();
+}
+
+TEST(LanguageManager, WhenNoFileCanBeReadTheAppStaysInItsFirstSceneAfterOneTryOfTheDefault) {
     LanguageGame game;  // no language file at all
     Harness h(game.options());
     engine::App(h.rt()).SetSystemLanguage("French");
     h.LoadText(FirstScene(), "Boot");
-    h.Frames(5);
+    h.Frames(10);
     EXPECT_EQ(h.rt().ActiveSceneName(), "Boot");
-    EXPECT_TRUE(h.log().Contains(kReadFailed, engine::LogLevel::Warning));
-    EXPECT_TRUE(h.log().Contains("Languages/fr.json", engine::LogLevel::Warning))
-        << "the warning names the file";
+    const auto warnings = ReadWarnings(h);
+    ASSERT_EQ(warnings.size(), 2u) << "the stored code, then the default once";
+    EXPECT_EQ(FirstLine(warnings[0]), kReadFailed + LocationOf(h, "fr"));
+    EXPECT_EQ(FirstLine(warnings[1]), kReadFailed + LocationOf(h, "en"));
     ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
     EXPECT_EQ(LanguageManager::Instance->GetText("play"), "#play#");
+}
+
+// A hand-edited or damaged "Language", or a code whose file was removed, used to keep the app
+// on its first scene for good; now the default language is read and the app goes on.
+TEST(LanguageManager, AStoredLanguageWithoutItsFileStartsInTheDefaultLanguage) {
+    LanguageGame game;
+    game.Language("en", R"({"play": "Play"})");
+    Harness h(game.options());
+    h.prefs().SetString("Language", "xx");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(5);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
+    EXPECT_EQ(LanguageManager::Instance->GetText("play"), "Play");
+    EXPECT_EQ(LanguageManager::Instance->currentLanguage, "en");
+    const auto warnings = ReadWarnings(h);
+    ASSERT_EQ(warnings.size(), 1u) << "the warning stays";
+    EXPECT_EQ(FirstLine(warnings[0]), kReadFailed + LocationOf(h, "xx"));
+    EXPECT_EQ(h.prefs().GetString("Language"), "xx") << "the player's choice is not overwritten";
+}
+
+TEST(LanguageManager, AFailedReadOfTheDefaultLanguageIsNotTriedTwice) {
+    LanguageGame game;
+    game.Language("en", "not json");
+    Harness h(game.options());
+    h.prefs().SetString("Language", "en");
+    h.LoadText(FirstScene(), "Boot");
+    h.Frames(10);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "Boot");
+    const auto warnings = ReadWarnings(h);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(FirstLine(warnings[0]), kReadFailed + LocationOf(h, "en"));
+    EXPECT_NE(warnings[0].find('\n'), std::string::npos) << "the reason follows on a line of its own";
 }
 
 struct FailedReadCase {
     const char* name;
     std::string stored;   // the "Language" value
     std::string content;  // written as that code's file when not empty
-    bool namesTheFile;    // the warning names the file it tried
+    std::string shown;    // the code in the warning's location
+    bool isCode;          // a plain code, whose file is really tried
 };
 void PrintTo(const FailedReadCase& c, std::ostream* os) {
     *os << c.name;
@@ -131,8 +185,9 @@ void PrintTo(const FailedReadCase& c, std::ostream* os) {
 
 class FailedRead : public ::testing::TestWithParam<FailedReadCase> {};
 
-// A later read fails: the previous table, the scene and the current language stay.
-TEST_P(FailedRead, KeepsTheTableAndTheScene) {
+// A later read fails: the warning names the file, and the default language is read instead,
+// which opens the start page as any successful read does.
+TEST_P(FailedRead, WarnsAndReadsTheDefaultLanguageInstead) {
     LanguageGame game;
     game.Language("en", R"({"play": "Play"})");
     const FailedReadCase& c = GetParam();
@@ -143,40 +198,43 @@ TEST_P(FailedRead, KeepsTheTableAndTheScene) {
     h.Frames(3);
     ASSERT_EQ(h.rt().ActiveSceneName(), "StartPage");
     h.LoadText(SceneJson("[]"), "Elsewhere");
+    game.Language("en", R"({"play": "Play again"})");  // shows that the default was read anew
     h.log().Clear();
 
     h.prefs().SetString("Language", c.stored);
     LanguageManager* language = LanguageManager::Instance.Get();
     ASSERT_NE(language, nullptr);
     language->LoadLanguage();
-    h.Frames(3);
+    h.Frames(5);
 
-    EXPECT_TRUE(h.log().Contains(kReadFailed, engine::LogLevel::Warning));
-    if (c.namesTheFile) {
-        EXPECT_TRUE(h.log().Contains("Languages/" + c.stored + ".json", engine::LogLevel::Warning));
-    } else {
-        EXPECT_TRUE(h.log().Contains("is not a language code", engine::LogLevel::Warning));
-        EXPECT_FALSE(h.log().Contains("Languages/")) << "a value that is not a code is never made a path";
-        EXPECT_EQ(language->currentLanguage, "en");
+    const auto warnings = ReadWarnings(h);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(FirstLine(warnings[0]), kReadFailed + LocationOf(h, c.shown));
+    if (!c.isCode) {
+        EXPECT_NE(warnings[0].find("is not a language code"), std::string::npos) << warnings[0];
     }
-    EXPECT_EQ(h.rt().ActiveSceneName(), "Elsewhere");
-    EXPECT_EQ(language->GetText("play"), "Play");
+    EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
+    EXPECT_EQ(language->currentLanguage, "en");
+    EXPECT_EQ(language->GetText("play"), "Play again");
+    EXPECT_EQ(h.prefs().GetString("Language"), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedRead,
-    ::testing::Values(FailedReadCase{"ParentPath", "../../etc/passwd", "", false},
-                      FailedReadCase{"DotsInside", "en/../en", "", false},
-                      FailedReadCase{"FileName", "en.json", "", false},
-                      FailedReadCase{"Empty", "", "", false}, FailedReadCase{"Space", "e n", "", false},
-                      FailedReadCase{"Newline", "en\n", "", false},
-                      FailedReadCase{"Seventeen", "abcdefghijklmnopq", "", false},
-                      FailedReadCase{"NoFile", "xx", "", true},
-                      FailedReadCase{"NotJson", "xx", "play = Play", true},
-                      FailedReadCase{"List", "xx", R"(["play", "Play"])", true},
-                      FailedReadCase{"NumberValue", "xx", R"({"play": 1})", true},
-                      FailedReadCase{"NestedObject", "xx", R"({"menu": {"play": "Play"}})", true},
-                      FailedReadCase{"String", "xx", R"("Play")", true}),
+    ::testing::Values(FailedReadCase{"ParentPath", "../../etc/passwd", "", "../../etc/passwd", false},
+                      FailedReadCase{"DotsInside", "en/../en", "", "en/../en", false},
+                      FailedReadCase{"FileName", "en.json", "", "en.json", false},
+                      FailedReadCase{"Empty", "", "", "", false},
+                      FailedReadCase{"Space", "e n", "", "e n", false},
+                      FailedReadCase{"Newline", "en\n", "", "en?", false},
+                      FailedReadCase{"Seventeen", "abcdefghijklmnopq", "", "abcdefghijklmnopq", false},
+                      FailedReadCase{"Long", std::string(40, 'a'), "", std::string(32, 'a') + "...", false},
+                      FailedReadCase{"NoFile", "xx", "", "xx", true},
+                      FailedReadCase{"NotJson", "xx", "play = Play", "xx", true},
+                      FailedReadCase{"List", "xx", R"(["play", "Play"])", "xx", true},
+                      FailedReadCase{"NumberValue", "xx", R"({"play": 1})", "xx", true},
+                      FailedReadCase{"NestedObject", "xx", R"({"menu": {"play": "Play"}})", "xx", true},
+                      FailedReadCase{"String", "xx", R"("Play")", "xx", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanguageManager, AcceptsTheLongestPlainCode) {
