@@ -161,8 +161,8 @@ RunResult RunSoak(const std::string& scene, uint32_t seed, int frames) {
     options.seed = seed;
     Harness h(options);
     // As a release build has it: without a store address the rating button logs an error by
-    // design, and random touches find that button.
-    engine::App(h.rt()).SetStoreUrlPrefix("https://store.example/details?id=");
+    // design, and random touches find that button. Headless, the address is only recorded.
+    engine::App(h.rt()).SetStoreUrlPrefix("https://");
     RunResult r;
     if (!h.Load("Boot")) {
         r.errors = "the first scene did not load\n";
