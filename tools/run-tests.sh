@@ -13,6 +13,14 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+# Each loader's fuzz target runs briefly when clang is there, so that an input that crashes a
+# loader again fails the run (fuzz/run.sh runs them longer; see docs/robustness.md).
+if command -v clang++ >/dev/null 2>&1; then
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs"
+  fuzz_jobs=$((jobs < 6 ? jobs : 6))
+  bash fuzz/run.sh -r "${FAKEOUT_FUZZ_RUNS:-4000}" -t "${FAKEOUT_FUZZ_SECONDS:-90}" -j "$fuzz_jobs"
+fi
 # Benchmarks are built by the default preset; run them briefly so they cannot rot.
 if [ -x build/default/benchmarks/fakeout_benchmarks ]; then
   build/default/benchmarks/fakeout_benchmarks --benchmark_min_time=0.01 >/dev/null
