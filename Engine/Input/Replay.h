@@ -10,9 +10,10 @@
 //               {"frame": 50, "touch": 1, "phase": "Began", "position": [1700, 140]},
 //               {"frame": 52, "mouse": [960, 540], "down": true},
 //               {"frame": 60, "accel": [0.5, -1, 0]}]}
-// Frame 0 is the first frame after the scene named "scene" became active; the runtime's
-// random numbers are seeded with "seed" and the physics step's phase is reset at that moment. Every frame lasts "frameTime";
-// "frames" is how many frames the play lasted (at least one past the last event).
+// Frame 0 is the first frame after the scene named "scene" became active; at that moment the
+// runtime's random numbers are seeded with "seed" and the physics step's phase is reset.
+// Every frame lasts "frameTime"; "frames" is how many frames the play lasted (at least one
+// past the last event).
 // Events are sorted by frame; events of one frame keep their order.
 
 #include <algorithm>

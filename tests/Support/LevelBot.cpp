@@ -6,31 +6,11 @@
 #include <cstdlib>
 
 #include "Engine/Core/GameObject.h"
-#include "Engine/Core/Json.h"
 #include "Engine/Physics/Rigidbody2D.h"
 #include "Engine/UI/UI.h"
+#include "Support/LevelList.h"
 
 namespace fakeout::test {
-
-std::vector<std::string> LevelList() {
-    const std::string path = GameDir() + "/Scenes/Boot.json";
-    std::string text, error;
-    if (!engine::ReadTextFile(path, text, error)) {
-        ADD_FAILURE() << path << ": " << error;
-        return {};
-    }
-    engine::JsonResult doc = engine::ParseJson(text);
-    if (!doc.value || !(*doc.value).contains("objects")) {
-        ADD_FAILURE() << path << ": " << (doc.value ? "no \"objects\"" : doc.error);
-        return {};
-    }
-    for (const auto& o : (*doc.value)["objects"])
-        for (const auto& c : o.value("components", engine::Json::array()))
-            if (c.value("type", "") == "Levels" && c.contains("scenes"))
-                return c["scenes"].get<std::vector<std::string>>();
-    ADD_FAILURE() << path << ": no Levels component with \"scenes\"";
-    return {};
-}
 
 std::string ReplayDir() {
     return FAKEOUT_REPLAY_DIR;
@@ -77,7 +57,7 @@ void Touch(Harness& h, engine::Vec2 at) {
 }  // namespace
 
 bool LevelBot::Open(const std::string& level, uint32_t seed) {
-    const std::vector<std::string> levels = LevelList();
+    const std::vector<std::string> levels = LevelScenes();
     size_t index = levels.size();
     for (size_t i = 0; i < levels.size(); ++i)
         if (levels[i] == level) index = i;

@@ -11,12 +11,9 @@
 
 #include "Engine/Input/Replay.h"
 #include "Support/Harness.h"
+#include "Support/LevelList.h"
 
 namespace fakeout::test {
-
-// The ordered level list of the first scene (Levels.scenes in Boot.json); empty with a
-// failure when the file cannot be read.
-std::vector<std::string> LevelList();
 
 // The tests' replay folder (tests/Replays).
 std::string ReplayDir();

@@ -5,6 +5,7 @@
 #include "DialogueScenes.h"
 #include "Engine/Input/Input.h"
 #include "Game/Scripts/Global/LoaderController.h"
+#include "Support/LevelBot.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::dialogue;
@@ -29,9 +30,8 @@ std::vector<std::string> TalkThrough(Harness& h) {
 
 TEST(Level5Run, FromTheStrangerThroughTheContinuationToTheRealDoor) {
     Harness h;
-    ASSERT_NO_FATAL_FAILURE(Boot(h));
-    h.Tagged("LoaderController")->GetComponent<fakeout::LoaderController>()->LoadScene("L5");
-    ASSERT_TRUE(WaitForLevel(h, "L5"));
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L5"));
     h.Frames(5);
     EXPECT_EQ(h.prefs().GetString("CurrentLevel"), "L5");
     EXPECT_EQ(h.Tagged("NextLevelPanel"), nullptr)

@@ -12,10 +12,12 @@
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/RenderModule.h"
 #include "Game/Player/PlayerScenes.h"
+#include "Game/Scenes/LevelScripts.h"
 #include "Global/Levels.h"
 #include "Interact/Key.h"
 #include "Interact/Lock.h"
 #include "Interact/Switch.h"
+#include "Support/LevelBot.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
@@ -39,61 +41,27 @@ std::string Errors(Harness& h) {
 
 TEST(KeyLevelRun, LeverBridgeKeyLockGateAndTheRealDoor) {
     Harness h;
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L6"));
     h.log().Clear();
-    ASSERT_TRUE(h.Load("L6"));
-    h.Frames(3);
-    Character hero(h);
     auto* lever = h.Get<fakeout::Switch>("Lever");
     auto* key = h.Get<fakeout::Key>("Key");
     auto* lock = h.Get<fakeout::Lock>("Lock");
     engine::GameObject* bridge = h.Find("Lever")->FindChild("WhenOn");
     engine::GameObject* gate = h.Find("Gate");
     ASSERT_TRUE(lever && key && lock && bridge && gate);
-    EXPECT_FALSE(bridge->activeSelf()) << "the pit is open until the lever is thrown";
-
-    const bool trace = std::getenv("FAKEOUT_TRACE_RUN") != nullptr;
+    bool pitOpenAtStart = false;
     // Set FAKEOUT_SCREENSHOT_DIR to see the level at a few moments of the run.
     const char* shots = std::getenv("FAKEOUT_SCREENSHOT_DIR");
-    auto picture = [&](const char* moment) {
-        if (shots && *shots) engine::SaveScreenshot(h.rt(), std::string(shots) + "/L6-" + moment + ".png");
-    };
-    picture("start");
-    bool released = true;
-    bool jumped = false;
-    for (int frame = 0; frame < 60 * 30 && !h.Tagged("NextLevelPanel"); ++frame) {
-        ASSERT_NE(hero.root(), nullptr) << "the character died at frame " << frame;
-        const float x = hero.position().x;
-        if (trace && frame % 10 == 0)
-            std::fprintf(stderr, "frame %d x %.2f y %.2f key %.2f,%.2f\n", frame, x, hero.position().y,
-                         key->transform().position().x, key->transform().position().y);
-        if (!released) {
-            hero.ReleaseJump();
-            released = true;
-        }
-        if (frame == 150) picture("bridge");
-        if (frame == 260) picture("key");
-        if (frame == 320) picture("gate");
-        if (frame == 390) picture("open");
-        if (!lever->active && x > 3.0f) {
-            // At the lever: stop and throw it.
-            hero.Hold(0);
-            TapInteract(h);
-        } else if (x > 27.1f) {
-            hero.Hold(0);
-            TapInteract(h);
-        } else {
-            hero.Hold(1);
-        }
-        if (!jumped && x > 15.5f) {  // the star above the path
-            hero.PressJump();
-            released = false;
-            jumped = true;
-        }
-        h.Frames(1);
-    }
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return h.Tagged("NextLevelPanel") != nullptr; }));
+    const auto script = fakeout::test::scripts::L6Finish();
+    const auto end = bot.Run([&](fakeout::test::LevelBot& b) {
+        if (b.frame() == 2) pitOpenAtStart = !bridge->activeSelf();
+        if (shots && *shots && b.frame() % 100 == 0)
+            engine::SaveScreenshot(h.rt(), std::string(shots) + "/L6-" + std::to_string(b.frame()) + ".png");
+        return script(b);
+    });
+    ASSERT_EQ(end, fakeout::test::LevelEnd::Finished) << "stopped at x " << bot.position().x;
+    EXPECT_TRUE(pitOpenAtStart) << "the pit is open until the lever is thrown";
     EXPECT_TRUE(lever->active);
     EXPECT_TRUE(bridge->activeSelf());
     EXPECT_TRUE(lock->active) << "the key opened the lock";

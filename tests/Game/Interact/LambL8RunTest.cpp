@@ -11,8 +11,10 @@
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/Renderers.h"
 #include "Game/Player/PlayerScenes.h"
+#include "Game/Scenes/LevelScripts.h"
 #include "Game/Scripts/Damaged/Electiric.h"
 #include "Game/Scripts/Interact/Lamb.h"
+#include "Support/LevelBot.h"
 
 using fakeout::Electiric;
 using fakeout::Lamb;
@@ -41,96 +43,22 @@ bool Died(Harness& h) {
 
 TEST(L8, AScriptedRunReachesTheRealDoor) {
     Harness h;
-    ASSERT_TRUE(Loaded(h));
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L8"));
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
-    Character hero(h);
-    auto* barrier = h.Find("ElectricBarrier")->GetComponent<Electiric>();
-    engine::Transform& spinner = h.Find("Spinner")->transform();
     auto* light = h.Find("PlayerLight")->GetComponent<engine::Light2D>();
-
-    enum class Stage { ToBarrier, WaitBarrier, ToSpinner, WaitSpinner, ToDoor, AtDoor };
-    Stage stage = Stage::ToBarrier;
-    Electiric::Phase lastPhase = barrier->phase();
-    bool jumped = false, released = true, sawStop = false, dimmed = false;
-    float lastX = hero.position().x;
-    int stuck = 0;
-    for (int frame = 0; frame < 60 * 60 && !h.Tagged("NextLevelPanel"); ++frame) {
-        ASSERT_FALSE(Died(h)) << "died at x " << lastX << ", frame " << frame;
-        const float x = hero.position().x;
-        float move = 0;
-        bool jump = false;
-        switch (stage) {
-            case Stage::ToBarrier:
-                move = 1;
-                if (x >= 3.0f) {
-                    stage = Stage::WaitBarrier;
-                    Picture(h, "barrier");
-                }
-                break;
-            case Stage::WaitBarrier:
-                // Go the moment it switches off: four harmless seconds to walk through.
-                if (lastPhase != Electiric::Phase::Off && barrier->phase() == Electiric::Phase::Off)
-                    stage = Stage::ToSpinner;
-                break;
-            case Stage::ToSpinner:
-                move = 1;
-                if (x >= 8.0f) {
-                    stage = Stage::WaitSpinner;
-                    Picture(h, "spinner");
-                }
-                break;
-            case Stage::WaitSpinner: {
-                // Walk under it once the bar has turned past upright and is lying down again.
-                float a = std::fmod(spinner.localEulerAngles().z, 180.0f);
-                if (a < 0) a += 180;
-                if (a > 95 && a < 115) stage = Stage::ToDoor;
-                break;
-            }
-            case Stage::ToDoor: {
-                move = 1;
-                engine::GameObject* lamp = h.Find("Lamp");
-                // Stand still while it shows the stop lamp steadily, as a player would.
-                if (Lamb* lamb = lamp ? lamp->GetComponent<Lamb>() : nullptr) {
-                    auto* sprite = lamp->GetComponent<engine::SpriteRenderer>();
-                    if (sprite->sprite.source == lamb->red.source) {
-                        move = 0;
-                        if (!sawStop) Picture(h, "stop");
-                        sawStop = true;
-                    }
-                }
-                stuck = (move != 0 && x - lastX < 0.005f) ? stuck + 1 : 0;
-                if ((!jumped && x > 22.6f) || stuck > 12) {
-                    jump = true;
-                    jumped = true;
-                    stuck = 0;
-                }
-                if (x > 27.5f) {
-                    stage = Stage::AtDoor;
-                    Picture(h, "door");
-                }
-                break;
-            }
-            case Stage::AtDoor:
-                engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Started, {1, 0});
-                break;
-        }
-        if (std::getenv("FAKEOUT_TRACE_RUN") && frame % 10 == 0)
-            std::fprintf(stderr, "frame %d stage %d x %.2f y %.2f light %.2f\n", frame,
-                         static_cast<int>(stage), x, hero.position().y, light->intensity);
-        if (light->intensity < 0.6f) dimmed = true;
-        lastPhase = barrier->phase();
-        lastX = x;
-        hero.Hold(move);
-        if (jump) {
-            hero.PressJump();
-            released = false;
-        } else if (!released) {
-            hero.ReleaseJump();
-            released = true;
-        }
-        h.Frames(1);
-    }
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return h.Tagged("NextLevelPanel") != nullptr; }));
+    bool sawStop = false, dimmed = false;
+    const auto script = fakeout::test::scripts::L8Finish();
+    const auto end = bot.Run([&](fakeout::test::LevelBot& b) {
+        if (engine::GameObject* lamp = h.Find("Lamp"))
+            if (Lamb* lamb = lamp->GetComponent<Lamb>())
+                sawStop = sawStop ||
+                          lamp->GetComponent<engine::SpriteRenderer>()->sprite.source == lamb->red.source;
+        dimmed = dimmed || light->intensity < 0.6f;
+        if (sawStop) Picture(h, "stop");
+        return script(b);
+    });
+    ASSERT_EQ(end, fakeout::test::LevelEnd::Finished) << "stopped at x " << bot.position().x;
     EXPECT_EQ(h.prefs().GetString("CurrentLevel"), "L8");
     EXPECT_EQ(h.prefs().GetInt("L8Stars", -1), 3);
     EXPECT_TRUE(sawStop) << "the red/green light was met";
@@ -138,8 +66,6 @@ TEST(L8, AScriptedRunReachesTheRealDoor) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
-// The obvious door behind the start vanishes over spikes and starts a countdown that walking
-// out again does not stop.
 TEST(L8, TheDoorBehindTheStartIsAFakeThatKills) {
     Harness h;
     ASSERT_TRUE(Loaded(h));

@@ -10,10 +10,10 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Render/RenderModule.h"
 #include "Game/Player/PlayerScenes.h"
-#include "Global/Levels.h"
 #include "Interact/Lock.h"
 #include "Interact/OtherDoor.h"
 #include "Interact/Switch.h"
+#include "Support/LevelBot.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
@@ -24,15 +24,6 @@ void TapInteract(Harness& h) {
     engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Started, {1, 0});
     h.Frames(1);
     engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Canceled, {0, 0});
-}
-
-// The long-lived managers, with the key level in the list (the passage door only leads from a
-// listed level).
-void Boot(Harness& h) {
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
-    auto* levels = h.Tagged("Levels")->GetComponent<fakeout::Levels>();
-    if (levels->IndexOf("L6") < 0) levels->scenes.push_back("L6");
 }
 
 // Walks right to the passage door of "L6" and uses it; true once "L6Back" is running.
@@ -59,8 +50,8 @@ bool ThroughThePassage(Harness& h) {
 
 TEST(TwinRun, ThePassageLeadsToTheTwinWhichCanBeFinished) {
     Harness h;
-    Boot(h);
-    ASSERT_TRUE(h.Load("L6"));
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L6"));
     h.Frames(3);
     ASSERT_EQ(h.prefs().GetString("CurrentLevel"), "L6");
     ASSERT_TRUE(ThroughThePassage(h));
@@ -119,8 +110,8 @@ TEST(TwinRun, ThePassageLeadsToTheTwinWhichCanBeFinished) {
 
 TEST(TwinRun, TheDoorBackLeadsToTheLevelFromItsStart) {
     Harness h;
-    Boot(h);
-    ASSERT_TRUE(h.Load("L6"));
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L6"));
     h.Frames(3);
     ASSERT_TRUE(ThroughThePassage(h));
     h.Frames(3);

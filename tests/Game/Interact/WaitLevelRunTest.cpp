@@ -12,6 +12,7 @@
 #include "Game/Player/PlayerScenes.h"
 #include "Game/Scripts/Global/CoinManager.h"
 #include "Game/Scripts/Interact/Wait.h"
+#include "Support/LevelBot.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
@@ -20,10 +21,9 @@ namespace {
 
 TEST(StandStillLevel, ScriptedRunTakesTheRevealedDoorAfterTryingTheFakePause) {
     Harness h;
-    ASSERT_TRUE(h.Load("Boot"));
-    h.Seconds(0.3);
+    fakeout::test::LevelBot bot(h);
+    ASSERT_TRUE(bot.Open("L11"));
     h.log().Clear();
-    ASSERT_TRUE(h.Load("L11"));
     h.Frames(2);
     Character hero(h);
     auto* label = h.Find("Countdown")->GetComponent<engine::Text>();

@@ -37,7 +37,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
-    for (const auto& level : fakeout::test::LevelList())
+    for (const auto& level : fakeout::test::LevelScenes())
         for (LevelEnd end : {LevelEnd::Finished, LevelEnd::Died}) cases.push_back({level, end});
     return cases;
 }

@@ -114,7 +114,7 @@ bool OnCharacter(const engine::GameObject& o) {
 }
 
 std::vector<std::string> LevelScenes() {
-    std::vector<std::string> out = fakeout::test::LevelList();
+    std::vector<std::string> out = fakeout::test::LevelScenes();
     const size_t listed = out.size();
     for (size_t i = 0; i < listed; ++i)
         for (const char* twin : {"Plus", "Back"})

@@ -368,11 +368,11 @@ inline const ScriptTable& Scripts() {
             {"L5", {L5Finish(), RunBlind(), 1}},
             {"L6", {L6Finish(), RunBlind(), 3}},
             {"L7", {L7Finish(), {}, 3, "nothing in it kills"}},
-            {"L8", {L8Finish(), RunBlind(), 0}},
+            {"L8", {L8Finish(), RunBlind(), 3}},
             {"L9", {L9Finish(), RunBlind(), 3}},
             {"L10", {L10Finish(), RunBlind(), 3}},
-            {"L11", {L11Finish(), RunBlind(), 0}},
-            {"L12", {L12Finish(), RunBlind(), 0}},
+            {"L11", {L11Finish(), RunBlind(), 1}},
+            {"L12", {L12Finish(), RunBlind(), 3}},
         };
         AddHandicapScripts(table);
         AddWorldScripts(table);

@@ -29,7 +29,7 @@ int DarkRows(SDL_Surface* s, int x, int inward) {
 
 TEST(LevelStart, NoDarkLineAlongTheEdges) {
     const std::string dir = fakeout::test::MakeTempDir("edge-shot");
-    for (const std::string& level : fakeout::test::LevelList()) {
+    for (const std::string& level : fakeout::test::LevelScenes()) {
         Harness h;
         LevelBot bot(h);
         ASSERT_TRUE(bot.Open(level));
