@@ -51,6 +51,12 @@ public:
     // (nullptr for a plain rectangle, which is drawn flat). Rounded rectangles have corners of
     // a fifth of their shorter side.
     SDL_Texture* ShapeTexture(SpriteShape shape, float pixelWidth, float pixelHeight);
+    // Clip rectangles in output pixels: every draw until the matching PopClip is cut to the
+    // intersection of the rectangles on the stack (the frame pushes the letterbox first).
+    void PushClip(const SDL_Rect& rect);
+    void PopClip();
+    // The current clip; the whole output when the stack is empty.
+    SDL_Rect clip() const;
     // Sends the pending triangles to the renderer; call before any other renderer call.
     void Flush();
     // After the frame's last Flush: forgets shape textures that have not been used for a while.
@@ -83,6 +89,7 @@ private:
     std::map<std::pair<int, int>, Rounded> rounded_;
     uint64_t frame_ = 0;
     SDL_Texture* light_ = nullptr;
+    std::vector<SDL_Rect> clips_;
     int triangles_ = 0;
 };
 
