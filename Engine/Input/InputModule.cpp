@@ -556,8 +556,8 @@ void InputModule::UpdateActions() {
     Vec2 move{axis(key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)),
               axis(key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), key(SDL_SCANCODE_UP, SDL_SCANCODE_W))};
     bool jump = held(SDL_SCANCODE_SPACE) || held(SDL_SCANCODE_W) || held(SDL_SCANCODE_UP) || injectedJump_;
-    bool interact = held(SDL_SCANCODE_E) || held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER) ||
-                    injectedInteract_;
+    bool interact =
+        held(SDL_SCANCODE_E) || held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER) || injectedInteract_;
     auto consider = [&](Vec2 v) {
         if (v.SqrLength() > move.SqrLength()) move = v;
     };

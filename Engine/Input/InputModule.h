@@ -42,16 +42,12 @@ public:
     void InjectMouse(Vec2 position, bool down) override;
     void InjectAcceleration(Vec3 g) override;
     void InjectScroll(Vec2 position, Vec2 delta) override;
-    bool GetUiCommandDown(UiCommand command) const override {
-        return uiDown_[static_cast<size_t>(command)];
-    }
+    bool GetUiCommandDown(UiCommand command) const override { return uiDown_[static_cast<size_t>(command)]; }
     Vec2 scrollDelta() const override { return scroll_; }
     void SetMenuMode(bool on) override;
     bool menuMode() const override { return menuMode_; }
     // Pressed in this frame (no repeats).
-    bool GetKeyDown(SDL_Scancode key) const {
-        return key >= 0 && key < SDL_NUM_SCANCODES && keyDown_[key];
-    }
+    bool GetKeyDown(SDL_Scancode key) const { return key >= 0 && key < SDL_NUM_SCANCODES && keyDown_[key]; }
 
     // A raw SDL event, handled at the next ProcessInput as if it had been polled (key,
     // controller and window events for tests; no SDL call is made for it when headless).

@@ -156,7 +156,8 @@ void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL
 void Painter::PushClip(const SDL_Rect& rect) {
     Flush();
     SDL_Rect r = rect;
-    if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &rect, &r)) r = {clips_.back().x, clips_.back().y, 0, 0};
+    if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &rect, &r))
+        r = {clips_.back().x, clips_.back().y, 0, 0};
     clips_.push_back(r);
     // SDL takes an empty rectangle for no clip at all; an empty clip is kept here and Quad
     // draws nothing under it.

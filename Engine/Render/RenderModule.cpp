@@ -147,7 +147,11 @@ class FrameDrawer {
 public:
     FrameDrawer(RenderContext& ctx, const SDL_Rect& view, const Affine2& toPixels, RenderModule::Stats& stats,
                 Button* focus)
-        : ctx_(ctx), p_(ctx.painter), view_(view), pix_(toPixels), stats_(stats),
+        : ctx_(ctx),
+          p_(ctx.painter),
+          view_(view),
+          pix_(toPixels),
+          stats_(stats),
           focus_(focus ? focus->gameObject() : nullptr) {}
 
     void Sprite(SpriteRenderer& sr, const Affine2& cam) {
@@ -352,8 +356,10 @@ public:
     // The output pixels covered by a canvas rectangle (its bounding box, whole pixels).
     static SDL_Rect PixelRect(const Affine2& canvasToPixels, const RectTransform::Rect& r) {
         Vec2 a = canvasToPixels.Apply({r.x, r.y}), b = canvasToPixels.Apply({r.x + r.w, r.y + r.h});
-        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))), x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
-        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))), y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+            x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+            y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
         return {x0, y0, x1 - x0, y1 - y0};
     }
 

@@ -156,14 +156,14 @@ private:
                 return;
             }
             if (!f) f = Default(buttons);
-            visible_ = f != nullptr;
         } else if (move) {
             if (!f)
                 f = Default(buttons);
             else if (visible_)
                 if (Button* n = Neighbour(buttons, f, dir)) f = n;
-            visible_ = f != nullptr;
         }
+        // A key on a screen without buttons (a loading screen) keeps the keyboard mode.
+        if (f) visible_ = true;
         focus_.Reset(f);
         if (f) RevealInScrollViews(*f);
     }
@@ -171,7 +171,8 @@ private:
     static void RevealInScrollViews(Button& b) {
         auto* rt = b.gameObject()->GetComponent<RectTransform>();
         for (GameObject* o = b.gameObject()->parent(); o; o = o->parent())
-            if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) sr->ScrollIntoView(*rt);
+            if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
+                sr->ScrollIntoView(*rt);
     }
 
     void Press(Button& b) {
@@ -267,18 +268,24 @@ std::vector<Button*> NavigableButtons(Runtime& runtime) {
         else
             rows.push_back(b);
     }
-    // Rows of a scroll view scrolled out of sight count when the view shows one of its rows.
-    auto scrollOf = [](const Button* b) -> const ScrollRect* {
+    // Rows of a scroll view scrolled out of sight count when the view itself is on top at its
+    // centre (a tap there would drag it): the focus scrolls them into view.
+    auto scrollOf = [](const Button* b) -> ScrollRect* {
         for (const GameObject* o = b->gameObject()->parent(); o; o = o->parent())
             if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) return sr;
         return nullptr;
     };
+    auto viewOnTop = [&](ScrollRect* sr) {
+        auto* rt = sr->view()->GetComponent<RectTransform>();
+        Canvas* canvas = ui::RootCanvasOf(*sr->gameObject());
+        if (!rt || !canvas) return false;
+        RectTransform::Rect r = rt->CanvasRect();
+        Vec2 centre = Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->scaleFactor();
+        return HandlerObject<DragHandler>(RaycastUI(runtime, centre)) == sr->gameObject();
+    };
     std::vector<Button*> out = reachable;
-    for (Button* b : rows) {
-        const ScrollRect* sr = scrollOf(b);
-        if (sr && std::any_of(reachable.begin(), reachable.end(), [&](Button* r) { return scrollOf(r) == sr; }))
-            out.push_back(b);
-    }
+    for (Button* b : rows)
+        if (ScrollRect* sr = scrollOf(b); sr && viewOnTop(sr)) out.push_back(b);
     // Reading order: top to bottom, then left to right (rows within a few units are one row).
     std::vector<std::pair<Vec2, Button*>> keyed;
     for (Button* b : out) {

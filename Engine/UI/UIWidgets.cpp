@@ -200,6 +200,9 @@ void ScrollRect::ScrollIntoView(const RectTransform& element) {
     auto* viewRect = v->GetComponent<RectTransform>();
     if (!viewRect) return;
     RectTransform::Rect vr = viewRect->CanvasRect(), er = element.CanvasRect();
+    // A little room around the element, for the focus frame drawn just outside it.
+    constexpr float kMargin = 20;
+    er = {er.x, er.y - kMargin, er.w, er.h + 2 * kMargin};
     float top = s.top;
     if (er.y + er.h > vr.y + vr.h)
         top -= (er.y + er.h) - (vr.y + vr.h);  // above the view: move the content down

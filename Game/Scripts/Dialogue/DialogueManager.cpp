@@ -75,7 +75,8 @@ void DialogueManager::Update() {
     if (!open) return;
     engine::InputState& in = engine::Input(runtime());
     bool key = in.GetUiCommandDown(engine::UiCommand::Submit);
-    if (auto* module = runtime().GetModule<engine::InputModule>()) key = key || module->GetKeyDown(SDL_SCANCODE_E);
+    if (auto* module = runtime().GetModule<engine::InputModule>())
+        key = key || module->GetKeyDown(SDL_SCANCODE_E);
     if (key) SkipOrNext();
 }
 

@@ -1,5 +1,8 @@
 #include "UI/UIButtonsController.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Engine/App/App.h"
 #include "Engine/Input/Input.h"
 #include "Game/Scripts/Dialogue/DialogueManager.h"
@@ -67,8 +70,30 @@ void UIButtonsController::Start() {
     gamePanel.Reset(runtime().FindWithTag("GamePanel"));
     resetPanel.Reset(HideTagged(runtime(), "ResetPanel"));
     languagePanel.Reset(HideTagged(runtime(), "LanguagePanel"));
-    if (auto* o = runtime().FindWithTag("DialogueManager")) dialogue.Reset(o->GetComponent<DialogueManager>());
+    if (auto* o = runtime().FindWithTag("DialogueManager"))
+        dialogue.Reset(o->GetComponent<DialogueManager>());
+    MarkDefaultButtons();
     ShowFaces();
+}
+
+void UIButtonsController::MarkDefaultButtons() {
+    // Where the keyboard focus starts on each screen: the way on (play, resume, try again, next
+    // level), and on the reset question the answer that keeps the progress.
+    static constexpr const char* kDefaults[] = {"OnPlayButton", "OnGamePanelButton", "OnRestartButton",
+                                                "OnNextLevelButton", "OnResetPanelCloseButton"};
+    // The panels are hidden by now, so the canvas is walked with its inactive objects.
+    std::vector<engine::GameObject*> stack{gameObject()};
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        for (engine::Button* b : o->GetComponents<engine::Button>())
+            for (const engine::EventCall& call : b->onClick.calls)
+                if (call.component == "UIButtonsController" &&
+                    std::find_if(std::begin(kDefaults), std::end(kDefaults),
+                                 [&](const char* m) { return call.method == m; }) != std::end(kDefaults))
+                    b->defaultFocus = true;
+    }
 }
 
 bool UIButtonsController::Steering() const {

@@ -64,6 +64,7 @@ private:
     // True while the character is steered: it is in the scene, shown and its driver is on.
     bool Steering() const;
     void Back();
+    void MarkDefaultButtons();
     void LoadScene(const std::string& name);
     // Flips an on/off setting (missing counts as on) and saves; returns the new value.
     int Toggle(const char* key);

@@ -121,7 +121,6 @@ TEST(UILayout, ASliderKeepsItsValueInRangeAndItsFillFollows) {
     EXPECT_NEAR(fill->CanvasRect().w, 40, 1e-3);
 }
 
-
 // The loading bar's layout: a fill anchored at the left with the bar's full width as its size.
 // Whatever width and offset the scene gives the fill, it spans value x the bar, inside the bar.
 TEST(UILayout, ASliderFillStaysInsideItsSliderForEveryValue) {

@@ -72,7 +72,8 @@ void Check(const std::string& name, const engine::FrameImage& img) {
         bool differs = screens::PixelDifference(img, want, p) > kPixelTolerance;
         changed += differs;
         for (size_t c = 0; c < 3; ++c)
-            diff.rgba[p * 4 + c] = differs ? (c == 1 ? 0 : 255) : static_cast<uint8_t>(want.rgba[p * 4 + c] / 4);
+            diff.rgba[p * 4 + c] =
+                differs ? (c == 1 ? 0 : 255) : static_cast<uint8_t>(want.rgba[p * 4 + c] / 4);
     }
     if (static_cast<double>(changed) > kChangedShare * static_cast<double>(pixels)) {
         const fs::path diffPath = OutDir() / (name + ".diff.png");

@@ -114,7 +114,8 @@ TEST(ScreenRules, EveryLabelFitsItsRectangleInEveryLanguage) {
             engine::RenderModule* render = engine::GetRender(h.rt());
             render->Capture();
             for (const std::string& label : render->lastFrame().overflowingTexts)
-                ADD_FAILURE() << lang << ", " << screen.name << ": \"" << label << "\" runs past its rectangle";
+                ADD_FAILURE() << lang << ", " << screen.name << ": \"" << label
+                              << "\" runs past its rectangle";
         }
 }
 

@@ -24,8 +24,8 @@
 namespace fakeout::test::screens {
 
 inline bool WaitForScene(Harness& h, const std::string& name, double seconds = 5) {
-    bool ok = scenes::RunUntil(h, seconds,
-                               [&] { return h.rt().ActiveSceneName() == name && h.Tagged("Canvas"); });
+    bool ok =
+        scenes::RunUntil(h, seconds, [&] { return h.rt().ActiveSceneName() == name && h.Tagged("Canvas"); });
     h.Frames(3);  // the new scene's components start, the loading screen is gone
     return ok;
 }
@@ -101,7 +101,8 @@ inline std::vector<ScreenCase> MenuScreens() {
              engine::GameObject* canvas = h.Tagged("Canvas");
              engine::GameObject* next = canvas ? canvas->FindChild("NextLevelPanel") : nullptr;
              if (!next) return false;
-             if (auto* player = h.Tagged("Player")) player->GetComponent<PlayerGlobalController>()->SetEnabled(false);
+             if (auto* player = h.Tagged("Player"))
+                 player->GetComponent<PlayerGlobalController>()->SetEnabled(false);
              if (auto* hud = h.Tagged("GamePanel")) hud->SetActive(false);
              next->SetActive(true);
              h.rt().SetTimeScale(0);
@@ -114,8 +115,9 @@ inline std::vector<ScreenCase> MenuScreens() {
 // --- pictures ------------------------------------------------------------------------------
 
 inline bool SavePng(const engine::FrameImage& img, const std::string& path) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width,
-                                                        img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(img.rgba.data()), img.width, img.height, 32,
+                                           img.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
@@ -143,7 +145,8 @@ inline engine::FrameImage LoadPng(const std::string& path) {
 inline int PixelDifference(const engine::FrameImage& a, const engine::FrameImage& b, size_t pixel) {
     int d = 0;
     for (size_t c = 0; c < 3; ++c)
-        d = std::max(d, std::abs(static_cast<int>(a.rgba[pixel * 4 + c]) - static_cast<int>(b.rgba[pixel * 4 + c])));
+        d = std::max(
+            d, std::abs(static_cast<int>(a.rgba[pixel * 4 + c]) - static_cast<int>(b.rgba[pixel * 4 + c])));
     return d;
 }
 

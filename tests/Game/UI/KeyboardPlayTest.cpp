@@ -4,14 +4,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "Engine/Input/InputModule.h"
 #include "Engine/UI/UI.h"
 #include "Game/Player/PlayerScenes.h"
+#include "Game/Scenes/Screens.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Dialogue/DialogueData.h"
 #include "Game/Scripts/Dialogue/DialogueManager.h"
+#include "Game/Scripts/UI/LevelButton.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
@@ -255,7 +258,63 @@ TEST_P(KeyboardPlay, FromTheFirstSceneThroughALevelAndItsPanelsBackToTheStartPag
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, KeyboardPlay, ::testing::Values(Device::Keyboard, Device::Controller),
-                         [](const auto& info) { return info.param == Device::Keyboard ? "Keyboard" : "Controller"; });
+                         [](const auto& info) {
+                             return info.param == Device::Keyboard ? "Keyboard" : "Controller";
+                         });
+
+// The first key on a screen shows the focus on its way on (or its safe answer).
+TEST(KeyboardFocus, StartsOnEachScreensDefaultButton) {
+    const std::map<std::string, std::string> expected = {
+        {"start-page", "PlayButton"},
+        {"language-panel", "Language_de"},
+        {"reset-panel", "ResetNo"},
+        {"pause-panel", "ResumeButton"},
+        {"death-panel", "DeadRestartButton"},
+        {"next-level-panel", "NextLevelButton"},
+        {"level-list", "LevelButtonTemplate"},  // a copy of the template: the level to play next
+    };
+    for (const auto& screen : fakeout::test::screens::MenuScreens()) {
+        Harness h;
+        h.prefs().SetString("Language", "de");
+        h.prefs().SetInt("L1Stars", 2);
+        ASSERT_TRUE(screen.open(h)) << screen.name;
+        h.Frames(1);
+        Pad pad(h, Device::Keyboard);
+        pad.Press(engine::UiCommand::Down);
+        engine::Button* f = engine::FocusedButton(h.rt());
+        ASSERT_NE(f, nullptr) << screen.name;
+        ASSERT_TRUE(expected.count(screen.name)) << screen.name;
+        EXPECT_EQ(f->gameObject()->name(), expected.at(screen.name)) << screen.name;
+        if (screen.name == "level-list") {
+            auto* level = f->gameObject()->GetComponent<fakeout::LevelButton>();
+            ASSERT_NE(level, nullptr);
+            EXPECT_EQ(level->levelName, "L2") << "the level after the finished one";
+        }
+    }
+}
+
+// A row scrolled out of sight is still the level list's default: the first confirm shows it,
+// scrolled into view, and does not take the back button for the only one on screen.
+TEST(KeyboardFocus, ReachesRowsScrolledOutOfTheView) {
+    Harness h;
+    h.prefs().SetString("Language", "en");
+    ASSERT_TRUE(fakeout::test::screens::LevelList(h));
+    auto* scroll = h.rt().FindObjectsOfType<engine::ScrollRect>().front();
+    const auto view = scroll->view()->GetComponent<engine::RectTransform>()->CanvasRect();
+    scroll->SetVerticalNormalizedPosition(0);
+    h.Frames(1);
+    Pad pad(h, Device::Keyboard);
+    pad.Press(engine::UiCommand::Submit);
+    h.Frames(3);
+    EXPECT_EQ(h.rt().ActiveSceneName(), "LevelSelect");
+    engine::Button* f = engine::FocusedButton(h.rt());
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->defaultFocus);
+    auto r = f->gameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_TRUE(view.Contains({r.x + r.w / 2, r.y + r.h / 2})) << "the focused row is scrolled into view";
+    pad.Press(engine::UiCommand::Submit);
+    EXPECT_TRUE(RunUntil(h, 5, [&] { return h.rt().ActiveSceneName() == "L1"; }));
+}
 
 // A touch hides the focus, and a tap still presses as before.
 TEST(KeyboardFocus, ATouchHidesTheFocusAndTapsWorkAsBefore) {
@@ -310,6 +369,26 @@ TEST(KeyboardDialogue, EnterSpaceAndEAdvanceTheLines) {
         EXPECT_FALSE(manager->isOpen()) << SDL_GetScancodeName(key) << " closes the box after the last line";
         EXPECT_FLOAT_EQ(h.rt().timeScale(), 1.0f);
     }
+}
+
+// Keys pressed while the loading screen covers the list keep the keyboard mode: the pause
+// panel of the level shows its focus at once.
+TEST(KeyboardFocus, SurvivesKeysPressedDuringALoad) {
+    Harness h;
+    h.prefs().SetString("Language", "en");
+    ASSERT_TRUE(fakeout::test::screens::LevelList(h));
+    Pad pad(h, Device::Keyboard);
+    pad.Press(engine::UiCommand::Submit);
+    ASSERT_NE(engine::FocusedButton(h.rt()), nullptr);
+    pad.Press(engine::UiCommand::Submit);  // opens the level
+    pad.Press(engine::UiCommand::Submit);  // under the loading screen
+    ASSERT_TRUE(RunUntil(h, 5, [&] { return h.rt().ActiveSceneName() == "L1"; }));
+    h.Frames(5);
+    pad.Press(engine::UiCommand::Cancel);
+    h.Frames(2);
+    engine::Button* f = engine::FocusedButton(h.rt());
+    ASSERT_NE(f, nullptr) << "the pause panel shows the focus without another key";
+    EXPECT_EQ(f->gameObject()->name(), "ResumeButton");
 }
 
 }  // namespace
