@@ -214,7 +214,11 @@ public:
     const GameObject* view() const;
 
     void LateUpdate() override;
+    // Of several fingers dragging at once (two-finger scrolling) one moves it, so that two
+    // fingers together scroll as far as one; when it lifts, another still dragging takes over.
+    void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
     void OnScroll(const PointerEvent& e) override;
 
 private:
@@ -226,6 +230,7 @@ private:
     void MoveTop(float top, const Span& s);
     float applied_ = 0;
     bool hasApplied_ = false;
+    int dragPointer_ = -1;
 };
 
 // Clips the drawing and the pointer hits of everything below its object to its rectangle.

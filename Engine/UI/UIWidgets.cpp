@@ -179,7 +179,17 @@ void ScrollRect::MoveTop(float top, const Span& s) {
     hasApplied_ = true;
 }
 
+void ScrollRect::OnBeginDrag(const PointerEvent& e) {
+    if (dragPointer_ < 0) dragPointer_ = e.pointerId;
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent& e) {
+    if (e.pointerId == dragPointer_) dragPointer_ = -1;
+}
+
 void ScrollRect::OnDrag(const PointerEvent& e) {
+    if (dragPointer_ < 0) dragPointer_ = e.pointerId;
+    if (e.pointerId != dragPointer_) return;
     Span s = Measure();
     if (!s.valid || s.range <= 0) return;
     float k = ui::ScaleFactorOf(*gameObject());

@@ -192,7 +192,6 @@ TEST_F(InputActions, WindowAndAppEventsResizePauseAndQuit) {
     EXPECT_TRUE(h.rt().QuitRequested());
 }
 
-
 // Menu commands, one frame per press, from keys and controller buttons alike.
 TEST_F(InputActions, MenuCommandsComeFromKeysAndControllerButtonsForOneFrame) {
     using engine::UiCommand;
@@ -234,7 +233,8 @@ TEST_F(InputActions, MenuCommandsComeFromKeysAndControllerButtonsForOneFrame) {
         press(true);
         h.Frames(1);
         for (int k = 0; k < engine::kUiCommandCount; ++k)
-            EXPECT_EQ(input().GetUiCommandDown(static_cast<UiCommand>(k)), static_cast<UiCommand>(k) == c.command)
+            EXPECT_EQ(input().GetUiCommandDown(static_cast<UiCommand>(k)),
+                      static_cast<UiCommand>(k) == c.command)
                 << (c.key ? "key " : "button ") << c.code << ", command " << k;
         h.Frames(1);
         EXPECT_FALSE(input().GetUiCommandDown(c.command)) << "held is not pressed again: " << c.code;

@@ -108,16 +108,17 @@ TEST(RenderUi, RotationAndCanvasScaleComeFromTheLayout) {
     EXPECT_NEAR(rt->canvasRotationZ(), 90, 1e-3f);
 }
 
-
 // A mask cuts what it holds to its rectangle, in drawing and in hits; masks nest.
 TEST(RenderUi, MasksClipTheirSubtreeInDrawingAndHits) {
     Harness h;
     std::string big = UiImage("Big", R"("sizeDelta": [600, 600])", R"("color": [1, 0, 0])");
-    std::string inner = R"({"name": "Inner", "components": [{"type": "RectTransform", "anchoredPosition": [150, 0],
+    std::string inner =
+        R"({"name": "Inner", "components": [{"type": "RectTransform", "anchoredPosition": [150, 0],
         "sizeDelta": [100, 600]}, {"type": "RectMask"}], "children": [)" +
-                        UiImage("Deep", R"("sizeDelta": [600, 600])", R"("color": [0, 0, 1])") + "]}";
+        UiImage("Deep", R"("sizeDelta": [600, 600])", R"("color": [0, 0, 1])") + "]}";
     std::string mask = R"({"name": "Mask", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
-        {"type": "RectMask"}], "children": [)" + big + ", " + inner + "]}";
+        {"type": "RectMask"}], "children": [)" +
+                       big + ", " + inner + "]}";
     h.LoadText(SceneJson("[" + RenderCameraJson() + ", " + Canvas("Canvas", mask) + "]"));
     engine::FrameImage img = Render(h).Capture();
     EXPECT_TRUE(ColorNear(img.At(640, 360), kRed));

@@ -103,6 +103,34 @@ TEST(ScreenRules, TheMouseWheelScrollsTheList) {
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 1) << "the wheel elsewhere leaves the list alone";
 }
 
+// Two fingers dragging the list together move it as far as one finger does.
+TEST(ScreenRules, TwoFingersScrollTheListLikeOne) {
+    auto dragged = [](int fingers) {
+        Harness h;
+        h.prefs().SetString("Language", "en");
+        EXPECT_TRUE(screens::LevelList(h));
+        auto* scroll = h.rt().FindObjectsOfType<engine::ScrollRect>().front();
+        const auto view = scroll->view()->GetComponent<engine::RectTransform>()->CanvasRect();
+        engine::InputState& in = engine::Input(h.rt());
+        auto at = [&](int f, float dy) {
+            return engine::Vec2{view.x + view.w * (0.3f + 0.4f * static_cast<float>(f)),
+                                view.y + view.h / 2 + dy};
+        };
+        for (int f = 0; f < fingers; ++f) in.InjectTouch(f, at(f, 0), engine::TouchPhase::Began);
+        h.Frames(1);
+        for (float dy = 20; dy <= 200; dy += 20) {
+            for (int f = 0; f < fingers; ++f) in.InjectTouch(f, at(f, dy), engine::TouchPhase::Moved);
+            h.Frames(1);
+        }
+        for (int f = 0; f < fingers; ++f) in.InjectTouch(f, at(f, 200), engine::TouchPhase::Ended);
+        h.Frames(1);
+        return scroll->content->anchoredPosition.y;
+    };
+    const float one = dragged(1), two = dragged(2);
+    EXPECT_GT(one, 0) << "dragging up moves the rows up";
+    EXPECT_NEAR(two, one, 1) << "two fingers together are not twice as fast";
+}
+
 TEST(ScreenRules, EveryLabelFitsItsRectangleInEveryLanguage) {
     const auto languages = Languages();
     ASSERT_GE(languages.size(), 2u);
