@@ -96,6 +96,7 @@ public:
     // Menu mode: while a panel or menu has the keyboard, keys and controller buttons drive the
     // UI focus and not the character's actions (a held run key is let go). Keys still held when
     // menu mode ends are ignored until released, so the key that closed a panel does not jump.
+    // A scene change ends menu mode.
     virtual void SetMenuMode(bool on) = 0;
     virtual bool menuMode() const = 0;
 

@@ -603,6 +603,8 @@ void InputModule::UpdateActions() {
 }
 
 void InputModule::OnSceneActivated(const std::string&) {
+    // Each scene's own UI decides about menu mode; the key that loaded it stays let go.
+    SetMenuMode(false);
     // Actions are sent on change only; the new scene's listeners have seen none of the
     // current move. Buttons are not repeated: a held jump must not jump on arrival.
     if (move_.SqrLength() > 0) {
