@@ -203,15 +203,6 @@ Clip ChildClip(const GameObject& o, const Clip& clip) {
 
 }  // namespace ui
 
-bool UIClipRect(const GameObject& object, RectTransform::Rect& out) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* p = object.parent(); p; p = p->parent()) chain.push_back(p);
-    ui::Clip clip;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) clip = ui::ChildClip(**it, clip);
-    if (clip.on) out = clip.rect;
-    return clip.on;
-}
-
 GameObject* RaycastUI(Runtime& runtime, Vec2 screenPos) {
     auto canvases = CanvasesInDrawOrder(runtime);
     std::vector<Target> targets;

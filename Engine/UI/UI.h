@@ -262,10 +262,6 @@ float CanvasGroupAlpha(const GameObject& object);
 // False when an enabled canvas group on the object or above it is not interactable.
 bool CanvasGroupsInteractable(const GameObject& object);
 
-// Where the object's drawing and hits are cut by the masks and scroll views above it
-// (canvas units, axis aligned); false when nothing above it clips.
-bool UIClipRect(const GameObject& object, RectTransform::Rect& out);
-
 // Keyboard and controller navigation (active while the input is in menu mode, Input.h): the
 // arrows move a focus between the buttons that a tap could press (and the rows of a scroll
 // view that holds one of them, scrolled into view when focused); Submit presses the focused

@@ -148,11 +148,11 @@ private:
         if (!f && visible_) f = Default(buttons);
         if (submit) {
             if (f && visible_) {
-                Press(*f);
+                PressButton(*f);
                 return;
             }
             if (buttons.size() == 1) {
-                Press(*buttons.front());
+                PressButton(*buttons.front());
                 return;
             }
             if (!f) f = Default(buttons);
@@ -175,11 +175,11 @@ private:
                 sr->ScrollIntoView(*rt);
     }
 
-    void Press(Button& b) {
-        Handle<Button> keep(&b);
+    // As a tap would: the button checks that it can be pressed.
+    static void PressButton(Button& b) {
         PointerEvent e;
         e.position = Centre(b) * ui::ScaleFactorOf(*b.gameObject());
-        if (Button* live = keep.Get()) live->OnPointerClick(e);
+        b.OnPointerClick(e);
     }
 
     struct Pointer {
