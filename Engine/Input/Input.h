@@ -58,6 +58,12 @@ public:
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// What the keyboard and controllers ask of menus and panels. Up/Down/Left/Right: the arrow
+// keys and the d-pad; Submit: Enter, keypad Enter, Space and the controller's south button;
+// Cancel: Esc, the phone's back key and the controller's back, start and east buttons.
+enum class UiCommand { Up, Down, Left, Right, Submit, Cancel };
+inline constexpr int kUiCommandCount = 6;
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{};       // screen pixels, origin bottom left
@@ -82,6 +88,17 @@ public:
     virtual Vec2 moveValue() const = 0;
     virtual bool jumpHeld() const = 0;
     virtual bool interactHeld() const = 0;
+    // Pressed in this frame (key repeats do not count).
+    virtual bool GetUiCommandDown(UiCommand command) const = 0;
+    // The mouse wheel and touchpad scrolling of this frame, in wheel steps; y > 0 scrolls up
+    // (away from the user).
+    virtual Vec2 scrollDelta() const = 0;
+    // Menu mode: while a panel or menu has the keyboard, keys and controller buttons drive the
+    // UI focus and not the character's actions (a held run key is let go). Keys still held when
+    // menu mode ends are ignored until released, so the key that closed a panel does not jump.
+    // A scene change ends menu mode.
+    virtual void SetMenuMode(bool on) = 0;
+    virtual bool menuMode() const = 0;
 
     // Injection, for the headless harness and bots. Injected state is applied at the next
     // ProcessInput, in the order of the calls, so a press and its release may share a frame.
@@ -91,6 +108,8 @@ public:
     virtual void InjectTouch(int fingerId, Vec2 position, TouchPhase phase) = 0;
     virtual void InjectMouse(Vec2 position, bool down) = 0;
     virtual void InjectAcceleration(Vec3 g) = 0;
+    // A wheel movement at a screen point (the mouse moves there first).
+    virtual void InjectScroll(Vec2 position, Vec2 delta) = 0;
 };
 
 // The runtime's input state; a headless one is added on first use when none was installed.

@@ -1,6 +1,7 @@
 #include "Engine/Input/InputModule.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Engine/Render/Screen.h"
 
@@ -24,6 +25,49 @@ int GameMouseButton(Uint8 sdlButton) {
 
 float Axis(Sint16 v) {
     return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f);
+}
+
+std::optional<UiCommand> KeyCommand(SDL_Scancode sc) {
+    switch (sc) {
+        case SDL_SCANCODE_UP:
+            return UiCommand::Up;
+        case SDL_SCANCODE_DOWN:
+            return UiCommand::Down;
+        case SDL_SCANCODE_LEFT:
+            return UiCommand::Left;
+        case SDL_SCANCODE_RIGHT:
+            return UiCommand::Right;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+        case SDL_SCANCODE_SPACE:
+            return UiCommand::Submit;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            return UiCommand::Cancel;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<UiCommand> ControllerCommand(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return UiCommand::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return UiCommand::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return UiCommand::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return UiCommand::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return UiCommand::Submit;
+        case SDL_CONTROLLER_BUTTON_B:
+        case SDL_CONTROLLER_BUTTON_BACK:
+        case SDL_CONTROLLER_BUTTON_START:
+            return UiCommand::Cancel;
+        default:
+            return std::nullopt;
+    }
 }
 
 bool Ends(TouchPhase p) {
@@ -120,6 +164,24 @@ void InputModule::InjectAcceleration(Vec3 g) {
     queue_.push_back(std::move(p));
 }
 
+void InputModule::InjectScroll(Vec2 position, Vec2 delta) {
+    Pending p;
+    p.kind = Pending::Kind::Scroll;
+    p.value = position;
+    p.accel = Vec3(delta, 0);
+    queue_.push_back(std::move(p));
+}
+
+void InputModule::SetMenuMode(bool on) {
+    if (menuMode_ == on) return;
+    menuMode_ = on;
+    if (!on) {
+        staleKeys_ = keys_;
+        for (auto& [id, c] : controllers_) c.stale = c.south || c.west || c.up || c.down || c.left || c.right;
+    }
+    UpdateActions();
+}
+
 void InputModule::InjectEvent(const SDL_Event& event) {
     Pending p;
     p.kind = Pending::Kind::Raw;
@@ -178,6 +240,10 @@ void InputModule::ProcessInput() {
             case Pending::Kind::Accel:
                 baseAcceleration_ = p.accel;
                 break;
+            case Pending::Kind::Scroll:
+                MouseMove(p.value);
+                scroll_ = scroll_ + Vec2{p.accel.x, p.accel.y};
+                break;
             case Pending::Kind::Raw:
                 HandleEvent(p.raw);
                 break;
@@ -193,6 +259,9 @@ void InputModule::ProcessInput() {
 void InputModule::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
+    keyDown_.fill(false);
+    uiDown_.fill(false);
+    scroll_ = {};
     std::erase_if(touches_, [](const TouchSlot& s) { return Ends(s.touch.phase); });
     for (auto& s : touches_) {
         s.touch.deltaPosition = {};
@@ -233,7 +302,21 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             bool down = e.type == SDL_KEYDOWN;
             if (down && sc == SDL_SCANCODE_KP_5) shakeLeft_ = shakeFrames;
             keys_[sc] = down;
+            if (down) {
+                keyDown_[sc] = true;
+                if (auto c = KeyCommand(sc)) uiDown_[static_cast<size_t>(*c)] = true;
+            } else {
+                staleKeys_[sc] = false;
+            }
             UpdateActions();
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            // Touchpads give fractional steps; the position comes with the event since 2.26.
+            MouseMove(WindowPoint(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+            scroll_ = scroll_ + Vec2{e.wheel.preciseX, e.wheel.preciseY} * sign;
             break;
         }
         case SDL_MOUSEMOTION:
@@ -294,6 +377,8 @@ void InputModule::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             auto& c = controllers_[e.cbutton.which];
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            if (down)
+                if (auto cmd = ControllerCommand(e.cbutton.button)) uiDown_[static_cast<size_t>(*cmd)] = true;
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
                     c.south = down;
@@ -316,6 +401,7 @@ void InputModule::HandleEvent(const SDL_Event& e) {
                 default:
                     break;
             }
+            if (!(c.south || c.west || c.up || c.down || c.left || c.right)) c.stale = false;
             UpdateActions();
             break;
         }
@@ -463,17 +549,20 @@ void InputModule::SetButtonHeld(int button, bool held) {
 // --- actions ------------------------------------------------------------------------------
 
 void InputModule::UpdateActions() {
-    auto key = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
+    // In menu mode the keys belong to the UI; a key held over the end of it counts once let go.
+    auto held = [&](SDL_Scancode k) { return keys_[k] && !staleKeys_[k] && !menuMode_; };
+    auto key = [&](SDL_Scancode a, SDL_Scancode b) { return held(a) || held(b); };
     auto axis = [](bool neg, bool pos) { return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f); };
     Vec2 move{axis(key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)),
               axis(key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), key(SDL_SCANCODE_UP, SDL_SCANCODE_W))};
-    bool jump = keys_[SDL_SCANCODE_SPACE] || keys_[SDL_SCANCODE_W] || keys_[SDL_SCANCODE_UP] || injectedJump_;
-    bool interact = keys_[SDL_SCANCODE_E] || keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER] ||
-                    injectedInteract_;
+    bool jump = held(SDL_SCANCODE_SPACE) || held(SDL_SCANCODE_W) || held(SDL_SCANCODE_UP) || injectedJump_;
+    bool interact =
+        held(SDL_SCANCODE_E) || held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER) || injectedInteract_;
     auto consider = [&](Vec2 v) {
         if (v.SqrLength() > move.SqrLength()) move = v;
     };
     for (auto& [id, c] : controllers_) {
+        if (menuMode_ || c.stale) continue;
         Vec2 pad{axis(c.left, c.right), axis(c.down, c.up)};
         if (pad.SqrLength() > 0) {
             consider(pad);
@@ -514,6 +603,8 @@ void InputModule::UpdateActions() {
 }
 
 void InputModule::OnSceneActivated(const std::string&) {
+    // Each scene's own UI decides about menu mode; the key that loaded it stays let go.
+    SetMenuMode(false);
     // Actions are sent on change only; the new scene's listeners have seen none of the
     // current move. Buttons are not repeated: a held jump must not jump on arrival.
     if (move_.SqrLength() > 0) {

@@ -41,6 +41,13 @@ public:
     void InjectTouch(int fingerId, Vec2 position, TouchPhase phase) override;
     void InjectMouse(Vec2 position, bool down) override;
     void InjectAcceleration(Vec3 g) override;
+    void InjectScroll(Vec2 position, Vec2 delta) override;
+    bool GetUiCommandDown(UiCommand command) const override { return uiDown_[static_cast<size_t>(command)]; }
+    Vec2 scrollDelta() const override { return scroll_; }
+    void SetMenuMode(bool on) override;
+    bool menuMode() const override { return menuMode_; }
+    // Pressed in this frame (no repeats).
+    bool GetKeyDown(SDL_Scancode key) const { return key >= 0 && key < SDL_NUM_SCANCODES && keyDown_[key]; }
 
     // A raw SDL event, handled at the next ProcessInput as if it had been polled (key,
     // controller and window events for tests; no SDL call is made for it when headless).
@@ -66,9 +73,11 @@ private:
         Vec2 stick{};
         bool up = false, down = false, left = false, right = false;
         bool south = false, west = false;
+        // Buttons held when menu mode ended: the controller steers again once all are let go.
+        bool stale = false;
     };
     struct Pending {
-        enum class Kind { Action, Touch, Mouse, Accel, Raw } kind = Kind::Action;
+        enum class Kind { Action, Touch, Mouse, Accel, Scroll, Raw } kind = Kind::Action;
         std::string action;
         InputPhase phase = InputPhase::Performed;
         TouchPhase touchPhase = TouchPhase::Began;
@@ -106,6 +115,11 @@ private:
     std::vector<InputContext> emitted_;
 
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
+    std::array<bool, SDL_NUM_SCANCODES> keyDown_{};
+    std::array<bool, SDL_NUM_SCANCODES> staleKeys_{};
+    std::array<bool, kUiCommandCount> uiDown_{};
+    Vec2 scroll_{};
+    bool menuMode_ = false;
     std::map<SDL_JoystickID, Controller> controllers_;
     Vec2 injectedMove_{};
     bool injectedJump_ = false;

@@ -217,6 +217,7 @@ SDL_Texture* Painter::LightTexture() {
 }
 
 SDL_Rect Painter::ClipRect() const {
+    if (!clips_.empty()) return clips_.back();
     SDL_Rect clip{};
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_RenderGetClipRect(renderer_, &clip);
@@ -305,6 +306,7 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int 
 }
 
 void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, UvRect uv, SDL_Color color) {
+    if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
                        m.Apply({r.x0, r.y0})};
     // Exactly upright only: a sliver of rotation keeps SDL's triangle edges, as it always had.
@@ -500,6 +502,33 @@ void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL
         }
         endRun(tx1 + 1);
     }
+}
+
+void Painter::PushClip(const SDL_Rect& rect) {
+    Flush();
+    SDL_Rect r = rect;
+    if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &rect, &r))
+        r = {clips_.back().x, clips_.back().y, 0, 0};
+    clips_.push_back(r);
+    // SDL takes an empty rectangle for no clip at all; an empty clip is kept here and Quad
+    // draws nothing under it.
+    if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(renderer_, &clips_.back());
+}
+
+void Painter::PopClip() {
+    Flush();
+    if (!clips_.empty()) clips_.pop_back();
+    const SDL_Rect* top = nullptr;
+    for (auto it = clips_.rbegin(); it != clips_.rend() && !top; ++it)
+        if (it->w > 0 && it->h > 0) top = &*it;
+    SDL_RenderSetClipRect(renderer_, top);
+}
+
+SDL_Rect Painter::clip() const {
+    if (!clips_.empty()) return clips_.back();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {0, 0, w, h};
 }
 
 void Painter::Flush() {

@@ -64,6 +64,12 @@ public:
     // (nullptr for a plain rectangle, which is drawn flat), for rotated and tiled shapes.
     // Rounded rectangles have corners of a fifth of their shorter side.
     SDL_Texture* ShapeTexture(SpriteShape shape, float pixelWidth, float pixelHeight);
+    // Clip rectangles in output pixels: every draw until the matching PopClip is cut to the
+    // intersection of the rectangles on the stack (the frame pushes the letterbox first).
+    void PushClip(const SDL_Rect& rect);
+    void PopClip();
+    // The current clip; the whole output when the stack is empty.
+    SDL_Rect clip() const;
     // Sends the pending triangles to the renderer; call before any other renderer call.
     void Flush();
     // After the frame's last Flush: forgets shape textures that have not been used for a while.
@@ -147,6 +153,7 @@ private:
     size_t scaledBytes_ = 0;
     uintptr_t lastStamp_ = 0;
     SDL_Texture* light_ = nullptr;
+    std::vector<SDL_Rect> clips_;
     int triangles_ = 0;
     std::vector<PaintedQuad>* record_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "Engine/Platform/Window.h"
 #include "Engine/UI/UI.h"
+#include "Engine/UI/UILayout.h"
 #include "ImageCache.h"
 #include "Painter.h"
 #include "Renderers.h"
@@ -145,8 +146,14 @@ namespace {
 
 class FrameDrawer {
 public:
-    FrameDrawer(RenderContext& ctx, const SDL_Rect& view, const Affine2& toPixels, RenderModule::Stats& stats)
-        : ctx_(ctx), p_(ctx.painter), view_(view), pix_(toPixels), stats_(stats) {}
+    FrameDrawer(RenderContext& ctx, const SDL_Rect& view, const Affine2& toPixels, RenderModule::Stats& stats,
+                Button* focus)
+        : ctx_(ctx),
+          p_(ctx.painter),
+          view_(view),
+          pix_(toPixels),
+          stats_(stats),
+          focus_(focus ? focus->gameObject() : nullptr) {}
 
     void Sprite(SpriteRenderer& sr, const Affine2& cam) {
         Vec2 size = sr.size;
@@ -218,7 +225,7 @@ public:
     // Text of em size `em` local units; inside `box` (aligned horizontally, centred vertically)
     // or, without a box, placed by alignment about the local origin. False when nothing shows.
     bool DrawText(const Affine2& m, const std::string& text, float em, bool bold, TextAlign align,
-                  float wrapLocal, SDL_Color color, const LocalRect* box) {
+                  float wrapLocal, SDL_Color color, const LocalRect* box, LocalRect* drawn = nullptr) {
         float pxPerUnit = LengthY(m);
         int px = PixelSize(em * pxPerUnit);
         if (px < 2) return false;
@@ -226,6 +233,33 @@ public:
         int wrap = wrapLocal > 0 ? std::max(1, PixelSize(wrapLocal * LengthX(m))) : 0;
         const TextCache::Texture* tex = ctx_.texts.Get(text, px, bold, align, wrap);
         if (!tex) return false;
+        // Labels fit their rectangle in every language. A rectangle less than two lines tall
+        // (a button's label) never wraps: its text is drawn smaller until it fits. A taller one
+        // wraps, and is drawn smaller when the wrapped text is still too tall.
+        if (box && box->width() > 0 && box->height() > 0) {
+            const TextCache::Texture* unwrapped = ctx_.texts.Get(text, px, bold, align, 0);
+            if (!unwrapped) return false;
+            const bool oneLine = static_cast<float>(unwrapped->height) * em / px * 2 > box->height();
+            if (oneLine) {
+                wrap = 0;
+                tex = unwrapped;
+            }
+            // Glyphs do not scale exactly with the pixel size; a few rounds settle it.
+            for (int round = 0; round < 4 && tex; ++round) {
+                float k = em / px;
+                float fit = std::min(box->height() / (tex->height * k),
+                                     oneLine ? box->width() / (tex->width * k) : 1.0f);
+                if (fit >= 1) break;
+                em *= fit * (round ? 0.97f : 1.0f);
+                int smaller = std::min(PixelSize(em * pxPerUnit), TextCache::kMaxPixelSize);
+                if (smaller < 2) return false;
+                if (smaller == px) smaller = px - 1;
+                px = smaller;
+                em = std::min(em, static_cast<float>(px) / pxPerUnit);
+                tex = ctx_.texts.Get(text, px, bold, align, wrap);
+            }
+            if (!tex) return false;
+        }
         float k = em / px;  // local units per texture pixel
         float w = tex->width * k, h = tex->height * k;
         LocalRect r;
@@ -239,7 +273,8 @@ public:
             float x0 = align == TextAlign::Left ? 0 : align == TextAlign::Right ? -w : -w * 0.5f;
             r = {x0, -h * 0.5f, x0 + w, h * 0.5f};
         }
-        if (!Overlaps(m, r, view_)) return false;
+        if (drawn) *drawn = r;
+        if (!Overlaps(m, r, p_.clip())) return false;
         p_.Quad(m, r, tex->texture, {}, color);
         return true;
     }
@@ -316,15 +351,43 @@ public:
             if (auto* image = o.GetComponent<Image>(); image && image->enabled())
                 UiImage(*image, m, local, alpha);
             if (auto* text = o.GetComponent<Text>(); text && text->enabled()) UiText(*text, m, local, alpha);
+            if (&o == focus_) FocusFrame(m, local);
         }
+        // Masks and scroll views cut what they hold to their rectangle.
+        ui::Clip clip = ui::ChildClip(o, ui::Clip{});
+        if (clip.on) p_.PushClip(PixelRect(canvasToPixels, clip.rect));
         for (size_t i = 0; i < o.childCount(); ++i) Element(*o.GetChild(i), canvasToPixels, alpha);
+        if (clip.on) p_.PopClip();
+    }
+
+    // The output pixels covered by a canvas rectangle (its bounding box, whole pixels).
+    static SDL_Rect PixelRect(const Affine2& canvasToPixels, const RectTransform::Rect& r) {
+        Vec2 a = canvasToPixels.Apply({r.x, r.y}), b = canvasToPixels.Apply({r.x + r.w, r.y + r.h});
+        int x0 = static_cast<int>(std::lround(std::min(a.x, b.x))),
+            x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+        int y0 = static_cast<int>(std::lround(std::min(a.y, b.y))),
+            y1 = static_cast<int>(std::lround(std::max(a.y, b.y)));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+    // The keyboard focus: a light frame just outside the button, over a dark one for contrast.
+    void FocusFrame(const Affine2& m, const LocalRect& r) {
+        auto frame = [&](float out, float width, SDL_Color color) {
+            LocalRect o{r.x0 - out, r.y0 - out, r.x1 + out, r.y1 + out};
+            p_.Quad(m, {o.x0, o.y0, o.x1, o.y0 + width}, nullptr, {}, color);
+            p_.Quad(m, {o.x0, o.y1 - width, o.x1, o.y1}, nullptr, {}, color);
+            p_.Quad(m, {o.x0, o.y0 + width, o.x0 + width, o.y1 - width}, nullptr, {}, color);
+            p_.Quad(m, {o.x1 - width, o.y0 + width, o.x1, o.y1 - width}, nullptr, {}, color);
+        };
+        frame(14, 6, SDL_Color{20, 20, 30, 255});
+        frame(8, 6, SDL_Color{255, 255, 255, 255});
     }
 
     void UiImage(Image& image, const Affine2& m, const LocalRect& r, float alpha) {
         Color c = image.color;
         c.a *= alpha;
         SDL_Color color = ToSdlColor(c);
-        if (color.a == 0 || !(r.width() > 0) || !(r.height() > 0) || !Overlaps(m, r, view_)) return;
+        if (color.a == 0 || !(r.width() > 0) || !(r.height() > 0) || !Overlaps(m, r, p_.clip())) return;
         ++stats_.uiImages;
         // An image without a sprite is a plain rectangle of its colour.
         SpriteShape shape = image.sprite.empty() ? SpriteShape::Rect : image.sprite.shape;
@@ -343,8 +406,14 @@ public:
         c.a *= alpha;
         SDL_Color color = ToSdlColor(c);
         if (color.a == 0) return;
-        if (DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r))
+        LocalRect drawn;
+        if (DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r, &drawn)) {
             ++stats_.uiTexts;
+            constexpr float kSlack = 1;  // canvas units
+            if (drawn.x0 < r.x0 - kSlack || drawn.x1 > r.x1 + kSlack || drawn.y0 < r.y0 - kSlack ||
+                drawn.y1 > r.y1 + kSlack)
+                stats_.overflowingTexts.push_back(text.gameObject()->Path());
+        }
     }
 
 private:
@@ -353,6 +422,7 @@ private:
     SDL_Rect view_;
     Affine2 pix_;
     RenderModule::Stats& stats_;
+    GameObject* focus_;
 };
 
 }  // namespace
@@ -457,9 +527,9 @@ void RenderModule::DrawFrame() {
         SDL_RenderClear(r);
     }
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_RenderSetClipRect(r, &im.viewport);
+    ctx.painter.PushClip(im.viewport);
 
-    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats_);
+    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats_, FocusedButton(runtime_));
     if (cam) {
         Affine2 camM = CameraMatrix(*cam);
         for (auto& item : im.sprites) draw.Sprite(static_cast<SpriteRenderer&>(*item.component), camM);
@@ -474,8 +544,8 @@ void RenderModule::DrawFrame() {
             "render: no active Camera on an object tagged \"MainCamera\"; the world is not drawn");
     }
     for (Canvas* canvas : CanvasesInDrawOrder(runtime_)) draw.CanvasTree(*canvas);
+    ctx.painter.PopClip();
     ctx.painter.EndFrame();
-    SDL_RenderSetClipRect(r, nullptr);
     ctx.texts.EndFrame();
     stats_.cachedTexts = ctx.texts.size();
 }

@@ -65,6 +65,8 @@ public:
         int uiTexts = 0;
         bool darkness = false;
         size_t cachedTexts = 0;
+        // UI labels drawn past their rectangle (object paths); empty when every label fits.
+        std::vector<std::string> overflowingTexts;
     };
     const Stats& lastFrame() const { return stats_; }
 

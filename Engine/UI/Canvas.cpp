@@ -162,23 +162,60 @@ bool BlocksRaycasts(const GameObject& o) {
     return true;
 }
 
-// Raycast targets of one canvas in drawing order (bottom first).
-void CollectTargets(GameObject& o, std::vector<GameObject*>& out) {
+struct Target {
+    GameObject* object;
+    ui::Clip clip;
+};
+
+// Raycast targets of one canvas in drawing order (bottom first), each with its clip.
+void CollectTargets(GameObject& o, const ui::Clip& clip, std::vector<Target>& out) {
     if (!o.activeInHierarchy() || !BlocksRaycasts(o)) return;
-    if (IsRaycastTarget(o)) out.push_back(&o);
-    for (auto& ch : o.children()) CollectTargets(*ch, out);
+    if (IsRaycastTarget(o)) out.push_back({&o, clip});
+    ui::Clip inner = ui::ChildClip(o, clip);
+    for (auto& ch : o.children()) CollectTargets(*ch, inner, out);
 }
 
 }  // namespace
 
+namespace ui {
+
+Clip Clip::Intersect(const RectTransform::Rect& r) const {
+    Clip c;
+    c.on = true;
+    if (!on) {
+        c.rect = r;
+        return c;
+    }
+    float x0 = std::max(rect.x, r.x), y0 = std::max(rect.y, r.y);
+    float x1 = std::min(rect.x + rect.w, r.x + r.w), y1 = std::min(rect.y + rect.h, r.y + r.h);
+    c.rect = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return c;
+}
+
+Clip ChildClip(const GameObject& o, const Clip& clip) {
+    Clip c = clip;
+    if (auto* mask = o.GetComponent<RectMask>(); mask && mask->enabled())
+        if (auto* rt = o.GetComponent<RectTransform>()) c = c.Intersect(rt->CanvasRect());
+    if (auto* scroll = o.GetComponent<ScrollRect>(); scroll && scroll->enabled())
+        if (auto* rt = scroll->view()->GetComponent<RectTransform>()) c = c.Intersect(rt->CanvasRect());
+    return c;
+}
+
+}  // namespace ui
+
 GameObject* RaycastUI(Runtime& runtime, Vec2 screenPos) {
     auto canvases = CanvasesInDrawOrder(runtime);
-    std::vector<GameObject*> targets;
+    std::vector<Target> targets;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         targets.clear();
-        CollectTargets(*(*it)->gameObject(), targets);
-        for (auto t = targets.rbegin(); t != targets.rend(); ++t)
-            if ((*t)->GetComponent<RectTransform>()->ContainsScreenPoint(screenPos)) return *t;
+        CollectTargets(*(*it)->gameObject(), ui::Clip{}, targets);
+        float k = (*it)->scaleFactor();
+        Vec2 canvasPoint = k > 0 ? screenPos / k : screenPos;
+        for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+            // What a mask or a scroll view cuts away cannot be pressed either.
+            if (t->clip.on && !t->clip.rect.Contains(canvasPoint)) continue;
+            if (t->object->GetComponent<RectTransform>()->ContainsScreenPoint(screenPos)) return t->object;
+        }
     }
     return nullptr;
 }

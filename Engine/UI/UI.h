@@ -55,6 +55,14 @@ public:
     virtual void OnEndDrag(const PointerEvent&) {}
 };
 
+// Components that want the mouse wheel (and touchpad scrolling) over their element implement
+// this; the event's delta is the wheel's movement in steps, y > 0 away from the user.
+class ScrollHandler {
+public:
+    virtual ~ScrollHandler() = default;
+    virtual void OnScroll(const PointerEvent&) {}
+};
+
 // Components that want raw pointer events on their element implement this.
 class PointerHandler {
 public:
@@ -133,6 +141,9 @@ class Button : public Component, public PointerHandler {
     ENGINE_COMPONENT(Button)
 public:
     bool interactable = true;
+    // The keyboard focus starts here when its panel comes up (else on the first button in
+    // reading order).
+    bool defaultFocus = false;
     Event onClick;
     void Fields(FieldVisitor& f) override;
     // Interactable here and in every canvas group above.
@@ -156,7 +167,8 @@ public:
 };
 
 // A horizontal slider, left to right. value is kept inside minValue..maxValue and fillRect's
-// right anchor follows the normalised value (applied by SetValue, and after Update when the
+// right anchor follows the normalised value (its horizontal sizeDelta and offset are zeroed, so
+// the fill never reaches past the slider's own rectangle) (applied by SetValue, and after Update when the
 // field was written directly). An interactable slider follows the pointer.
 class Slider : public Component, public PointerHandler, public DragHandler {
     ENGINE_COMPONENT(Slider)
@@ -186,17 +198,28 @@ private:
 // viewport's bottom edge. Without a viewport the scroll view's own rectangle is the view.
 // Writing the field directly takes effect after Update (LateUpdate); dragging moves the
 // content within its range and updates the field.
-class ScrollRect : public Component, public DragHandler {
+// What the scroll view holds is drawn and hit only inside the view (clipped).
+class ScrollRect : public Component, public DragHandler, public ScrollHandler {
     ENGINE_COMPONENT(ScrollRect)
 public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;
     float verticalNormalizedPosition = 1;
+    float scrollSensitivity = 60;  // canvas units per wheel step
     void Fields(FieldVisitor& f) override;
     void SetVerticalNormalizedPosition(float v);
+    // Scrolls the least distance that brings the element (inside the content) into the view.
+    void ScrollIntoView(const RectTransform& element);
+    // The rectangle that clips the content (the viewport, or the scroll view itself).
+    const GameObject* view() const;
 
     void LateUpdate() override;
+    // Of several fingers dragging at once (two-finger scrolling) one moves it, so that two
+    // fingers together scroll as far as one; when it lifts, another still dragging takes over.
+    void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
+    void OnEndDrag(const PointerEvent& e) override;
+    void OnScroll(const PointerEvent& e) override;
 
 private:
     struct Span {
@@ -204,8 +227,17 @@ private:
         bool valid = false;
     };
     Span Measure() const;  // content top minus view top, and the scroll range (canvas units)
+    void MoveTop(float top, const Span& s);
     float applied_ = 0;
     bool hasApplied_ = false;
+    int dragPointer_ = -1;
+};
+
+// Clips the drawing and the pointer hits of everything below its object to its rectangle.
+class RectMask : public Component {
+    ENGINE_COMPONENT(RectMask)
+public:
+    void Fields(FieldVisitor&) override {}
 };
 
 class CanvasGroup : public Component {
@@ -229,6 +261,18 @@ bool IsPointerOverUI(Runtime& runtime, Vec2 screenPos);
 float CanvasGroupAlpha(const GameObject& object);
 // False when an enabled canvas group on the object or above it is not interactable.
 bool CanvasGroupsInteractable(const GameObject& object);
+
+// Keyboard and controller navigation (active while the input is in menu mode, Input.h): the
+// arrows move a focus between the buttons that a tap could press (and the rows of a scroll
+// view that holds one of them, scrolled into view when focused); Submit presses the focused
+// button, or the only one; Cancel is left to the game. The focus is shown once a key or
+// controller has been used and hidden again by a touch or click.
+std::vector<Button*> NavigableButtons(Runtime& runtime);
+// The focused button when the focus is shown; nullptr otherwise.
+Button* FocusedButton(Runtime& runtime);
+void SetFocusedButton(Runtime& runtime, Button* button);
+// The game switches navigation off while something else reads the keys (a dialogue box).
+void SetUINavigationEnabled(Runtime& runtime, bool enabled);
 
 // Adds the UI module (pointer routing to canvases); install after the input module.
 void InstallUI(Runtime& runtime);

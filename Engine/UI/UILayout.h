@@ -20,6 +20,16 @@ Frame FrameOf(const GameObject& object);
 // Canvas units to screen pixels of the canvas above the object.
 float ScaleFactorOf(const GameObject& object);
 
+// A clip rectangle in canvas units; `on` false clips nothing.
+struct Clip {
+    bool on = false;
+    RectTransform::Rect rect{0, 0, 0, 0};
+    Clip Intersect(const RectTransform::Rect& r) const;
+};
+// The clip that the object applies to its children: its own RectMask's rectangle or its
+// ScrollRect's view, intersected with `clip` (the clip the object itself is under).
+Clip ChildClip(const GameObject& object, const Clip& clip);
+
 inline Vec2 Mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
 }

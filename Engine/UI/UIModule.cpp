@@ -1,6 +1,8 @@
 // Pointer routing: every touch (the desktop mouse included) is a pointer that presses, drags
 // and releases UI elements, processed after the input module in the input phase of the frame.
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "Engine/Input/Input.h"
@@ -69,9 +71,117 @@ public:
         std::erase_if(pointers_, [&](const auto& kv) {
             return std::find(seen.begin(), seen.end(), kv.first) == seen.end();
         });
+        if (Vec2 d = in.scrollDelta(); d.x != 0 || d.y != 0) Scroll(in.mousePosition(), d);
+        Navigate(in);
     }
 
+    Button* focused() const {
+        Button* b = focus_.Get();
+        return b && visible_ && active_ && b->isActiveAndEnabled() ? b : nullptr;
+    }
+    void SetFocus(Button* b) {
+        focus_.Reset(b);
+        visible_ = b != nullptr;
+    }
+    bool navigationEnabled = true;
+
 private:
+    void Scroll(Vec2 at, Vec2 delta) {
+        GameObject* target = HandlerObject<ScrollHandler>(RaycastUI(runtime_, at));
+        PointerEvent e;
+        e.position = at;
+        e.delta = delta;
+        Send<ScrollHandler>(target, [&](ScrollHandler& h) { h.OnScroll(e); });
+    }
+
+    static Vec2 Centre(const Button& b) {
+        RectTransform::Rect r = b.gameObject()->GetComponent<RectTransform>()->CanvasRect();
+        return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    }
+
+    static Button* Default(const std::vector<Button*>& buttons) {
+        for (Button* b : buttons)
+            if (b->defaultFocus) return b;
+        return buttons.empty() ? nullptr : buttons.front();
+    }
+
+    // The nearest button in the direction, favouring those in line with the focus.
+    static Button* Neighbour(const std::vector<Button*>& buttons, Button* from, Vec2 dir) {
+        Vec2 c = Centre(*from);
+        Button* best = nullptr;
+        float bestScore = 0;
+        for (Button* b : buttons) {
+            if (b == from) continue;
+            Vec2 v = Centre(*b) - c;
+            float along = Vec2::Dot(v, dir);
+            if (along <= 1) continue;
+            float across = std::fabs(v.x * dir.y - v.y * dir.x);
+            float score = along + 2 * across;
+            if (!best || score < bestScore) {
+                best = b;
+                bestScore = score;
+            }
+        }
+        return best;
+    }
+
+    void Navigate(InputState& in) {
+        active_ = in.menuMode() && navigationEnabled;
+        if (!active_) return;
+        // A touch or a click hides the focus; the next key shows it again.
+        for (int i = 0; i < in.touchCount(); ++i)
+            if (in.GetTouch(i).phase == TouchPhase::Began) visible_ = false;
+        auto pressed = [&](UiCommand c) { return in.GetUiCommandDown(c); };
+        const bool submit = pressed(UiCommand::Submit);
+        Vec2 dir{};
+        if (pressed(UiCommand::Up)) dir = {0, 1};
+        if (pressed(UiCommand::Down)) dir = {0, -1};
+        if (pressed(UiCommand::Left)) dir = {-1, 0};
+        if (pressed(UiCommand::Right)) dir = {1, 0};
+        const bool move = dir.x != 0 || dir.y != 0;
+        if (!submit && !move && !visible_) return;
+
+        std::vector<Button*> buttons = NavigableButtons(runtime_);
+        Button* f = focus_.Get();
+        if (f && std::find(buttons.begin(), buttons.end(), f) == buttons.end()) f = nullptr;
+        // Shown focus follows a new panel to its default button.
+        if (!f && visible_) f = Default(buttons);
+        if (submit) {
+            if (f && visible_) {
+                PressButton(*f);
+                return;
+            }
+            if (buttons.size() == 1) {
+                PressButton(*buttons.front());
+                return;
+            }
+            if (!f) f = Default(buttons);
+        } else if (move) {
+            if (!f)
+                f = Default(buttons);
+            else if (visible_)
+                if (Button* n = Neighbour(buttons, f, dir)) f = n;
+        }
+        // A key on a screen without buttons (a loading screen) keeps the keyboard mode.
+        if (f) visible_ = true;
+        focus_.Reset(f);
+        if (f) RevealInScrollViews(*f);
+    }
+
+    static void RevealInScrollViews(Button& b) {
+        auto* rt = b.gameObject()->GetComponent<RectTransform>();
+        for (GameObject* o = b.gameObject()->parent(); o; o = o->parent())
+            if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled())
+                sr->ScrollIntoView(*rt);
+    }
+
+    // As a tap would: the button checks that it can be pressed.
+    static void PressButton(Button& b) {
+        PointerEvent e;
+        e.position = Centre(b) * ui::ScaleFactorOf(*b.gameObject());
+        b.OnPointerClick(e);
+    }
+
     struct Pointer {
         Handle<GameObject> press;
         Handle<GameObject> drag;
@@ -135,9 +245,80 @@ private:
 
     Runtime& runtime_;
     std::map<int, Pointer> pointers_;
+    Handle<Button> focus_;
+    bool visible_ = false;
+    bool active_ = false;
 };
 
 }  // namespace
+
+std::vector<Button*> NavigableButtons(Runtime& runtime) {
+    std::vector<Button*> reachable, rows;
+    for (Button* b : runtime.FindObjectsOfType<Button>()) {
+        if (!b->isActiveAndEnabled() || !b->IsInteractable()) continue;
+        GameObject* o = b->gameObject();
+        auto* rt = o->GetComponent<RectTransform>();
+        Canvas* canvas = ui::RootCanvasOf(*o);
+        if (!rt || !canvas) continue;
+        RectTransform::Rect r = rt->CanvasRect();
+        if (!(r.w > 0) || !(r.h > 0)) continue;
+        Vec2 centre = Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->scaleFactor();
+        if (HandlerObject<PointerHandler>(RaycastUI(runtime, centre)) == o)
+            reachable.push_back(b);
+        else
+            rows.push_back(b);
+    }
+    // Rows of a scroll view scrolled out of sight count when the view itself is on top at its
+    // centre (a tap there would drag it): the focus scrolls them into view.
+    auto scrollOf = [](const Button* b) -> ScrollRect* {
+        for (const GameObject* o = b->gameObject()->parent(); o; o = o->parent())
+            if (auto* sr = o->GetComponent<ScrollRect>(); sr && sr->isActiveAndEnabled()) return sr;
+        return nullptr;
+    };
+    auto viewOnTop = [&](ScrollRect* sr) {
+        auto* rt = sr->view()->GetComponent<RectTransform>();
+        Canvas* canvas = ui::RootCanvasOf(*sr->gameObject());
+        if (!rt || !canvas) return false;
+        RectTransform::Rect r = rt->CanvasRect();
+        Vec2 centre = Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f} * canvas->scaleFactor();
+        return HandlerObject<DragHandler>(RaycastUI(runtime, centre)) == sr->gameObject();
+    };
+    std::vector<Button*> out = reachable;
+    for (Button* b : rows)
+        if (ScrollRect* sr = scrollOf(b); sr && viewOnTop(sr)) out.push_back(b);
+    // Reading order: top to bottom, then left to right (rows within a few units are one row).
+    std::vector<std::pair<Vec2, Button*>> keyed;
+    for (Button* b : out) {
+        RectTransform::Rect r = b->gameObject()->GetComponent<RectTransform>()->CanvasRect();
+        keyed.push_back({{r.x + r.w * 0.5f, r.y + r.h * 0.5f}, b});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        if (std::fabs(a.first.y - b.first.y) > 8) return a.first.y > b.first.y;
+        return a.first.x < b.first.x;
+    });
+    out.clear();
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+namespace {
+UIModule* FindUIModule(Runtime& runtime) {
+    return runtime.GetModule<UIModule>();
+}
+}  // namespace
+
+Button* FocusedButton(Runtime& runtime) {
+    UIModule* m = FindUIModule(runtime);
+    return m ? m->focused() : nullptr;
+}
+
+void SetFocusedButton(Runtime& runtime, Button* button) {
+    if (UIModule* m = FindUIModule(runtime)) m->SetFocus(button);
+}
+
+void SetUINavigationEnabled(Runtime& runtime, bool enabled) {
+    if (UIModule* m = FindUIModule(runtime)) m->navigationEnabled = enabled;
+}
 
 void InstallUI(Runtime& runtime) {
     if (runtime.GetModule<UIModule>()) return;

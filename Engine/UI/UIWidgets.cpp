@@ -34,6 +34,7 @@ ENGINE_REGISTER_COMPONENT(CanvasGroup);
 
 void Button::Fields(FieldVisitor& f) {
     f("interactable", interactable);
+    f("defaultFocus", defaultFocus);
     f("onClick", onClick);
 }
 
@@ -83,8 +84,12 @@ void Slider::SetValue(float v) {
     float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
     value = mathf::Clamp(v, lo, hi);
     if (RectTransform* fill = fillRect.Get()) {
+        // The fill covers exactly the left part of the slider: its horizontal size and offset
+        // come from the anchors alone, or a scene's width would be added to the stretch.
         fill->anchorMin.x = 0;
         fill->anchorMax.x = normalizedValue();
+        fill->sizeDelta.x = 0;
+        fill->anchoredPosition.x = 0;
     }
     applied_ = value;
     hasApplied_ = true;
@@ -123,13 +128,18 @@ void ScrollRect::Fields(FieldVisitor& f) {
     f("content", content);
     f("viewport", viewport);
     f("verticalNormalizedPosition", verticalNormalizedPosition);
+    f("scrollSensitivity", scrollSensitivity);
+}
+
+const GameObject* ScrollRect::view() const {
+    return viewport ? viewport->gameObject() : gameObject();
 }
 
 ScrollRect::Span ScrollRect::Measure() const {
     Span s;
     RectTransform* c = content.Get();
     if (!c) return s;
-    const GameObject* view = viewport ? viewport->gameObject() : gameObject();
+    const GameObject* view = this->view();
     if (!view->GetComponent<RectTransform>()) return s;
     auto top = [](const ui::Frame& f) { return f.toCanvas.Apply({0, (1 - f.pivot.y) * f.size.y}).y; };
     auto height = [](const ui::Frame& f) { return f.size.y * ui::ColumnLength(f.toCanvas.c, f.toCanvas.d); };
@@ -161,16 +171,57 @@ void ScrollRect::LateUpdate() {
         SetVerticalNormalizedPosition(verticalNormalizedPosition);
 }
 
-void ScrollRect::OnDrag(const PointerEvent& e) {
-    Span s = Measure();
-    if (!s.valid || s.range <= 0) return;
-    float k = ui::ScaleFactorOf(*gameObject());
-    float top = mathf::Clamp(s.top + e.delta.y / k, 0.0f, s.range);
+void ScrollRect::MoveTop(float top, const Span& s) {
+    top = mathf::Clamp(top, 0.0f, s.range);
     content->anchoredPosition.y += (top - s.top) / s.parentScale;
     verticalNormalizedPosition = 1 - top / s.range;
     applied_ = verticalNormalizedPosition;
     hasApplied_ = true;
 }
+
+void ScrollRect::OnBeginDrag(const PointerEvent& e) {
+    if (dragPointer_ < 0) dragPointer_ = e.pointerId;
+}
+
+void ScrollRect::OnEndDrag(const PointerEvent& e) {
+    if (e.pointerId == dragPointer_) dragPointer_ = -1;
+}
+
+void ScrollRect::OnDrag(const PointerEvent& e) {
+    if (dragPointer_ < 0) dragPointer_ = e.pointerId;
+    if (e.pointerId != dragPointer_) return;
+    Span s = Measure();
+    if (!s.valid || s.range <= 0) return;
+    float k = ui::ScaleFactorOf(*gameObject());
+    MoveTop(s.top + e.delta.y / k, s);
+}
+
+void ScrollRect::OnScroll(const PointerEvent& e) {
+    Span s = Measure();
+    if (!s.valid || s.range <= 0) return;
+    // The wheel turned away from the user shows what is above: the content moves down.
+    MoveTop(s.top - e.delta.y * scrollSensitivity, s);
+}
+
+void ScrollRect::ScrollIntoView(const RectTransform& element) {
+    Span s = Measure();
+    if (!s.valid || s.range <= 0) return;
+    const GameObject* v = view();
+    auto* viewRect = v->GetComponent<RectTransform>();
+    if (!viewRect) return;
+    RectTransform::Rect vr = viewRect->CanvasRect(), er = element.CanvasRect();
+    // A little room around the element, for the focus frame drawn just outside it.
+    constexpr float kMargin = 20;
+    er = {er.x, er.y - kMargin, er.w, er.h + 2 * kMargin};
+    float top = s.top;
+    if (er.y + er.h > vr.y + vr.h)
+        top -= (er.y + er.h) - (vr.y + vr.h);  // above the view: move the content down
+    else if (er.y < vr.y)
+        top += vr.y - er.y;
+    if (top != s.top) MoveTop(top, s);
+}
 ENGINE_REGISTER_COMPONENT(ScrollRect);
+
+ENGINE_REGISTER_COMPONENT(RectMask);
 
 }  // namespace engine

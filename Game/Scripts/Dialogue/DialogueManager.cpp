@@ -5,6 +5,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Input/InputModule.h"
 #include "Game/Scripts/Global/LoaderController.h"
 #include "Game/Scripts/Global/SoundManager.h"
 #include "Game/Scripts/Player/PlayerGlobalController.h"
@@ -68,6 +69,15 @@ void DialogueManager::Start() {
         });
     }
     ReportMissing();
+}
+
+void DialogueManager::Update() {
+    if (!open) return;
+    engine::InputState& in = engine::Input(runtime());
+    bool key = in.GetUiCommandDown(engine::UiCommand::Submit);
+    if (auto* module = runtime().GetModule<engine::InputModule>())
+        key = key || module->GetKeyDown(SDL_SCANCODE_E);
+    if (key) SkipOrNext();
 }
 
 void DialogueManager::ReportMissing() {

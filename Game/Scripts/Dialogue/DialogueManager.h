@@ -39,6 +39,8 @@ public:
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
+    // Enter, Space, E and the controller's south button do what the box's button does.
+    void Update() override;
 
     // Opens the box on the dialogue's first line; replaces a dialogue that is still open,
     // whose end action then never runs.

@@ -74,8 +74,12 @@ void PlayerGlobalController::ReportMissing() {
 
 void PlayerGlobalController::Update() {
     engine::Transform& t = transform();
-    engine::Vec3 angles = t.localEulerAngles();
-    if (engine::mathf::Repeat(angles.z, 360.0f) != 0.0f) t.SetLocalEulerAngles({0, 0, 0});
+    // Upright in the world: a rider of a turned parent or a rotating platform must not turn
+    // with it, so the world angle is read and undone, not the local one.
+    if (engine::mathf::Repeat(t.rotationZ(), 360.0f) != 0.0f) {
+        t.SetLocalEulerAngles({0, 0, t.localEulerAngles().z});
+        t.SetRotationZ(0);
+    }
 
     // Without a sensor or an input state the character stands on nothing and hears nothing.
     bool noGround = false, noJump = false, noColor = false;

@@ -9,7 +9,10 @@ ENGINE_REGISTER_COMPONENT(LanguageButton);
 
 void LanguageButton::Tint() {
     image.Reset(gameObject()->GetComponent<engine::Image>());
-    if (image) image->color = prefs().GetString("Language", "en") == lang ? kCurrent : kOther;
+    const bool current = prefs().GetString("Language", "en") == lang;
+    if (image) image->color = current ? kCurrent : kOther;
+    // The keyboard focus opens the panel on the language in use.
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) button->defaultFocus = current;
 }
 
 void LanguageButton::OnEnable() {

@@ -79,7 +79,11 @@ void LevelCreated::BuildButtons(const std::vector<std::string>& scenes) {
         if (auto* label = button->FindChild("StarText"))
             if (auto* text = label->GetComponent<engine::Text>()) text->text = stars;
         if (auto* image = button->GetComponent<engine::Image>()) image->color = face;
-        if (auto* b = button->GetComponent<engine::Button>()) b->interactable = open;
+        if (auto* b = button->GetComponent<engine::Button>()) {
+            b->interactable = open;
+            // The keyboard starts on the level to play next (the last one when all are done).
+            b->defaultFocus = i == std::min(finished + 1, n);
+        }
     }
 }
 

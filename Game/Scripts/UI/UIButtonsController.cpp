@@ -1,6 +1,11 @@
 #include "UI/UIButtonsController.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "Engine/App/App.h"
+#include "Engine/Input/Input.h"
+#include "Game/Scripts/Dialogue/DialogueManager.h"
 #include "Global/Levels.h"
 #include "Global/LoaderController.h"
 #include "Global/MusicManager.h"
@@ -65,7 +70,62 @@ void UIButtonsController::Start() {
     gamePanel.Reset(runtime().FindWithTag("GamePanel"));
     resetPanel.Reset(HideTagged(runtime(), "ResetPanel"));
     languagePanel.Reset(HideTagged(runtime(), "LanguagePanel"));
+    if (auto* o = runtime().FindWithTag("DialogueManager"))
+        dialogue.Reset(o->GetComponent<DialogueManager>());
+    MarkDefaultButtons();
     ShowFaces();
+}
+
+void UIButtonsController::MarkDefaultButtons() {
+    // Where the keyboard focus starts on each screen: the way on (play, resume, try again, next
+    // level), and on the reset question the answer that keeps the progress.
+    static constexpr const char* kDefaults[] = {"OnPlayButton", "OnGamePanelButton", "OnRestartButton",
+                                                "OnNextLevelButton", "OnResetPanelCloseButton"};
+    // The panels are hidden by now, so the canvas is walked with its inactive objects.
+    std::vector<engine::GameObject*> stack{gameObject()};
+    while (!stack.empty()) {
+        engine::GameObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->GetChild(i));
+        for (engine::Button* b : o->GetComponents<engine::Button>())
+            for (const engine::EventCall& call : b->onClick.calls)
+                if (call.component == "UIButtonsController" &&
+                    std::find_if(std::begin(kDefaults), std::end(kDefaults),
+                                 [&](const char* m) { return call.method == m; }) != std::end(kDefaults))
+                    b->defaultFocus = true;
+    }
+}
+
+bool UIButtonsController::Steering() const {
+    if (!player || !player->activeInHierarchy()) return false;
+    auto* driver = player->GetComponent<PlayerGlobalController>();
+    return driver && driver->enabled();
+}
+
+void UIButtonsController::Update() {
+    engine::InputState& in = engine::Input(runtime());
+    const bool talking = dialogue && dialogue->isOpen();
+    // The dialogue box reads its own keys; the focus stays off meanwhile.
+    in.SetMenuMode(!Steering());
+    engine::SetUINavigationEnabled(runtime(), !talking);
+    if (in.GetUiCommandDown(engine::UiCommand::Cancel) && !talking) Back();
+}
+
+void UIButtonsController::Back() {
+    // What a phone's back button does here: close the open panel, resume, leave the level
+    // list or a finished or failed level for the start page, or pause the level. The button
+    // on screen is pressed, so the click feedback is the same as a tap's.
+    static constexpr const char* kBackHandlers[] = {"OnLanguagePanelCloseButton", "OnResetPanelCloseButton",
+                                                    "OnGamePanelButton", "OnBackStartPageButton",
+                                                    "OnPausedPanelButton"};
+    std::vector<engine::Button*> buttons = engine::NavigableButtons(runtime());
+    for (const char* handler : kBackHandlers)
+        for (engine::Button* b : buttons)
+            for (const engine::EventCall& call : b->onClick.calls)
+                if (call.method == handler && call.component == "UIButtonsController") {
+                    b->OnPointerClick(engine::PointerEvent{});
+                    return;
+                }
 }
 
 void UIButtonsController::SetFace(engine::Image* image, engine::SpriteRenderer* renderer, bool on,

@@ -13,6 +13,7 @@
 
 namespace fakeout {
 
+class DialogueManager;
 class Levels;
 class LoaderController;
 
@@ -32,6 +33,9 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     static void DeclareMethods(engine::MethodTable<UIButtonsController>& m);
     void Start() override;
+    // The keyboard and controllers: menu mode while no character is steered, and the back
+    // key (Esc, the phone's back, the controller's back/start) as a phone's back button.
+    void Update() override;
 
     void OnPlayButton();
     void OnBackStartPageButton();
@@ -57,6 +61,10 @@ public:
 
 private:
     void ButtonVibrate();
+    // True while the character is steered: it is in the scene, shown and its driver is on.
+    bool Steering() const;
+    void Back();
+    void MarkDefaultButtons();
     void LoadScene(const std::string& name);
     // Flips an on/off setting (missing counts as on) and saves; returns the new value.
     int Toggle(const char* key);
@@ -70,6 +78,7 @@ private:
     engine::Handle<engine::GameObject> resetPanel;
     engine::Handle<engine::GameObject> player;
     engine::Handle<Levels> levels;
+    engine::Handle<DialogueManager> dialogue;
 };
 
 }  // namespace fakeout

@@ -192,4 +192,94 @@ TEST_F(InputActions, WindowAndAppEventsResizePauseAndQuit) {
     EXPECT_TRUE(h.rt().QuitRequested());
 }
 
+// Menu commands, one frame per press, from keys and controller buttons alike.
+TEST_F(InputActions, MenuCommandsComeFromKeysAndControllerButtonsForOneFrame) {
+    using engine::UiCommand;
+    struct Case {
+        bool key;
+        int code;
+        UiCommand command;
+    };
+    const Case cases[] = {
+        {true, SDL_SCANCODE_UP, UiCommand::Up},
+        {true, SDL_SCANCODE_DOWN, UiCommand::Down},
+        {true, SDL_SCANCODE_LEFT, UiCommand::Left},
+        {true, SDL_SCANCODE_RIGHT, UiCommand::Right},
+        {true, SDL_SCANCODE_RETURN, UiCommand::Submit},
+        {true, SDL_SCANCODE_KP_ENTER, UiCommand::Submit},
+        {true, SDL_SCANCODE_SPACE, UiCommand::Submit},
+        {true, SDL_SCANCODE_ESCAPE, UiCommand::Cancel},
+        {true, SDL_SCANCODE_AC_BACK, UiCommand::Cancel},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_UP, UiCommand::Up},
+        {false, SDL_CONTROLLER_BUTTON_DPAD_LEFT, UiCommand::Left},
+        {false, SDL_CONTROLLER_BUTTON_A, UiCommand::Submit},
+        {false, SDL_CONTROLLER_BUTTON_B, UiCommand::Cancel},
+        {false, SDL_CONTROLLER_BUTTON_BACK, UiCommand::Cancel},
+        {false, SDL_CONTROLLER_BUTTON_START, UiCommand::Cancel},
+    };
+    for (const Case& c : cases) {
+        auto press = [&](bool down) {
+            SDL_Event e{};
+            if (c.key) {
+                e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                e.key.keysym.scancode = static_cast<SDL_Scancode>(c.code);
+            } else {
+                e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+                e.cbutton.which = 3;
+                e.cbutton.button = static_cast<Uint8>(c.code);
+            }
+            input().InjectEvent(e);
+        };
+        press(true);
+        h.Frames(1);
+        for (int k = 0; k < engine::kUiCommandCount; ++k)
+            EXPECT_EQ(input().GetUiCommandDown(static_cast<UiCommand>(k)),
+                      static_cast<UiCommand>(k) == c.command)
+                << (c.key ? "key " : "button ") << c.code << ", command " << k;
+        h.Frames(1);
+        EXPECT_FALSE(input().GetUiCommandDown(c.command)) << "held is not pressed again: " << c.code;
+        press(false);
+        h.Frames(1);
+    }
+}
+
+// While a panel has the keys they do not steer; a key held when it closes counts once let go.
+TEST_F(InputActions, MenuModeKeepsTheKeysFromTheActionsUntilTheyAreLetGo) {
+    Key(SDL_SCANCODE_RIGHT, true);
+    Frame();
+    input().SetMenuMode(true);
+    EXPECT_EQ(Frame(), (Calls{"Move:Canceled(0,0)"})) << "a run key held when a panel opens is let go";
+    Key(SDL_SCANCODE_SPACE, true);
+    EXPECT_EQ(Frame(), Calls{}) << "no jump while the panel has the keys";
+    input().SetMenuMode(false);
+    EXPECT_EQ(Frame(), Calls{}) << "the key that closed the panel does not jump";
+    Key(SDL_SCANCODE_SPACE, false);
+    Key(SDL_SCANCODE_RIGHT, false);
+    EXPECT_EQ(Frame(), Calls{});
+    Key(SDL_SCANCODE_SPACE, true);
+    EXPECT_EQ(Frame(), (Calls{"Jump:Started(1,0)", "Jump:Performed(1,0)"})) << "a new press jumps";
+    input().InjectAction("Move", InputPhase::Started, {1, 0});
+    input().SetMenuMode(true);
+    EXPECT_EQ(Frame(), (Calls{"Jump:Canceled(0,0)", "Move:Started(1,0)", "Move:Performed(1,0)"}))
+        << "injected actions (tests, bots) are not keys";
+}
+
+TEST_F(InputActions, WheelEventsAddUpForTheFrame) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 1.5f;
+    e.wheel.mouseX = 640;
+    e.wheel.mouseY = 360;
+    input().InjectEvent(e);
+    e.wheel.preciseY = -0.25f;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // natural scrolling turns the sign
+    input().InjectEvent(e);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(input().scrollDelta().y, 1.75f);
+    engine::Vec2 centre = engine::GetScreen(h.rt()).WindowToScreen({640, 360});
+    EXPECT_NEAR(input().mousePosition().x, centre.x, 1e-3);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(input().scrollDelta().y, 0) << "one frame only";
+}
+
 }  // namespace

@@ -108,4 +108,32 @@ TEST(RenderUi, RotationAndCanvasScaleComeFromTheLayout) {
     EXPECT_NEAR(rt->canvasRotationZ(), 90, 1e-3f);
 }
 
+// A mask cuts what it holds to its rectangle, in drawing and in hits; masks nest.
+TEST(RenderUi, MasksClipTheirSubtreeInDrawingAndHits) {
+    Harness h;
+    std::string big = UiImage("Big", R"("sizeDelta": [600, 600])", R"("color": [1, 0, 0])");
+    std::string inner =
+        R"({"name": "Inner", "components": [{"type": "RectTransform", "anchoredPosition": [150, 0],
+        "sizeDelta": [100, 600]}, {"type": "RectMask"}], "children": [)" +
+        UiImage("Deep", R"("sizeDelta": [600, 600])", R"("color": [0, 0, 1])") + "]}";
+    std::string mask = R"({"name": "Mask", "components": [{"type": "RectTransform", "sizeDelta": [400, 200]},
+        {"type": "RectMask"}], "children": [)" +
+                       big + ", " + inner + "]}";
+    h.LoadText(SceneJson("[" + RenderCameraJson() + ", " + Canvas("Canvas", mask) + "]"));
+    engine::FrameImage img = Render(h).Capture();
+    EXPECT_TRUE(ColorNear(img.At(640, 360), kRed));
+    EXPECT_TRUE(ColorNear(img.At(640 - Px(190), 360), kRed)) << "inside the mask";
+    EXPECT_TRUE(ColorNear(img.At(640 - Px(210), 360), kBackground)) << "left of the mask";
+    EXPECT_TRUE(ColorNear(img.At(640, 360 - Px(120)), kBackground)) << "above the mask";
+    EXPECT_TRUE(ColorNear(img.At(640 + Px(150), 360), kBlue)) << "inside both masks";
+    EXPECT_TRUE(ColorNear(img.At(640 + Px(150), 360 - Px(120)), kBackground))
+        << "the inner mask reaches past the outer one, which still cuts";
+    EXPECT_TRUE(ColorNear(img.At(640 + Px(230), 360), kBackground)) << "right of both";
+    // Hits: the big image is pressed only inside the mask (screen pixels from the bottom left).
+    EXPECT_EQ(engine::RaycastUI(h.rt(), {960, 540}), h.Find("Big"));
+    EXPECT_EQ(engine::RaycastUI(h.rt(), {960 - 250, 540}), nullptr) << "cut away: nothing to press";
+    EXPECT_EQ(engine::RaycastUI(h.rt(), {960 + 150, 540}), h.Find("Deep"));
+    EXPECT_EQ(engine::RaycastUI(h.rt(), {960 + 150, 540 + 150}), nullptr);
+}
+
 }  // namespace

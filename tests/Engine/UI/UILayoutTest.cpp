@@ -121,4 +121,38 @@ TEST(UILayout, ASliderKeepsItsValueInRangeAndItsFillFollows) {
     EXPECT_NEAR(fill->CanvasRect().w, 40, 1e-3);
 }
 
+// The loading bar's layout: a fill anchored at the left with the bar's full width as its size.
+// Whatever width and offset the scene gives the fill, it spans value x the bar, inside the bar.
+TEST(UILayout, ASliderFillStaysInsideItsSliderForEveryValue) {
+    struct Layout {
+        const char* fill;
+    };
+    const Layout layouts[] = {
+        {R"("anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5], "sizeDelta": [900, 44])"},
+        {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0])"},
+        {R"("anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [35, 0], "sizeDelta": [-20, 0])"},
+    };
+    for (const Layout& layout : layouts) {
+        Harness h;
+        h.LoadText(SceneJson(
+            R"([{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+            {"name": "Bar", "components": [{"type": "RectTransform", "anchoredPosition": [0, -80],
+                "sizeDelta": [900, 44]}, {"type": "Slider", "fillRect": "#fill"}],
+             "children": [{"name": "Fill", "id": "fill", "components": [{"type": "RectTransform", )" +
+            std::string(layout.fill) + "}]}]}]}]"));
+        h.Frames(1);
+        auto* slider = h.Get<engine::Slider>("Bar");
+        auto* bar = h.Get<engine::RectTransform>("Bar");
+        auto* fill = h.Get<engine::RectTransform>("Fill");
+        for (float v : {0.0f, 0.5f, 1.0f}) {
+            slider->value = v;
+            h.Frames(1);
+            engine::RectTransform::Rect b = bar->CanvasRect(), f = fill->CanvasRect();
+            EXPECT_NEAR(f.x, b.x, 1e-3) << layout.fill << " at " << v;
+            EXPECT_NEAR(f.w, b.w * v, 1e-3) << layout.fill << " at " << v;
+            EXPECT_LE(f.x + f.w, b.x + b.w + 1e-3) << layout.fill << " at " << v;
+        }
+    }
+}
+
 }  // namespace

@@ -96,6 +96,32 @@ TEST(PlayerGlobalController, SetsATiltedCharacterUprightOnTheNextFrame) {
     EXPECT_FLOAT_EQ(ch.root()->transform().localEulerAngles().x, 25) << "only a tilt about z is corrected";
 }
 
+// A rider of a turned parent: the parent's angle must be undone too, in the world.
+TEST(PlayerGlobalController, KeepsARiderOfATurnedParentUprightInTheWorld) {
+    struct Case {
+        float parentZ, childZ;
+    };
+    for (Case c : {Case{30, 0}, Case{-45, 10}, Case{90, -90 + 15}, Case{400, 0}}) {
+        Harness h;
+        h.LoadText(Scene({Floating(), R"({"name": "Turner"})"}));
+        h.Frames(1);
+        Character ch(h);
+        engine::GameObject* turner = h.Find("Turner");
+        ASSERT_NE(turner, nullptr);
+        turner->transform().SetLocalEulerAngles({0, 0, c.parentZ});
+        ch.root()->SetParent(turner, true);
+        ch.root()->transform().SetLocalEulerAngles({0, 0, c.childZ});
+        h.Frames(1);
+        EXPECT_NEAR(engine::mathf::Repeat(ch.root()->transform().rotationZ() + 180, 360) - 180, 0, 1e-3)
+            << "parent " << c.parentZ << ", rider " << c.childZ;
+        // The parent keeps turning (a rotating platform): the rider stays upright each frame.
+        turner->transform().SetLocalEulerAngles({0, 0, c.parentZ + 7});
+        h.Frames(1);
+        EXPECT_NEAR(engine::mathf::Repeat(ch.root()->transform().rotationZ() + 180, 360) - 180, 0, 1e-3)
+            << "after the parent turned on, parent " << c.parentZ;
+    }
+}
+
 TEST(PlayerGlobalController, AJumpRequestedWhileFrozenIsUsedWhenTheDriverIsBack) {
     Harness h;
     h.LoadText(Scene({Floating()}));
