@@ -13,7 +13,7 @@ from pathlib import Path
 OUT = Path("Game/Scenes")
 LEVELS = ["L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12"]
 # Each level has a music playlist; levels made by hand join LEVELS when they are finishable.
-MUSIC = ["Sounds/music_level1.wav", "Sounds/music_level2.wav", "Sounds/music_level3.wav"]
+MUSIC = ["Sounds/music_level1.ogg", "Sounds/music_level2.ogg", "Sounds/music_level3.ogg"]
 
 # Palette
 SKY = "#a8d8ea"
@@ -147,13 +147,13 @@ def write(name, data):
 
 def boot():
     playlists = [
-        {"sceneName": "StartPage", "musicClips": ["Sounds/music_menu.wav"]},
-        {"sceneName": "LevelSelect", "musicClips": ["Sounds/music_menu.wav"]},
-        {"sceneName": "SampleScene", "musicClips": ["Sounds/music_level1.wav", "Sounds/music_level2.wav"]},
-        {"sceneName": "L1", "musicClips": ["Sounds/music_level1.wav"]},
-        {"sceneName": "L2", "musicClips": ["Sounds/music_level2.wav"]},
-        {"sceneName": "L3", "musicClips": ["Sounds/music_level3.wav"]},
-        {"sceneName": "L4", "musicClips": ["Sounds/music_level1.wav", "Sounds/music_level3.wav"]},
+        {"sceneName": "StartPage", "musicClips": ["Sounds/music_menu.ogg"]},
+        {"sceneName": "LevelSelect", "musicClips": ["Sounds/music_menu.ogg"]},
+        {"sceneName": "SampleScene", "musicClips": ["Sounds/music_level1.ogg", "Sounds/music_level2.ogg"]},
+        {"sceneName": "L1", "musicClips": ["Sounds/music_level1.ogg"]},
+        {"sceneName": "L2", "musicClips": ["Sounds/music_level2.ogg"]},
+        {"sceneName": "L3", "musicClips": ["Sounds/music_level3.ogg"]},
+        {"sceneName": "L4", "musicClips": ["Sounds/music_level1.ogg", "Sounds/music_level3.ogg"]},
     ]
     known = {p["sceneName"] for p in playlists}
     for i, name in enumerate(LEVELS):
