@@ -280,52 +280,50 @@ GameObject* Runtime::CreateObject(const std::string& name, GameObject* parent) {
 
 namespace {
 // Copies the fields of an object tree. References between objects of the copied tree are
-// remapped into the copy; references outside it stay as they were.
+// remapped into the copy; references outside it stay as they were. Fields are assigned
+// directly; a component whose field list depends on its values goes through its scene form.
 struct TreeCopier {
     Runtime& runtime;
-    std::map<const GameObject*, GameObject*> map;
+    CopyContext copy;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
+    explicit TreeCopier(Runtime& rt) : runtime(rt) {
+        copy.json.runtime = &rt;
+        copy.json.name = [this](const GameObject* o) -> std::string {
+            copy.named.emplace_back(copy.Map(const_cast<GameObject*>(o)));
+            return "@copy:" + std::to_string(copy.named.size() - 1);
+        };
+        copy.json.resolve = [this](const std::string& ref) -> GameObject* {
+            if (ref.rfind("@copy:", 0) != 0) return nullptr;
+            size_t i = std::stoul(ref.substr(6));
+            return i < copy.named.size() ? copy.named[i].Get() : nullptr;
+        };
+    }
+
     void CopyFields() {
-        std::vector<Handle<GameObject>> external;
-        std::vector<GameObject*> internal;
-        FieldContext wctx;
-        wctx.runtime = &runtime;
-        wctx.name = [&](const GameObject* o) -> std::string {
-            auto it = map.find(o);
-            if (it != map.end()) {
-                internal.push_back(it->second);
-                return "@copy:" + std::to_string(internal.size() - 1);
-            }
-            external.emplace_back(const_cast<GameObject*>(o));
-            return "@ext:" + std::to_string(external.size() - 1);
-        };
-        FieldContext rctx;
-        rctx.runtime = &runtime;
-        rctx.resolve = [&](const std::string& ref) -> GameObject* {
-            if (ref.rfind("@copy:", 0) == 0) {
-                size_t i = std::stoul(ref.substr(6));
-                return i < internal.size() ? internal[i] : nullptr;
-            }
-            if (ref.rfind("@ext:", 0) == 0) {
-                size_t i = std::stoul(ref.substr(5));
-                return i < external.size() ? external[i].Get() : nullptr;
-            }
-            return nullptr;
-        };
+        std::vector<FieldVisitor::FieldRef> fields;
         for (auto& [src, dst] : pairs) {
-            Json j = Json::object();
-            FieldVisitor w(FieldVisitor::Mode::Write, j, wctx);
-            const_cast<Component*>(src)->Fields(w);
-            rctx.component = dst->TypeName();
-            rctx.objectPath = dst->gameObject()->Path();
+            fields.clear();
+            FieldVisitor collect(fields, copy);
+            const_cast<Component*>(src)->Fields(collect);
             try {
-                FieldVisitor r(FieldVisitor::Mode::Read, j, rctx);
-                dst->Fields(r);
+                FieldVisitor put(fields, copy, FieldVisitor::Mode::Copy);
+                dst->Fields(put);
+                if (!put.CopiedAll()) CopyThroughJson(*src, *dst);
             } catch (const LoadError& e) {
                 runtime.log().Error(std::string("Instantiate: ") + e.what());
             }
         }
+    }
+
+    void CopyThroughJson(const Component& src, Component& dst) {
+        Json j = Json::object();
+        FieldVisitor w(FieldVisitor::Mode::Write, j, copy.json);
+        const_cast<Component&>(src).Fields(w);
+        copy.json.component = dst.TypeName();
+        copy.json.objectPath = dst.gameObject()->Path();
+        FieldVisitor r(j, copy.json);
+        dst.Fields(r);
     }
 };
 }  // namespace
@@ -348,7 +346,7 @@ std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
 
 std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
     // Built detached, outside every scene, so no callback runs before every field is in place.
-    TreeCopier copier{*this, {}, {}};
+    TreeCopier copier(*this);
     std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copy =
         [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
         auto dst = std::make_unique<GameObject>(*this, src.name());
@@ -360,7 +358,7 @@ std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
         raw->transform_.localEuler_ = src.transform().localEulerAngles();
         raw->transform_.localScale_ = src.transform().localScale();
         raw->parent_ = dstParent;
-        copier.map[&src] = raw;
+        copier.copy.map[&src] = raw;
         for (auto& c : src.components()) {
             if (c->IsDestroyed()) continue;
             const ComponentInfo* info = ComponentRegistry::Get().Find(c->TypeName());

@@ -269,8 +269,7 @@ private:
             if (!c) continue;
             FieldContext ctx = Context(p.objectPath);
             ctx.component = c->TypeName();
-            Json node = *p.node;
-            FieldVisitor f(FieldVisitor::Mode::Read, node, ctx);
+            FieldVisitor f(*p.node, ctx);
             c->Fields(f);
             f.CheckUnknown({"type", "enabled"});
         }
