@@ -156,9 +156,14 @@ bool Prefs::Save() {
         else
             j[k] = std::get<std::string>(v);
     }
+    const std::string text = j.dump(2);
+    // Saving what the file already holds would only cost a durable write (a level start
+    // saves the level it is on, again at every retry).
+    std::string onDisk, readError;
+    if (ReadTextFile(path_, onDisk, readError) && onDisk == text) return true;
     const std::string tmp = path_ + ".tmp";
     const std::string backup = path_ + ".bak";
-    if (!WriteDurably(tmp, j.dump(2))) {
+    if (!WriteDurably(tmp, text)) {
         log_.Error("Preferences: cannot write " + tmp);
         return false;
     }

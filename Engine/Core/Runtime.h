@@ -199,6 +199,8 @@ private:
     void AdvanceAsyncLoads();
     std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                       const std::string& text);
+    std::shared_ptr<const Json> ParsedScene(const std::string& name, const std::string& file,
+                                            const std::string& text);
     void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
@@ -218,6 +220,14 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;
     std::map<std::string, Handle<GameObject>> templateByFile_;
+    struct ParsedSceneText {
+        std::string name;
+        std::string text;
+        std::shared_ptr<const Json> doc;
+    };
+    // The current scene and the one before (a level and its menu).
+    static constexpr size_t kParsedScenesKept = 2;
+    std::vector<ParsedSceneText> parsedScenes_;
     std::vector<PendingLoad> loads_;
     std::unique_ptr<Scene> immediateLoad_;
     std::vector<Handle<Component>> startQueue_;

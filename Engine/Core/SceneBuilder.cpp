@@ -12,6 +12,7 @@
 //    "children": [...]}            -- extra children
 // References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json".
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Reflection.h"
@@ -284,19 +285,38 @@ private:
     std::vector<PendingFields> pending_;
 };
 
-std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
-                                           const std::string& text) {
+std::shared_ptr<const Json> Runtime::ParsedScene(const std::string& name, const std::string& file,
+                                                 const std::string& text) {
+    // A retry loads the same text again: the parsed document is kept for the last few scene
+    // names and reused while the text is the same.
+    for (auto it = parsedScenes_.begin(); it != parsedScenes_.end(); ++it)
+        if (it->name == name && it->text == text) {
+            std::shared_ptr<const Json> doc = it->doc;
+            std::rotate(parsedScenes_.begin(), it, it + 1);  // most recent first
+            return doc;
+        }
     JsonResult parsed = ParseJson(text);
     if (!parsed.value) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + parsed.error);
         return nullptr;
     }
+    auto doc = std::make_shared<const Json>(std::move(*parsed.value));
+    std::erase_if(parsedScenes_, [&](const ParsedSceneText& p) { return p.name == name; });
+    parsedScenes_.insert(parsedScenes_.begin(), ParsedSceneText{name, text, doc});
+    if (parsedScenes_.size() > kParsedScenesKept) parsedScenes_.resize(kParsedScenesKept);
+    return doc;
+}
+
+std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
+                                           const std::string& text) {
+    std::shared_ptr<const Json> doc = ParsedScene(name, file, text);
+    if (!doc) return nullptr;
     auto scene = std::make_unique<Scene>();
     scene->name = name;
     scene->file = file;
     try {
         SceneBuilder b(*this, file, *scene, 0);
-        b.BuildRoots(*parsed.value);
+        b.BuildRoots(*doc);
     } catch (const LoadError& e) {
         log_.Error("Scene \"" + name + "\" refused: " + e.what());
         return nullptr;
