@@ -58,6 +58,7 @@ Runtime::~Runtime() {
     }
     for (auto& l : loads_) l.staged.reset();
     immediateLoad_.reset();
+    scenePrototypes_.clear();
     modules_.clear();
 }
 
@@ -345,6 +346,11 @@ std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
+    std::vector<std::unique_ptr<GameObject>> copies = CopyTrees({&original});
+    return std::move(copies.front());
+}
+
+std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<const GameObject*>& originals) {
     // Built detached, outside every scene, so no callback runs before every field is in place.
     TreeCopier copier(*this);
     std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copy =
@@ -373,9 +379,11 @@ std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
             if (!ch->IsDestroyed()) raw->children_.push_back(copy(*ch, raw));
         return dst;
     };
-    std::unique_ptr<GameObject> root = copy(original, nullptr);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.reserve(originals.size());
+    for (const GameObject* o : originals) roots.push_back(copy(*o, nullptr));
     copier.CopyFields();
-    return root;
+    return roots;
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {

@@ -199,11 +199,12 @@ private:
     void AdvanceAsyncLoads();
     std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                       const std::string& text);
-    std::shared_ptr<const Json> ParsedScene(const std::string& name, const std::string& file,
-                                            const std::string& text);
+    std::unique_ptr<Scene> CopyScene(const Scene& prototype);
     void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
+    // Copies several trees at once, references between them remapped into the copies.
+    std::vector<std::unique_ptr<GameObject>> CopyTrees(const std::vector<const GameObject*>& originals);
     GameObject* Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
 
     RuntimeConfig config_;
@@ -220,14 +221,15 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;
     std::map<std::string, Handle<GameObject>> templateByFile_;
-    struct ParsedSceneText {
+    // A scene as built from its text, never activated: a later load of the same text is a
+    // copy of it. Kept for the current scene and the one before (a level and its menu).
+    struct SceneCopySource {
         std::string name;
         std::string text;
-        std::shared_ptr<const Json> doc;
+        std::unique_ptr<Scene> prototype;
     };
-    // The current scene and the one before (a level and its menu).
-    static constexpr size_t kParsedScenesKept = 2;
-    std::vector<ParsedSceneText> parsedScenes_;
+    static constexpr size_t kScenePrototypesKept = 2;
+    std::vector<SceneCopySource> scenePrototypes_;
     std::vector<PendingLoad> loads_;
     std::unique_ptr<Scene> immediateLoad_;
     std::vector<Handle<Component>> startQueue_;

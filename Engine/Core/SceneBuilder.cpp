@@ -285,44 +285,58 @@ private:
     std::vector<PendingFields> pending_;
 };
 
-std::shared_ptr<const Json> Runtime::ParsedScene(const std::string& name, const std::string& file,
-                                                 const std::string& text) {
-    // A retry loads the same text again: the parsed document is kept for the last few scene
-    // names and reused while the text is the same.
-    for (auto it = parsedScenes_.begin(); it != parsedScenes_.end(); ++it)
-        if (it->name == name && it->text == text) {
-            std::shared_ptr<const Json> doc = it->doc;
-            std::rotate(parsedScenes_.begin(), it, it + 1);  // most recent first
-            return doc;
+std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
+                                           const std::string& text) {
+    // A retry loads the same text again: it gets a copy of what the first load built, with
+    // no parsing and no reading of fields from JSON.
+    for (auto it = scenePrototypes_.begin(); it != scenePrototypes_.end(); ++it)
+        if (it->name == name && it->text == text && it->prototype->file == file) {
+            std::rotate(scenePrototypes_.begin(), it, it + 1);  // most recent first
+            return CopyScene(*scenePrototypes_.front().prototype);
         }
     JsonResult parsed = ParseJson(text);
     if (!parsed.value) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + parsed.error);
         return nullptr;
     }
-    auto doc = std::make_shared<const Json>(std::move(*parsed.value));
-    std::erase_if(parsedScenes_, [&](const ParsedSceneText& p) { return p.name == name; });
-    parsedScenes_.insert(parsedScenes_.begin(), ParsedSceneText{name, text, doc});
-    if (parsedScenes_.size() > kParsedScenesKept) parsedScenes_.resize(kParsedScenesKept);
-    return doc;
-}
-
-std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
-                                           const std::string& text) {
-    std::shared_ptr<const Json> doc = ParsedScene(name, file, text);
-    if (!doc) return nullptr;
     auto scene = std::make_unique<Scene>();
     scene->name = name;
     scene->file = file;
     try {
         SceneBuilder b(*this, file, *scene, 0);
-        b.BuildRoots(*doc);
+        b.BuildRoots(*parsed.value);
     } catch (const LoadError& e) {
         log_.Error("Scene \"" + name + "\" refused: " + e.what());
         return nullptr;
     } catch (const Json::exception& e) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + e.what());
         return nullptr;
+    }
+    std::unique_ptr<Scene> copy = CopyScene(*scene);
+    for (auto it = scenePrototypes_.begin(); it != scenePrototypes_.end();)
+        if (it->name == name) {
+            it = scenePrototypes_.erase(it);
+        } else {
+            ++it;
+        }
+    scenePrototypes_.insert(scenePrototypes_.begin(), SceneCopySource{name, text, std::move(scene)});
+    while (scenePrototypes_.size() > kScenePrototypesKept) {
+        scenePrototypes_.pop_back();
+    }
+    return copy;
+}
+
+std::unique_ptr<Scene> Runtime::CopyScene(const Scene& prototype) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = prototype.name;
+    scene->file = prototype.file;
+    std::vector<const GameObject*> roots;
+    roots.reserve(prototype.roots.size());
+    for (const auto& r : prototype.roots) roots.push_back(r.get());
+    scene->roots = CopyTrees(roots);
+    for (auto& r : scene->roots) {
+        r->scene_ = scene.get();
+        r->transform_.Touch();
     }
     return scene;
 }
