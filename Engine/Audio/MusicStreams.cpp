@@ -243,25 +243,24 @@ void MusicStreams::Hook(void* self, Uint8* stream, int bytes) {
 
 void MusicStreams::Mix(Uint8* stream, int bytes) {
     if (!open_ || bytes <= 0) return;
+    // The whole pass under the lock: the scratch buffers are shared by every caller.
+    std::lock_guard lock(mutex_);
     const int sampleBytes = format_ == AUDIO_S16SYS ? 2 : 4;
     const size_t samples = static_cast<size_t>(bytes / sampleBytes);
     mix_.assign(samples, 0.0f);
     pull_.resize(samples);
     const int want = static_cast<int>(samples * sizeof(float));
     bool any = false;
-    {
-        std::lock_guard lock(mutex_);
-        for (auto& s : streams_) {
-            if (s->paused) continue;
-            s->Decode(want);
-            const int got = SDL_AudioStreamGet(s->convert, pull_.data(), want);
-            if (got <= 0) continue;
-            any = true;
-            const size_t n = static_cast<size_t>(got) / sizeof(float);
-            for (size_t i = 0; i < n; ++i) {
-                const float gain = channels_ == 2 && (i & 1) ? s->right : s->left;
-                mix_[i] += pull_[i] * gain;
-            }
+    for (auto& s : streams_) {
+        if (s->paused) continue;
+        s->Decode(want);
+        const int got = SDL_AudioStreamGet(s->convert, pull_.data(), want);
+        if (got <= 0) continue;
+        any = true;
+        const size_t n = static_cast<size_t>(got) / sizeof(float);
+        for (size_t i = 0; i < n; ++i) {
+            const float gain = channels_ == 2 && (i & 1) ? s->right : s->left;
+            mix_[i] += pull_[i] * gain;
         }
     }
     if (!any) return;

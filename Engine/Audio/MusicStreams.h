@@ -54,8 +54,8 @@ private:
     int nextId_ = 0;
     std::mutex mutex_;  // the streams are shared with the audio thread
     std::vector<std::unique_ptr<Stream>> streams_;
-    std::vector<float> mix_;   // audio thread only
-    std::vector<float> pull_;  // audio thread only
+    std::vector<float> mix_;  // scratch of Mix, under the lock
+    std::vector<float> pull_;
 };
 
 }  // namespace engine
