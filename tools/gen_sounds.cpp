@@ -4,8 +4,12 @@
 //
 // Everything is built from oscillators, envelopes and seeded noise, so the
 // output is byte-for-byte identical on every run; change a recipe here and
-// rerun instead of editing the WAV files by hand. Output is 16-bit mono PCM
-// at 22050 Hz, each file normalised to a -3 dBFS peak.
+// rerun instead of editing the sound files by hand. Sound effects are 16-bit
+// mono PCM WAV at 22050 Hz; music loops are Ogg Vorbis (mono, 22050 Hz), which
+// keeps them small and lets the game stream them instead of decoding them at
+// start-up. Each file is normalised to a -3 dBFS peak before encoding.
+
+#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -354,6 +358,74 @@ bool write_wav(const std::filesystem::path& path, const Buffer& b, double peak) 
     }
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(f);
+}
+
+// Encodes with libvorbis at a fixed quality and a stream serial taken from the
+// name, so that the bytes are the same on every run of the same build.
+bool write_ogg(const std::filesystem::path& path, const Buffer& b, double peak, int serial) {
+    Buffer s = b;
+    scale_to_peak(s, peak);
+    std::ofstream f(path, std::ios::binary);
+    const auto put = [&f](const ogg_page& page) {
+        f.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        f.write(reinterpret_cast<const char*>(page.body), page.body_len);
+    };
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, kRate, 0.3f) != 0) {
+        vorbis_info_clear(&info);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_comment_add_tag(&comment, "ENCODER", "gen_sounds");
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, serial);
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0) put(page);
+
+    constexpr std::size_t kBlock = 1024;
+    std::size_t at = 0;
+    bool done = false;
+    while (!done) {
+        const std::size_t n = std::min(kBlock, s.size() - at);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0);  // end of stream
+        } else {
+            float** in = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            for (std::size_t i = 0; i < n; ++i)
+                in[0][i] = static_cast<float>(std::clamp(s[at + i], -1.0, 1.0));
+            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+            at += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) {
+                    put(page);
+                    if (ogg_page_eos(&page)) done = true;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return static_cast<bool>(f);
 }
 
@@ -1219,8 +1291,14 @@ int main(int argc, char** argv) {
         for (const auto& r : kRecipes) {
             Rng rng(seed_for(r.name));
             const Buffer b = r.make(rng);
-            const auto path = dir / (std::string(r.name) + ".wav");
-            if (!write_wav(path, b, peak)) {
+            // Music is long and streamed, so it is compressed; effects stay PCM for
+            // instant playback.
+            const bool music = std::string_view(r.name).starts_with("music_");
+            const auto path = dir / (std::string(r.name) + (music ? ".ogg" : ".wav"));
+            const bool written =
+                music ? write_ogg(path, b, peak, static_cast<int>(seed_for(r.name) & 0x7FFFFFFF))
+                      : write_wav(path, b, peak);
+            if (!written) {
                 std::cerr << "gen_sounds: cannot write " << path << "\n";
                 return 1;
             }

@@ -38,6 +38,13 @@ struct FieldCodec<AudioClip> {
     }
 };
 
+// A copy shares the loaded clip: reading the path again would find the same cache entry, or
+// report a missing file a second time.
+template <>
+struct FieldCopy<AudioClip> {
+    static void Copy(const AudioClip& from, AudioClip& to, CopyContext&) { to = from; }
+};
+
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
 public:

@@ -24,6 +24,12 @@ AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), h
         } else {
             deviceOpen_ = true;
             Mix_AllocateChannels(kChannels);
+            music_ = std::make_unique<MusicStreams>();
+            std::string why;
+            if (!music_->Open(why)) {
+                runtime_.log().Warning("Audio: music cannot be streamed (" + why + "); it plays silently");
+                music_.reset();
+            }
         }
     }
     if (!deviceOpen_) runtime_.log().Warning("Audio: no audio device (" + reason + "); running silently");
@@ -31,6 +37,7 @@ AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), h
 
 AudioModule::~AudioModule() {
     if (deviceOpen_) {
+        music_.reset();
         Mix_HaltChannel(-1);
         for (auto& [path, clip] : clips_) {
             if (clip->chunk) Mix_FreeChunk(clip->chunk);
@@ -59,6 +66,14 @@ std::shared_ptr<const AudioClipData> AudioModule::LoadClip(const std::string& pa
     if (!ReadTextFile(full, bytes, why, kMaxClipBytes)) return fail(why);
     auto clip = std::make_shared<AudioClipData>();
     clip->path = path;
+    if (bytes.compare(0, 4, "OggS") == 0) {
+        // Streamed when it plays: nothing is decoded now.
+        if (!ReadOggInfo(bytes, *clip, why)) return fail(why);
+        clip->streamed = true;
+        if (deviceOpen_) clip->encoded = std::move(bytes);
+        clips_[path] = clip;
+        return clip;
+    }
     if (!ReadWavInfo(bytes, *clip, why)) return fail(why);
     if (deviceOpen_) {
         // The mixer decodes the very bytes that were checked, not the file a second time.
@@ -73,6 +88,19 @@ std::shared_ptr<const AudioClipData> AudioModule::LoadClip(const std::string& pa
 }
 
 int AudioModule::StartChannel(const AudioClipData& clip, bool loop, const void* owner) {
+    if (clip.streamed) {
+        if (!music_) return -1;
+        std::string error;
+        int id = music_->Start(clip, loop, error);
+        if (id < 0) {
+            if (FirstReport("stream:" + clip.path))
+                runtime_.log().Warning("Audio: cannot stream \"" + clip.path + "\" (" + error +
+                                       "); it plays silently");
+            return -1;
+        }
+        streamOwners_[kStreamBase + id] = owner;
+        return kStreamBase + id;
+    }
     if (!deviceOpen_ || !clip.chunk) return -1;
     for (int ch = 0; ch < kChannels; ++ch) {
         if (owners_[ch]) continue;
@@ -83,13 +111,25 @@ int AudioModule::StartChannel(const AudioClipData& clip, bool loop, const void* 
     return -1;  // all channels taken: the sound keeps its state but is not heard
 }
 
+bool AudioModule::IsStream(int channel, const void* owner) const {
+    if (channel < kStreamBase) return false;
+    auto it = streamOwners_.find(channel);
+    return it != streamOwners_.end() && it->second == owner && music_;
+}
+
 void AudioModule::StopChannel(int channel, const void* owner) {
+    if (IsStream(channel, owner)) {
+        music_->Stop(channel - kStreamBase);
+        streamOwners_.erase(channel);
+        return;
+    }
     if (channel < 0 || channel >= kChannels || owners_[channel] != owner) return;
     if (deviceOpen_) Mix_HaltChannel(channel);
     owners_[channel] = nullptr;
 }
 
 void AudioModule::PauseChannel(int channel, const void* owner, bool paused) {
+    if (IsStream(channel, owner)) return music_->SetPaused(channel - kStreamBase, paused);
     if (channel < 0 || channel >= kChannels || owners_[channel] != owner || !deviceOpen_) return;
     if (paused)
         Mix_Pause(channel);
@@ -98,6 +138,7 @@ void AudioModule::PauseChannel(int channel, const void* owner, bool paused) {
 }
 
 void AudioModule::ApplyChannel(int channel, const void* owner, float volume, float pan) {
+    if (IsStream(channel, owner)) return music_->SetMix(channel - kStreamBase, volume, pan);
     if (channel < 0 || channel >= kChannels || owners_[channel] != owner || !deviceOpen_) return;
     Mix_Volume(channel, static_cast<int>(mathf::Clamp01(volume) * MIX_MAX_VOLUME + 0.5f));
     auto side = [](float v) { return static_cast<Uint8>(mathf::Clamp01(v) * 255.0f + 0.5f); };
@@ -105,7 +146,9 @@ void AudioModule::ApplyChannel(int channel, const void* owner, float volume, flo
 }
 
 void AudioModule::ReleaseChannel(int channel, const void* owner) {
-    // The clip ran out by its length: the mixer finishes the channel itself.
+    // The clip ran out by its length: the mixer finishes the channel itself; a stream that
+    // is not looping has ended too, and goes.
+    if (channel >= kStreamBase) return StopChannel(channel, owner);
     if (channel >= 0 && channel < kChannels && owners_[channel] == owner) owners_[channel] = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Engine/Audio/Audio.h"
+#include "Engine/Audio/MusicStreams.h"
 
 namespace engine {
 
@@ -22,6 +23,10 @@ struct AudioClipData {
     int channels = 0;
     int bitsPerSample = 0;
     Mix_Chunk* chunk = nullptr;  // owned by the module; null without a device
+    // Ogg Vorbis files (the music) are streamed from these compressed bytes when they play
+    // instead of being decoded into a chunk at load.
+    bool streamed = false;
+    std::string encoded;
 };
 
 // Reads the format and length of a RIFF/WAVE file; false with a reason when it is not one.
@@ -30,6 +35,8 @@ bool ReadWavInfo(const std::string& bytes, AudioClipData& out, std::string& erro
 class AudioModule : public Module {
 public:
     static constexpr int kChannels = 32;
+    // Channel numbers from here on name music streams rather than mixer channels.
+    static constexpr int kStreamBase = 1 << 16;
 
     AudioModule(Runtime& runtime, bool headless);
     ~AudioModule() override;
@@ -50,6 +57,8 @@ public:
     void PauseChannel(int channel, const void* owner, bool paused);
     void ApplyChannel(int channel, const void* owner, float volume, float pan);
     void ReleaseChannel(int channel, const void* owner);
+    MusicStreams* music() { return music_.get(); }
+    bool IsStream(int channel, const void* owner) const;
 
     void Track(AudioSource& source);
     // Sets the source's gain and pan for this frame and applies them to its channels.
@@ -68,6 +77,8 @@ private:
     std::map<std::string, std::string> failures_;
     std::set<std::string> reported_;
     std::vector<const void*> owners_;
+    std::unique_ptr<MusicStreams> music_;
+    std::map<int, const void*> streamOwners_;
     std::vector<Handle<AudioSource>> tracked_;
     uint64_t listenerFrame_ = ~uint64_t{0};
     bool hasListener_ = false;

@@ -200,6 +200,10 @@ bool Prefs::Save() {
         log_.Error("Preferences: cannot save " + path_ + ": " + NotUtf8(values_));
         return false;
     }
+    // Saving what the file already holds would only cost a durable write (a level start
+    // saves the level it is on, again at every retry).
+    std::string onDisk, readError;
+    if (ReadTextFile(path_, onDisk, readError) && onDisk == text) return true;
     const std::string tmp = path_ + ".tmp";
     const std::string backup = path_ + ".bak";
     if (!WriteDurably(tmp, text)) {

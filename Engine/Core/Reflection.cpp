@@ -26,11 +26,12 @@ void FieldContext::Fail(const std::string& reason) const {
 }
 
 void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
-    if (mode_ != Mode::Read || !node_.is_object()) return;
-    for (auto it = node_.begin(); it != node_.end(); ++it) {
+    if (mode_ != Mode::Read || !input().is_object()) return;
+    const Json& in = input();
+    for (auto it = in.begin(); it != in.end(); ++it) {
         if (visited_.count(it.key()) || reserved.count(it.key())) continue;
-        ctx_.fieldPath.push_back(it.key());
-        ctx_.Fail("unknown field");
+        ctx_->fieldPath.push_back(it.key());
+        ctx_->Fail("unknown field");
     }
 }
 

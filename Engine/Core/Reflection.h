@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "Component.h"
@@ -57,35 +59,140 @@ struct EnumNames {
     static constexpr bool kDefined = false;
 };
 
+struct CopyContext;
+
+// How a field is copied from one instance to another (Instantiate, template instances):
+// declared for every field type below; types with a scene form of their own and no direct
+// copy go through that form.
+template <class T, class Enable = void>
+struct FieldCopy;
+
 class FieldVisitor {
 public:
-    enum class Mode { Read, Write };
-    FieldVisitor(Mode mode, Json& node, FieldContext& ctx) : mode_(mode), node_(node), ctx_(ctx) {}
+    // Collect records each field's address in order; Copy then assigns the collected fields
+    // of another instance of the same type to this one's, field by field.
+    enum class Mode { Read, Write, Collect, Copy };
+    struct FieldRef {
+        void* address;
+        const std::type_info* type;
+    };
+
+    FieldVisitor(Mode mode, Json& node, FieldContext& ctx) : mode_(mode), node_(&node), ctx_(&ctx) {}
+    // Reading only: the node is not copied.
+    FieldVisitor(const Json& node, FieldContext& ctx) : mode_(Mode::Read), in_(&node), ctx_(&ctx) {}
+    FieldVisitor(std::vector<FieldRef>& collect, CopyContext& copy);
+    FieldVisitor(const std::vector<FieldRef>& from, CopyContext& copy, Mode copyMode);
 
     template <class T>
     FieldVisitor& operator()(const char* name, T& value) {
-        if (mode_ == Mode::Read) {
-            auto it = node_.find(name);
-            if (it == node_.end()) return *this;
-            visited_.insert(name);
-            ctx_.fieldPath.push_back(name);
-            FieldCodec<T>::Read(*it, value, ctx_);
-            ctx_.fieldPath.pop_back();
-        } else {
-            node_[name] = FieldCodec<T>::Write(value, ctx_);
+        switch (mode_) {
+            case Mode::Read: {
+                const Json& in = input();
+                auto it = in.find(name);
+                if (it == in.end()) return *this;
+                visited_.insert(name);
+                ctx_->fieldPath.push_back(name);
+                FieldCodec<T>::Read(*it, value, *ctx_);
+                ctx_->fieldPath.pop_back();
+                break;
+            }
+            case Mode::Write:
+                (*node_)[name] = FieldCodec<T>::Write(value, *ctx_);
+                break;
+            case Mode::Collect:
+                collect_->push_back({&value, &typeid(T)});
+                break;
+            case Mode::Copy:
+                if (next_ >= from_->size() || *(*from_)[next_].type != typeid(T)) {
+                    mismatch_ = true;
+                    break;
+                }
+                FieldCopy<T>::Copy(*static_cast<const T*>((*from_)[next_++].address), value, *copy_);
+                break;
         }
         return *this;
     }
     bool reading() const { return mode_ == Mode::Read; }
-    FieldContext& context() { return ctx_; }
+    FieldContext& context() { return *ctx_; }
     // Reading: fails on members of the node that no field declared (ignoring `reserved`).
     void CheckUnknown(const std::set<std::string>& reserved) const;
+    // Copying: true when every collected field was copied, in the same order and types.
+    bool CopiedAll() const { return !mismatch_ && from_ && next_ == from_->size(); }
 
 private:
+    const Json& input() const { return in_ ? *in_ : *node_; }
+
     Mode mode_;
-    Json& node_;
-    FieldContext& ctx_;
+    Json* node_ = nullptr;
+    const Json* in_ = nullptr;
+    FieldContext* ctx_;
     std::set<std::string> visited_;
+    std::vector<FieldRef>* collect_ = nullptr;
+    const std::vector<FieldRef>* from_ = nullptr;
+    CopyContext* copy_ = nullptr;
+    size_t next_ = 0;
+    bool mismatch_ = false;
+};
+
+// What a copy of an object tree needs: references into the copied tree go to the copies,
+// all others stay as they are.
+struct CopyContext {
+    std::unordered_map<const GameObject*, GameObject*> map;
+    // For the fields that go through their scene form.
+    FieldContext json;
+    std::vector<Handle<GameObject>> named;
+
+    GameObject* Map(GameObject* o) const {
+        auto it = map.find(o);
+        return it == map.end() ? o : it->second;
+    }
+};
+
+inline FieldVisitor::FieldVisitor(std::vector<FieldRef>& collect, CopyContext& copy)
+    : mode_(Mode::Collect), ctx_(&copy.json), collect_(&collect), copy_(&copy) {}
+inline FieldVisitor::FieldVisitor(const std::vector<FieldRef>& from, CopyContext& copy, Mode)
+    : mode_(Mode::Copy), ctx_(&copy.json), from_(&from), copy_(&copy) {}
+
+template <class T, class Enable>
+struct FieldCopy {
+    static void Copy(const T& from, T& to, CopyContext& c) {
+        Json j = FieldCodec<T>::Write(from, c.json);
+        FieldCodec<T>::Read(j, to, c.json);
+    }
+};
+
+// Plain values are copied as they are: their scene form holds exactly the value.
+template <class T>
+struct FieldCopy<
+    T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                        std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>>> {
+    static void Copy(const T& from, T& to, CopyContext&) { to = from; }
+};
+
+template <class T>
+struct FieldCopy<std::vector<T>> {
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, CopyContext& c) {
+        std::vector<T> out(from.size());
+        for (size_t i = 0; i < from.size(); ++i) FieldCopy<T>::Copy(from[i], out[i], c);
+        to = std::move(out);
+    }
+};
+
+template <>
+struct FieldCopy<Handle<GameObject>> {
+    static void Copy(const Handle<GameObject>& from, Handle<GameObject>& to, CopyContext& c) {
+        to.Reset(from ? c.Map(from.Get()) : nullptr);
+    }
+};
+
+// Like the scene form, which names the owner: the copy refers to the first component of the
+// type on the (copied) owner.
+template <class T>
+struct FieldCopy<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void Copy(const Handle<T>& from, Handle<T>& to, CopyContext& c) {
+        GameObject* owner = from ? c.Map(from->gameObject()) : nullptr;
+        to.Reset(owner ? owner->template GetComponent<T>() : nullptr);
+    }
 };
 
 // --- codecs of the plain types ----------------------------------------------------------
@@ -205,24 +312,41 @@ struct FieldCodec<std::vector<T>> {
 
 // Plain structs that declare their own fields: void Fields(FieldVisitor&).
 template <class T>
-    struct FieldCodec < T,
-    std::enable_if_t < std::is_class_v<T>&& requires(T& t, FieldVisitor& f) {
+concept FieldStruct =
+    std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires(T & t, FieldVisitor& f) {
     t.Fields(f);
-} && !std::is_base_of_v < Component, T >>> {static void Read(const Json& j, T& v, FieldContext& c){
-                                               if (!j.is_object()) c.Fail("expected an object");
-Json copy = j;
-FieldVisitor f(FieldVisitor::Mode::Read, copy, c);
-v.Fields(f);
-f.CheckUnknown({});
-}  // namespace engine
-static Json Write(const T& v, FieldContext& c) {
-    Json j = Json::object();
-    FieldVisitor f(FieldVisitor::Mode::Write, j, c);
-    const_cast<T&>(v).Fields(f);
-    return j;
-}
-}
-;
+};
+
+template <FieldStruct T>
+struct FieldCodec<T> {
+    static void Read(const Json& j, T& v, FieldContext& c) {
+        if (!j.is_object()) c.Fail("expected an object");
+        FieldVisitor f(j, c);
+        v.Fields(f);
+        f.CheckUnknown({});
+    }
+    static Json Write(const T& v, FieldContext& c) {
+        Json j = Json::object();
+        FieldVisitor f(FieldVisitor::Mode::Write, j, c);
+        const_cast<T&>(v).Fields(f);
+        return j;
+    }
+};
+
+template <FieldStruct T>
+struct FieldCopy<T> {
+    static void Copy(const T& from, T& to, CopyContext& c) {
+        std::vector<FieldVisitor::FieldRef> fields;
+        FieldVisitor collect(fields, c);
+        const_cast<T&>(from).Fields(collect);
+        FieldVisitor put(fields, c, FieldVisitor::Mode::Copy);
+        to.Fields(put);
+        if (put.CopiedAll()) return;
+        // Fields that depend on their values: through the scene form.
+        Json j = FieldCodec<T>::Write(from, c.json);
+        FieldCodec<T>::Read(j, to, c.json);
+    }
+};
 
 // References: a string naming an object ("#id", "#id/Child/Path", or "template:File.json"),
 // or null for none.
@@ -282,6 +406,26 @@ template <>
 struct FieldCodec<Event> {
     static void Read(const Json& j, Event& v, FieldContext& c);
     static Json Write(const Event& v, FieldContext& c);
+};
+
+// The bound calls, retargeted like any reference, with their plain argument; listeners added
+// from code belong to the original and are not copied.
+template <>
+struct FieldCopy<Event> {
+    static void Copy(const Event& from, Event& to, CopyContext& c) {
+        std::vector<EventCall> calls;
+        calls.reserve(from.calls.size());
+        for (const EventCall& call : from.calls) {
+            if (!call.target) continue;
+            EventCall copy;
+            copy.target.Reset(c.Map(call.target.Get()));
+            copy.component = call.component;
+            copy.method = call.method;
+            copy.arg.value = call.arg.value;
+            calls.push_back(std::move(copy));
+        }
+        to.calls = std::move(calls);
+    }
 };
 
 }  // namespace engine

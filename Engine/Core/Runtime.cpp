@@ -58,6 +58,7 @@ Runtime::~Runtime() {
     }
     for (auto& l : loads_) l.staged.reset();
     immediateLoad_.reset();
+    scenePrototypes_.clear();
     modules_.clear();
 }
 
@@ -280,55 +281,53 @@ GameObject* Runtime::CreateObject(const std::string& name, GameObject* parent) {
 
 namespace {
 // Copies the fields of an object tree. References between objects of the copied tree are
-// remapped into the copy; references outside it stay as they were.
+// remapped into the copy; references outside it stay as they were. Fields are assigned
+// directly; a component whose field list depends on its values goes through its scene form.
 struct TreeCopier {
     Runtime& runtime;
-    std::string origin;
-    std::map<const GameObject*, GameObject*> map;
+    CopyContext copy;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
+    // origin: the file the copied tree was read from, named by the errors of its copies.
+    TreeCopier(Runtime& rt, const std::string& origin) : runtime(rt) {
+        copy.json.runtime = &rt;
+        copy.json.file = origin;
+        copy.json.copying = true;
+        copy.json.name = [this](const GameObject* o) -> std::string {
+            copy.named.emplace_back(copy.Map(const_cast<GameObject*>(o)));
+            return "@copy:" + std::to_string(copy.named.size() - 1);
+        };
+        copy.json.resolve = [this](const std::string& ref) -> GameObject* {
+            if (ref.rfind("@copy:", 0) != 0) return nullptr;
+            size_t i = std::stoul(ref.substr(6));
+            return i < copy.named.size() ? copy.named[i].Get() : nullptr;
+        };
+    }
+
     void CopyFields() {
-        std::vector<Handle<GameObject>> external;
-        std::vector<GameObject*> internal;
-        FieldContext wctx;
-        wctx.runtime = &runtime;
-        wctx.name = [&](const GameObject* o) -> std::string {
-            auto it = map.find(o);
-            if (it != map.end()) {
-                internal.push_back(it->second);
-                return "@copy:" + std::to_string(internal.size() - 1);
-            }
-            external.emplace_back(const_cast<GameObject*>(o));
-            return "@ext:" + std::to_string(external.size() - 1);
-        };
-        FieldContext rctx;
-        rctx.runtime = &runtime;
-        rctx.file = origin;
-        rctx.copying = true;
-        rctx.resolve = [&](const std::string& ref) -> GameObject* {
-            if (ref.rfind("@copy:", 0) == 0) {
-                size_t i = std::stoul(ref.substr(6));
-                return i < internal.size() ? internal[i] : nullptr;
-            }
-            if (ref.rfind("@ext:", 0) == 0) {
-                size_t i = std::stoul(ref.substr(5));
-                return i < external.size() ? external[i].Get() : nullptr;
-            }
-            return nullptr;
-        };
+        std::vector<FieldVisitor::FieldRef> fields;
         for (auto& [src, dst] : pairs) {
-            Json j = Json::object();
-            FieldVisitor w(FieldVisitor::Mode::Write, j, wctx);
-            const_cast<Component*>(src)->Fields(w);
-            rctx.component = dst->TypeName();
-            rctx.objectPath = dst->gameObject()->Path();
+            fields.clear();
+            FieldVisitor collect(fields, copy);
+            const_cast<Component*>(src)->Fields(collect);
             try {
-                FieldVisitor r(FieldVisitor::Mode::Read, j, rctx);
-                dst->Fields(r);
+                FieldVisitor put(fields, copy, FieldVisitor::Mode::Copy);
+                dst->Fields(put);
+                if (!put.CopiedAll()) CopyThroughJson(*src, *dst);
             } catch (const LoadError& e) {
                 runtime.log().Error(std::string("Instantiate: ") + e.what());
             }
         }
+    }
+
+    void CopyThroughJson(const Component& src, Component& dst) {
+        Json j = Json::object();
+        FieldVisitor w(FieldVisitor::Mode::Write, j, copy.json);
+        const_cast<Component&>(src).Fields(w);
+        copy.json.component = dst.TypeName();
+        copy.json.objectPath = dst.gameObject()->Path();
+        FieldVisitor r(j, copy.json);
+        dst.Fields(r);
     }
 };
 }  // namespace
@@ -350,8 +349,13 @@ std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
+    std::vector<std::unique_ptr<GameObject>> copies = CopyTrees({&original});
+    return std::move(copies.front());
+}
+
+std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<const GameObject*>& originals) {
     // Built detached, outside every scene, so no callback runs before every field is in place.
-    TreeCopier copier{*this, OriginFile(original), {}, {}};
+    TreeCopier copier(*this, originals.empty() ? std::string() : OriginFile(*originals.front()));
     std::function<std::unique_ptr<GameObject>(const GameObject&, GameObject*)> copy =
         [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
         auto dst = std::make_unique<GameObject>(*this, src.name());
@@ -363,7 +367,7 @@ std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
         raw->transform_.localEuler_ = src.transform().localEulerAngles();
         raw->transform_.localScale_ = src.transform().localScale();
         raw->parent_ = dstParent;
-        copier.map[&src] = raw;
+        copier.copy.map[&src] = raw;
         for (auto& c : src.components()) {
             if (c->IsDestroyed()) continue;
             const ComponentInfo* info = ComponentRegistry::Get().Find(c->TypeName());
@@ -378,9 +382,11 @@ std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
             if (!ch->IsDestroyed()) raw->children_.push_back(copy(*ch, raw));
         return dst;
     };
-    std::unique_ptr<GameObject> root = copy(original, nullptr);
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.reserve(originals.size());
+    for (const GameObject* o : originals) roots.push_back(copy(*o, nullptr));
     copier.CopyFields();
-    return root;
+    return roots;
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {

@@ -203,11 +203,14 @@ private:
     void AdvanceAsyncLoads();
     std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                       const std::string& text);
+    std::unique_ptr<Scene> CopyScene(const Scene& prototype);
     void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
     // The file an object was read from (a template's or its scene's), for error lines of copies.
     std::string OriginFile(const GameObject& object) const;
+    // Copies several trees at once, references between them remapped into the copies.
+    std::vector<std::unique_ptr<GameObject>> CopyTrees(const std::vector<const GameObject*>& originals);
     GameObject* Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
 
     RuntimeConfig config_;
@@ -224,6 +227,19 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> templates_;
     std::map<std::string, Handle<GameObject>> templateByFile_;
+    // A scene as built from its text, never activated: a later load of the same text is a
+    // copy of it. Kept for the current scene and the one before (a level and its menu).
+    struct SceneCopySource {
+        std::string name;
+        std::string text;
+        // The long-lived objects when it was built: a scene's "/Name" references prefer them,
+        // so a copy made under others would point elsewhere than a fresh build.
+        std::vector<std::string> longLived;
+        std::unique_ptr<Scene> prototype;
+    };
+    std::vector<std::string> LongLivedRootNames() const;
+    static constexpr size_t kScenePrototypesKept = 2;
+    std::vector<SceneCopySource> scenePrototypes_;
     std::vector<PendingLoad> loads_;
     std::unique_ptr<Scene> immediateLoad_;
     std::vector<Handle<Component>> startQueue_;

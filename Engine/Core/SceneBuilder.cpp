@@ -15,6 +15,7 @@
 // References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json". "/Root" names an
 // object kept alive across scene loads when there is one of that name, else the scene's own root.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Reflection.h"
@@ -282,8 +283,7 @@ private:
             if (!c) continue;
             FieldContext ctx = Context(p.objectPath);
             ctx.component = c->TypeName();
-            Json node = *p.node;
-            FieldVisitor f(FieldVisitor::Mode::Read, node, ctx);
+            FieldVisitor f(*p.node, ctx);
             c->Fields(f);
             f.CheckUnknown({"type", "enabled"});
         }
@@ -298,8 +298,24 @@ private:
     std::vector<PendingFields> pending_;
 };
 
+std::vector<std::string> Runtime::LongLivedRootNames() const {
+    std::vector<std::string> names;
+    for (auto& r : persistent_->roots)
+        if (!r->IsDestroyed()) names.push_back(r->name());
+    return names;
+}
+
 std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::string& file,
                                            const std::string& text) {
+    // A retry loads the same text again: it gets a copy of what the first load built, with
+    // no parsing and no reading of fields from JSON.
+    std::vector<std::string> longLived = LongLivedRootNames();
+    for (auto it = scenePrototypes_.begin(); it != scenePrototypes_.end(); ++it)
+        if (it->name == name && it->text == text && it->prototype->file == file &&
+            it->longLived == longLived) {
+            std::rotate(scenePrototypes_.begin(), it, it + 1);  // most recent first
+            return CopyScene(*scenePrototypes_.front().prototype);
+        }
     JsonResult parsed = ParseJson(text);
     if (!parsed.value) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + parsed.error);
@@ -317,6 +333,33 @@ std::unique_ptr<Scene> Runtime::BuildScene(const std::string& name, const std::s
     } catch (const Json::exception& e) {
         log_.Error("Scene \"" + name + "\" refused: " + file + ": " + e.what());
         return nullptr;
+    }
+    std::unique_ptr<Scene> copy = CopyScene(*scene);
+    for (auto it = scenePrototypes_.begin(); it != scenePrototypes_.end();)
+        if (it->name == name) {
+            it = scenePrototypes_.erase(it);
+        } else {
+            ++it;
+        }
+    scenePrototypes_.insert(scenePrototypes_.begin(),
+                            SceneCopySource{name, text, std::move(longLived), std::move(scene)});
+    while (scenePrototypes_.size() > kScenePrototypesKept) {
+        scenePrototypes_.pop_back();
+    }
+    return copy;
+}
+
+std::unique_ptr<Scene> Runtime::CopyScene(const Scene& prototype) {
+    auto scene = std::make_unique<Scene>();
+    scene->name = prototype.name;
+    scene->file = prototype.file;
+    std::vector<const GameObject*> roots;
+    roots.reserve(prototype.roots.size());
+    for (const auto& r : prototype.roots) roots.push_back(r.get());
+    scene->roots = CopyTrees(roots);
+    for (auto& r : scene->roots) {
+        r->scene_ = scene.get();
+        r->transform_.Touch();
     }
     return scene;
 }

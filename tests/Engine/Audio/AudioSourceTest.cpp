@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Engine.h"
@@ -36,7 +38,7 @@ TEST(AudioClips, LengthsComeFromTheWavFilesAndClipsAreShared) {
     // 22050 Hz mono 16-bit: 8820 bytes of samples.
     EXPECT_NEAR(jump.length(), 0.2f, 1e-4);
     EXPECT_EQ(engine::AudioClip::Load(h.rt(), "Sounds/jump.wav").data, jump.data);
-    EXPECT_GT(engine::AudioClip::Load(h.rt(), "Sounds/music_menu.wav").length(), 5.0f);
+    EXPECT_GT(engine::AudioClip::Load(h.rt(), "Sounds/music_menu.ogg").length(), 5.0f);
 }
 
 TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentClip) {
@@ -209,6 +211,71 @@ TEST_P(AudioPlayback, EnablingPlaysOnAwakeReEnablingDoesNotRestartAndDisablingSt
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndDummyDevice, AudioPlayback, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Headless" : "DummyDevice"; });
+
+// Music is Ogg Vorbis, streamed as it plays; its length comes from the file's last page and
+// must be the sample count exactly, since the playlist changes clips by it.
+TEST(AudioClips, MusicLengthsAreTheirSampleCountsAndNothingIsDecodedAtLoad) {
+    struct Case {
+        const char* path;
+        double seconds;  // samples / 22050
+    };
+    const Case cases[] = {{"Sounds/music_menu.ogg", 278526.0 / 22050},
+                          {"Sounds/music_level1.ogg", 302400.0 / 22050},
+                          {"Sounds/music_level2.ogg", 12.0},
+                          {"Sounds/music_level3.ogg", 240545.0 / 22050}};
+    Harness h;
+    InstallAudioModule(h.rt(), true);
+    for (const Case& c : cases) {
+        engine::AudioClip clip = engine::AudioClip::Load(h.rt(), c.path);
+        ASSERT_TRUE(clip) << c.path;
+        EXPECT_NEAR(clip.length(), c.seconds, 1e-5) << c.path;
+        EXPECT_TRUE(clip.data->streamed) << c.path;
+        EXPECT_EQ(clip.data->chunk, nullptr) << c.path;
+    }
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+
+    engine::AudioClipData info;
+    std::string why;
+    EXPECT_FALSE(engine::ReadOggInfo("OggS but nothing after it", info, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(engine::ReadOggInfo("", info, why));
+}
+
+TEST(AudioStreams, AStreamedClipSoundsAtItsSourcesVolumeAndGoesSilentWhenStopped) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = fakeout::test::GameDir();
+    cfg.echoLog = false;
+    engine::Runtime rt(cfg);
+    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    ASSERT_TRUE(audio.deviceOpen());
+    ASSERT_NE(audio.music(), nullptr);
+    ASSERT_TRUE(rt.LoadSceneFromText("AudioScene", SourceScene(R"("clip": "Sounds/music_level2.ogg")")));
+    auto* src = rt.Find("Speaker")->GetComponent<engine::AudioSource>();
+
+    // What the music adds to a silent buffer of the device's format (16-bit by default).
+    auto loudest = [&] {
+        std::vector<Sint16> buffer(2048, 0);
+        int peak = 0;
+        for (int round = 0; round < 4; ++round) {
+            std::fill(buffer.begin(), buffer.end(), Sint16{0});
+            audio.music()->Mix(reinterpret_cast<Uint8*>(buffer.data()), static_cast<int>(buffer.size() * 2));
+            for (Sint16 v : buffer) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        }
+        return peak;
+    };
+    EXPECT_EQ(loudest(), 0) << "nothing plays before Play";
+    src->Play();
+    rt.RunFrames(1, kFrame);
+    EXPECT_GT(loudest(), 1000) << "the clip is decoded as it plays";
+    src->volume = 0;
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(loudest(), 0);
+    src->volume = 1;
+    src->Stop();
+    EXPECT_EQ(loudest(), 0);
+    EXPECT_EQ(rt.log().Count(engine::LogLevel::Warning), 0);
+}
 
 TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
     Harness h;

@@ -83,6 +83,47 @@ TEST(Lifecycle, InstantiateRunsCreationInsideTheCallAndCopiesFields) {
     EXPECT_EQ(tmpl->GetComponent<CoreTestRecorder>()->number, 7);
 }
 
+// Copies are made field by field without the scene form; what they hold must be what a
+// reload of the original would hold.
+TEST(Lifecycle, InstantiateCopiesEveryKindOfFieldAndRetargetsBoundCallsButNotCodeListeners) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "Outside", "id": "out", "components": [{"type": "CoreTestRecorder", "label": "out"}]},
+      {"name": "Tmpl", "id": "t", "components": [
+          {"type": "CoreTestRecorder", "label": "t", "number": -3, "flag": true, "speed": 0.1,
+           "where": [1.5, -2.25, 3]},
+          {"type": "CoreTestLink", "recorder": "#out", "onPoke": [
+              {"target": "#t", "component": "CoreTestRecorder", "method": "SetNumber", "arg": 11},
+              {"target": "#out", "component": "CoreTestRecorder", "method": "Ping"}]}]}
+    ])"));
+    h.Frames(1);
+    engine::GameObject* tmpl = h.Find("Tmpl");
+    int codeCalls = 0;
+    tmpl->GetComponent<CoreTestLink>()->onPoke.AddListener([&](const engine::EventArgs&) { ++codeCalls; });
+    engine::GameObject* copy = h.rt().Instantiate(*tmpl);
+
+    auto* rec = copy->GetComponent<CoreTestRecorder>();
+    EXPECT_EQ(rec->label, "t");
+    EXPECT_EQ(rec->number, -3);
+    EXPECT_TRUE(rec->flag);
+    EXPECT_FLOAT_EQ(rec->speed, 0.1f);
+    EXPECT_FLOAT_EQ(rec->where.x, 1.5f);
+    EXPECT_FLOAT_EQ(rec->where.y, -2.25f);
+    EXPECT_FLOAT_EQ(rec->where.z, 3);
+    auto* link = copy->GetComponent<CoreTestLink>();
+    EXPECT_EQ(link->recorder.Get(), h.Find("Outside")->GetComponent<CoreTestRecorder>());
+    ASSERT_EQ(link->onPoke.calls.size(), 2u);
+    EXPECT_EQ(link->onPoke.calls[0].target.Get(), copy) << "a call on the copied tree goes to the copy";
+    EXPECT_EQ(link->onPoke.calls[1].target.Get(), h.Find("Outside"));
+
+    h.log().Clear();
+    link->onPoke.Invoke();
+    EXPECT_EQ(rec->number, 11);
+    EXPECT_EQ(tmpl->GetComponent<CoreTestRecorder>()->number, -3) << "the original is not called";
+    EXPECT_TRUE(h.log().Contains("out:Ping"));
+    EXPECT_EQ(codeCalls, 0) << "listeners added from code stay with the original";
+}
+
 TEST(Lifecycle, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
     Harness h;
     h.LoadText(SceneJson(kThreeObjects));

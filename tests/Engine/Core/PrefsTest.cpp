@@ -43,6 +43,34 @@ TEST(Prefs, SurviveSaveAndRestartAndWrongKindsReadAsDefault) {
     fs::remove_all(dir);
 }
 
+// A save of what the file already holds writes nothing (no durable write at every level
+// start), but a file changed or damaged behind the store's back is written again.
+TEST(Prefs, SavingUnchangedValuesLeavesTheFileAloneButRepairsADamagedOne) {
+    std::string dir = fakeout::test::MakeTempDir("prefs-unchanged");
+    engine::Log log;
+    log.SetEcho(false);
+    engine::Prefs p(dir, log);
+    p.SetString("CurrentLevel", "L9");
+    ASSERT_TRUE(p.Save());
+    ASSERT_TRUE(p.Save());
+    const std::string backup = p.FilePath() + ".bak";
+    fs::remove(backup);
+    p.SetString("CurrentLevel", "L9");
+    ASSERT_TRUE(p.Save());
+    EXPECT_FALSE(fs::exists(backup)) << "the same values: the file was not replaced";
+
+    Write(p.FilePath(), "{\"CurrentLevel\": \"L1\"}");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(engine::Prefs(dir, log).GetString("CurrentLevel"), "L9") << "a changed file is written again";
+    Write(p.FilePath(), "{ broken");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(engine::Prefs(dir, log).GetString("CurrentLevel"), "L9");
+    p.SetString("CurrentLevel", "L10");
+    ASSERT_TRUE(p.Save());
+    EXPECT_EQ(engine::Prefs(dir, log).GetString("CurrentLevel"), "L10");
+    fs::remove_all(dir);
+}
+
 TEST(Prefs, ACorruptFileIsSetAsideAndTheBackupRestored) {
     std::string dir = fakeout::test::MakeTempDir("prefs-corrupt");
     engine::Log log;

@@ -299,3 +299,61 @@ TEST(Scenes, AMissingSoundInATemplateIsOneErrorNamingTheTemplateFile) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Json DumpActiveScene(engine::Runtime& rt) {
+    engine::Json all = engine::Json::array();
+    for (auto& root : rt.ActiveScene()->roots) all.push_back(rt.DumpObject(*root));
+    return all;
+}
+
+// A reload of the same scene text is a copy of what the first load built; it must give the
+// same objects, fields and references as the first load, for every scene of the game.
+class SceneReload : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SceneReload, GivesTheSameObjectsAsTheFirstLoad) {
+    Harness first;
+    ASSERT_TRUE(first.Load(GetParam()));
+    const engine::Json once = DumpActiveScene(first.rt());
+
+    Harness again;
+    ASSERT_TRUE(again.Load(GetParam()));
+    ASSERT_TRUE(again.Load(GetParam()));
+    const engine::Json twice = DumpActiveScene(again.rt());
+    EXPECT_EQ(once, twice);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScenes, SceneReload,
+                         // Not "StartPage": opened alone it carries its own rating manager,
+                         // which a second copy drops in favour of the first; its rate button
+                         // after a second visit is tested with the menus.
+                         ::testing::Values("Boot", "LevelSelect", "SampleScene", "L1", "L2", "L3", "L4", "L5",
+                                           "L5Plus", "L6", "L6Back", "L7", "L8", "L9", "L10", "L11", "L12"));
+
+TEST(Scenes, AReloadCopiesReferencesAcrossRootsAndAChangedTextIsBuiltAfresh) {
+    Harness h;
+    const std::string text = SceneJson(R"([
+      {"name": "A", "id": "a", "components": [{"type": "CoreTestLink", "target": "#b", "recorder": "#b",
+         "onPoke": [{"target": "#b", "component": "CoreTestRecorder", "method": "SetNumber", "arg": 4}]}]},
+      {"name": "B", "id": "b", "active": false, "components": [
+         {"type": "CoreTestRecorder", "label": "b", "number": 2, "enabled": false}]}
+    ])");
+    h.LoadText(text, "Twice");
+    h.LoadText(text, "Twice");
+    auto* link = h.Find("A")->GetComponent<coretest::CoreTestLink>();
+    engine::GameObject* b = h.rt().ActiveScene()->roots[1].get();
+    EXPECT_EQ(link->target.Get(), b) << "a reference to another root of the reloaded scene";
+    EXPECT_EQ(link->recorder.Get(), b->GetComponent<coretest::CoreTestRecorder>());
+    ASSERT_EQ(link->onPoke.calls.size(), 1u);
+    EXPECT_EQ(link->onPoke.calls[0].target.Get(), b);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_FALSE(b->GetComponent<coretest::CoreTestRecorder>()->enabled());
+
+    std::string changed = text;
+    changed.replace(changed.find("\"number\": 2"), 11, "\"number\": 5");
+    h.LoadText(changed, "Twice");
+    EXPECT_EQ(h.rt().ActiveScene()->roots[1]->GetComponent<coretest::CoreTestRecorder>()->number, 5);
+}
+
+}  // namespace

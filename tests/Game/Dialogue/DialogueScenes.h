@@ -21,8 +21,8 @@
 namespace fakeout::test::dialogue {
 
 // Long clips as typing sounds: every typed unit keeps one pooled source busy, so plays can be counted.
-inline constexpr const char* kNormalClip = "Sounds/music_level1.wav";
-inline constexpr const char* kAngryClip = "Sounds/music_level2.wav";
+inline constexpr const char* kNormalClip = "Sounds/music_level1.ogg";
+inline constexpr const char* kAngryClip = "Sounds/music_level2.ogg";
 
 // The canvas with the dialogue box; the box starts hidden, as in the levels.
 inline std::string Canvas() {

@@ -18,9 +18,9 @@ using fakeout::test::SceneJson;
 
 namespace {
 
-constexpr const char* kMenuMusic = "Sounds/music_menu.wav";
-constexpr const char* kLevelMusic = "Sounds/music_level1.wav";
-constexpr const char* kLevel2Music = "Sounds/music_level2.wav";  // exactly 12 s
+constexpr const char* kMenuMusic = "Sounds/music_menu.ogg";
+constexpr const char* kLevelMusic = "Sounds/music_level1.ogg";
+constexpr const char* kLevel2Music = "Sounds/music_level2.ogg";  // exactly 12 s
 
 // An eighth of a second is exact in binary, so fade steps land on exact volumes.
 constexpr double kFrame = 0.125;
@@ -295,7 +295,7 @@ TEST(MusicManager, ACopyInALaterSceneRemovesItselfAndTheFirstPlaysOn) {
     Music m = StartMenu(h, 0.0f, 0.0f);
     ASSERT_NE(m.b, nullptr);
     h.LoadText(SceneJson(R"([{"name": "OtherMusic", "components": [{"type": "MusicManager",
-        "sceneMusicList": [{"sceneName": "Level", "musicClips": ["Sounds/music_level3.wav"]}]}]}])"),
+        "sceneMusicList": [{"sceneName": "Level", "musicClips": ["Sounds/music_level3.ogg"]}]}]}])"),
                "Level");
     h.Frames(1);
     EXPECT_EQ(MusicManager::instance.Get(), m.manager);

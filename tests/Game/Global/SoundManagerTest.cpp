@@ -29,7 +29,7 @@ std::string ManagerScene(int maxAudioSources, const std::string& extra = "") {
 
 struct Sounds {
     explicit Sounds(engine::Runtime& rt)
-        : longClip(engine::AudioClip::Load(rt, "Sounds/music_level1.wav")),
+        : longClip(engine::AudioClip::Load(rt, "Sounds/music_level1.ogg")),
           shortClip(engine::AudioClip::Load(rt, "Sounds/coin.wav")) {}
     engine::AudioClip longClip;
     engine::AudioClip shortClip;
