@@ -69,6 +69,7 @@ private:
     std::set<std::string> reported_;
     std::vector<const void*> owners_;
     std::vector<Handle<AudioSource>> tracked_;
+    std::vector<Handle<AudioSource>> endFrameTracked_, endFrameKeep_;
     uint64_t listenerFrame_ = ~uint64_t{0};
     bool hasListener_ = false;
     Vec2 listener_{};

@@ -160,7 +160,9 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
 }
 
 void RoutineScheduler::Tick() {
-    std::vector<std::shared_ptr<RoutineState>> ready;
+    // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<RoutineState>>& ready = ready_;
+    ready.clear();
     for (auto& s : routines_) {
         if (s->finished || s->stopped || s->running) continue;
         if (!s->owner) {
@@ -169,12 +171,13 @@ void RoutineScheduler::Tick() {
         }
         if (Ready(*s)) ready.push_back(s);
     }
-    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
+    std::sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
         if (a->due != b->due) return a->due < b->due;
         return a->sequence < b->sequence;
     });
     for (auto& s : ready)
         if (!s->stopped && !s->finished && s->owner) Resume(s);
+    ready.clear();
     Compact();
 }
 

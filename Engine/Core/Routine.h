@@ -154,6 +154,7 @@ private:
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::shared_ptr<RoutineState>> ready_;
     uint64_t nextSequence_ = 1;
     int ticking_ = 0;
 };

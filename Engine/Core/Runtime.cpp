@@ -67,11 +67,6 @@ std::string Runtime::ScenesDir() const {
 
 // --- frame loop ---------------------------------------------------------------------------
 
-// By index: a module may add another module while a phase runs.
-void Runtime::ForEachModule(const std::function<void(Module&)>& f) {
-    for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
-}
-
 void Runtime::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     ++time_.frameCount;
@@ -95,7 +90,7 @@ void Runtime::Frame(double realSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
-        CallAll(&Component::FixedUpdate);
+        CallAll(kFixedList, &Component::FixedUpdate);
         ForEachModule([&](Module& m) { m.FixedStep(Time::kFixedStep); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -104,11 +99,11 @@ void Runtime::Frame(double realSeconds) {
     data_.Poll();
     AdvanceAsyncLoads();
     ForEachModule([&](Module& m) { m.ProcessInput(); });
-    CallAll(&Component::Update);
+    CallAll(kUpdateList, &Component::Update);
     routines_.Tick();
     ForEachModule([&](Module& m) { m.UpdateTweens(frameDelta); });
     ForEachModule([&](Module& m) { m.UpdateAnimation(); });
-    CallAll(&Component::LateUpdate);
+    CallAll(kLateList, &Component::LateUpdate);
     ForEachModule([&](Module& m) { m.Render(); });
 
     FlushDestroyed();
@@ -144,31 +139,40 @@ void Runtime::RunStarts() {
         if (c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again at its next enable
         c->started_ = true;
+        callListsDirty_ = true;
         c->Start();
     }
 }
 
-void Runtime::CollectComponents(std::vector<Component*>& out) const {
-    out.clear();
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)
-                out.push_back(c.get());
-        for (auto& ch : o.children()) visit(*ch);
-    };
-    for (Scene* s : {active_.get(), persistent_.get()})
-        for (auto& r : s->roots) visit(*r);
+void Runtime::CollectCallbacks(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components_) {
+        if (!(c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)) continue;
+        const uint8_t has = c->FrameCallbacks();
+        if (has & Component::kFixedUpdate) callLists_[kFixedList].push_back(c.get());
+        if (has & Component::kUpdate) callLists_[kUpdateList].push_back(c.get());
+        if (has & Component::kLateUpdate) callLists_[kLateList].push_back(c.get());
+    }
+    for (auto& ch : o.children_) CollectCallbacks(*ch);
 }
 
-void Runtime::CallAll(void (Component::*fn)()) {
-    std::vector<Component*> list;
-    list.swap(scratch_);
-    CollectComponents(list);
-    for (Component* c : list)
+void Runtime::RebuildCallLists() {
+    callListsDirty_ = false;
+    for (auto& list : callLists_) list.clear();
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (auto& r : s->roots) CollectCallbacks(*r);
+}
+
+void Runtime::CallAll(CallList which, void (Component::*fn)()) {
+    // The list is this phase's snapshot: changes made by the callbacks only mark it for the
+    // next phase, as components enabled or added during a phase wait for the next one.
+    if (callListsDirty_) RebuildCallLists();
+    const std::vector<Component*>& list = callLists_[which];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())
             (c->*fn)();
-    list.swap(scratch_);
+    }
 }
 
 // --- activation ---------------------------------------------------------------------------
@@ -237,6 +241,7 @@ void Runtime::Deactivate(GameObject& object) {
 
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
+    callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -246,6 +251,7 @@ void Runtime::DeliverEnable(Component& c) {
 
 void Runtime::DeliverDisable(Component& c) {
     c.enableDelivered_ = false;
+    callListsDirty_ = true;
     c.OnDisable();
 }
 
@@ -331,6 +337,7 @@ struct TreeCopier {
 }  // namespace
 
 std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
+    callListsDirty_ = true;  // the tree order changes, and what is detached may be freed
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (object.parent_)
         list = &object.parent_->children_;
@@ -381,6 +388,7 @@ std::unique_ptr<GameObject> Runtime::CopyTree(const GameObject& original) {
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
+    callListsDirty_ = true;
     GameObject* raw = root.get();
     if (parent) {
         raw->parent_ = parent;
@@ -419,10 +427,12 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
+    callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }
 
 void Runtime::TearDownObject(GameObject& object) {
+    callListsDirty_ = true;
     if (object.activeInHierarchy_) Deactivate(object);
     PreOrder(object, [&](GameObject& o) {
         for (auto& c : o.components_) {
@@ -443,6 +453,8 @@ void Runtime::TearDownObject(GameObject& object) {
 }
 
 void Runtime::FlushDestroyed() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    callListsDirty_ = true;
     // Destroying may queue more (OnDestroy handlers); loop until quiet.
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
         std::vector<Handle<Component>> comps;
@@ -509,21 +521,19 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
         for (size_t i = 0; i < s->roots.size(); ++i) PreOrder(*s->roots[i], f);
 }
 
+GameObject* Runtime::FirstWithTag(GameObject& o, const std::string& tag) {
+    if (!o.activeInHierarchy() || o.destroyed_) return nullptr;
+    if (o.tag() == tag) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* found = FirstWithTag(*o.GetChild(i), tag)) return found;
+    return nullptr;
+}
+
+// Plain recursion rather than a visitor: some components look up by tag every frame.
 GameObject* Runtime::FindWithTag(const std::string& tag) const {
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> visit = [&](GameObject& o) -> bool {
-        if (!o.activeInHierarchy() || o.destroyed_) return false;
-        if (o.tag() == tag) {
-            found = &o;
-            return true;
-        }
-        for (size_t i = 0; i < o.childCount(); ++i)
-            if (visit(*o.GetChild(i))) return true;
-        return false;
-    };
     for (Scene* s : {active_.get(), persistent_.get()})
         for (size_t i = 0; i < s->roots.size(); ++i)
-            if (visit(*s->roots[i])) return found;
+            if (GameObject* found = FirstWithTag(*s->roots[i], tag)) return found;
     return nullptr;
 }
 
@@ -663,6 +673,7 @@ void Runtime::AddSceneLoadedListener(const Component& owner, SceneLoadedListener
 }
 
 void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
+    callListsDirty_ = true;
     // The old scene goes first: its objects are disabled and destroyed before the new
     // scene's creation callbacks run. Long-lived objects stay.
     // The old scene stays the active one while it goes, so an object made by a dying

@@ -185,9 +185,20 @@ private:
         int stage = 0;
     };
 
-    void ForEachModule(const std::function<void(Module&)>& f);
+    // By index: a module may add another module while a phase runs.
+    template <class F>
+    void ForEachModule(F&& f) {
+        for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    }
+    static GameObject* FirstWithTag(GameObject& o, const std::string& tag);
     void RunStarts();
-    void CallAll(void (Component::*fn)());
+    // The components whose class overrides a frame callback, in tree order, rebuilt before a
+    // phase when anything that decides membership or order changed since the last build.
+    enum CallList { kFixedList, kUpdateList, kLateList, kCallListCount };
+    void CallAll(CallList which, void (Component::*fn)());
+    void RebuildCallLists();
+    void CollectCallbacks(GameObject& o);
+    void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
     void DeliverEnable(Component& c);
@@ -199,7 +210,6 @@ private:
     void AdvanceAsyncLoads();
     std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                       const std::string& text);
-    void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
     GameObject* Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene);
@@ -225,7 +235,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<Handle<Component>, SceneLoadedListener>> sceneLoaded_;
     std::vector<std::string> layerNames_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> callLists_[kCallListCount];
+    bool callListsDirty_ = true;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

@@ -454,6 +454,15 @@ void PhysicsModule::State::UnregisterCollider(Collider2D& c, bool silent) {
     FlushExits();
 }
 
+PhysicsModule::State::PairMap::iterator PhysicsModule::State::ErasePair(PairMap::iterator it) {
+    std::vector<ContactPoint2D>& points = it->second.points;
+    if (points.capacity()) {
+        points.clear();
+        sparePoints.push_back(std::move(points));
+    }
+    return pairs.erase(it);
+}
+
 void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
     uint32_t id = c.impl_->id;
     size_t first = queue.size();
@@ -467,7 +476,7 @@ void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
         p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
         // Queued rather than delivered: the caller finishes its structural work first.
         if (!silent) queue.push_back(MakeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
-        it = pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(first), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
@@ -921,7 +930,12 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.b = b;
         p.trigger = trigger;
         p.enteredStep = step;
-        auto bv = beginVelocity.find(key);
+        if (!sparePoints.empty()) {
+            p.points = std::move(sparePoints.back());
+            sparePoints.pop_back();
+        }
+        auto bv = std::find_if(beginVelocity.begin(), beginVelocity.end(),
+                               [key](const auto& e) { return e.first == key; });
         p.relativeVelocity = bv != beginVelocity.end() ? bv->second : VelocityOf(*b) - VelocityOf(*a);
     }
     if (p.seenStep != step) {
@@ -944,12 +958,13 @@ void PhysicsModule::State::KinematicOverlaps() {
     // Box2D makes no contacts unless a dynamic body takes part; triggers still meet kinematic
     // bodies (a moving trigger and a wall, a kinematic body and a static trigger).
     struct Gather : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Gather(std::vector<b2Fixture*>& f) : found(f) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } gather;
+    } gather(overlapScratch);
     for (size_t li = 0; li < links.size(); ++li) {
         b2Body* body = links[li]->body;
         if (body->GetType() != b2_kinematicBody) continue;
@@ -1018,7 +1033,7 @@ void PhysicsModule::State::CollectContacts() {
         ContactPair& p = it->second;
         p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
         queue.push_back(MakeEvent(ContactEvent::Kind::Exit, it->first, p, p.trigger));
-        it = pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(firstExit), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
@@ -1140,7 +1155,14 @@ void PhysicsModule::State::BeginContact(b2Contact* contact) {
     b2Vec2 vx = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
     b2Vec2 vy = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
     uint32_t ix = x->impl_->id, iy = y->impl_->id;
-    beginVelocity[PairKey(ix, iy)] = ix < iy ? FromB2(vy - vx) : FromB2(vx - vy);
+    const uint64_t key = PairKey(ix, iy);
+    const Vec2 v = ix < iy ? FromB2(vy - vx) : FromB2(vx - vy);
+    auto it = std::find_if(beginVelocity.begin(), beginVelocity.end(),
+                           [key](const auto& e) { return e.first == key; });
+    if (it != beginVelocity.end())
+        it->second = v;
+    else
+        beginVelocity.emplace_back(key, v);
 }
 
 // --- state: queries -----------------------------------------------------------------------

@@ -35,8 +35,9 @@ void PlayerTrailRecorder::Update() {
         // Back to zero rather than less one interval: a sample at the first frame after each interval.
         recordTimer = 0;
         const float velocityY = rb ? rb->velocity().y : 0.0f;
-        trailPoints.push(std::make_shared<const TrailPoint>(transform().position().xy(), velocityY,
-                                                            CheckGround(), static_cast<float>(clock.time)));
+        trailPoints.push(std::allocate_shared<const TrailPoint>(engine::PoolAllocator<TrailPoint>(pool_),
+                                                                transform().position().xy(), velocityY,
+                                                                CheckGround(), static_cast<float>(clock.time)));
     }
     const auto now = static_cast<float>(clock.time);
     while (!trailPoints.empty() && now - trailPoints.front()->timestamp > maxRecordTime) trailPoints.pop();
