@@ -12,36 +12,52 @@ namespace engine {
 
 class BlockPool {
 public:
-    BlockPool() = default;
+    BlockPool() { lists_.reserve(kSizes); }
     BlockPool(const BlockPool&) = delete;
     BlockPool& operator=(const BlockPool&) = delete;
     ~BlockPool() {
         for (auto& list : lists_)
-            for (void* p : list.blocks) ::operator delete(p);
+            while (list.head) {
+                FreeBlock* next = list.head->next;
+                ::operator delete(list.head);
+                list.head = next;
+            }
     }
 
     void* Take(std::size_t bytes) {
+        bytes = Rounded(bytes);
         for (auto& list : lists_)
-            if (list.bytes == bytes && !list.blocks.empty()) {
-                void* p = list.blocks.back();
-                list.blocks.pop_back();
-                return p;
+            if (list.bytes == bytes && list.head) {
+                FreeBlock* b = list.head;
+                list.head = b->next;
+                return b;
             }
         return ::operator new(bytes);
     }
+    // Free blocks are chained through their own first bytes: giving back never allocates
+    // (beyond the first kSizes distinct sizes).
     void Give(void* p, std::size_t bytes) {
+        bytes = Rounded(bytes);
+        auto* b = static_cast<FreeBlock*>(p);
         for (auto& list : lists_)
             if (list.bytes == bytes) {
-                list.blocks.push_back(p);
+                b->next = list.head;
+                list.head = b;
                 return;
             }
-        lists_.push_back({bytes, {p}});
+        b->next = nullptr;
+        lists_.push_back({bytes, b});
     }
 
 private:
+    static constexpr std::size_t kSizes = 16;
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static std::size_t Rounded(std::size_t bytes) { return bytes < sizeof(FreeBlock) ? sizeof(FreeBlock) : bytes; }
     struct List {
         std::size_t bytes;
-        std::vector<void*> blocks;
+        FreeBlock* head;
     };
     std::vector<List> lists_;
 };

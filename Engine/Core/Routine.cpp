@@ -83,6 +83,11 @@ RoutineScheduler::~RoutineScheduler() {
         }
 }
 
+const std::shared_ptr<BlockPool>& RoutinePool() {
+    static const std::shared_ptr<BlockPool> pool = std::make_shared<BlockPool>();
+    return pool;
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     GameObject* obj = owner.gameObject();
     auto coro = routine.Release();
@@ -93,7 +98,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                           (obj ? obj->Path() : "?") + "\" (" + owner.TypeName() + ")");
         return {};
     }
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>(RoutinePool()));
     s->coro = coro;
     s->owner.Reset(&owner);
     s->scheduler = this;

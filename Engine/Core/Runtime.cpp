@@ -21,7 +21,8 @@ bool IsSafeSceneName(const std::string& name) {
     return true;
 }
 
-void PreOrder(GameObject& o, const std::function<void(GameObject&)>& f) {
+template <class F>
+void PreOrder(GameObject& o, const F& f) {
     f(o);
     for (size_t i = 0; i < o.childCount(); ++i) PreOrder(*o.GetChild(i), f);
 }
@@ -130,8 +131,9 @@ void Runtime::RunFrames(int count, double frameSeconds) {
 }
 
 void Runtime::RunStarts() {
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    // Swapped with a kept list: Start may queue more for the next frame.
+    std::vector<Handle<Component>>& queue = startRunning_;
+    queue.swap(startQueue_);
     for (auto& h : queue) {
         Component* c = h.Get();
         if (!c) continue;
@@ -142,6 +144,7 @@ void Runtime::RunStarts() {
         callListsDirty_ = true;
         c->Start();
     }
+    queue.clear();
 }
 
 void Runtime::CollectCallbacks(GameObject& o) {
@@ -191,21 +194,29 @@ void Runtime::OnActivationChanged(GameObject& object, bool wasActive) {
         Deactivate(object);
 }
 
+void Runtime::CollectTurnedOn(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroyed_) return;
+    o.activeInHierarchy_ = true;
+    out.push_back(&o);
+    for (auto& ch : o.children_) CollectTurnedOn(*ch, out);
+}
+
+void Runtime::CollectTurnedOff(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    out.push_back(&o);
+    for (auto& ch : o.children_) CollectTurnedOff(*ch, out);
+}
+
 void Runtime::Activate(GameObject& object) {
-    std::vector<GameObject*> turnedOn;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroyed_) return;
-        o.activeInHierarchy_ = true;
-        turnedOn.push_back(&o);
-        for (auto& ch : o.children_) collect(*ch);
-    };
-    collect(object);
-    for (GameObject* o : turnedOn) {
+    ScratchLists<GameObject*>::Lease turnedOn(objectLists_);
+    CollectTurnedOn(object, *turnedOn);
+    for (GameObject* o : *turnedOn) {
         Handle<GameObject> alive(o);
         // Snapshot: an Awake may add components.
-        std::vector<Handle<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& h : comps) {
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c || !alive || !o->activeInHierarchy_) break;
             if (!c->awoken_) {
@@ -219,18 +230,12 @@ void Runtime::Activate(GameObject& object) {
 }
 
 void Runtime::Deactivate(GameObject& object) {
-    std::vector<GameObject*> turnedOff;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeInHierarchy_) return;
-        o.activeInHierarchy_ = false;
-        turnedOff.push_back(&o);
-        for (auto& ch : o.children_) collect(*ch);
-    };
-    collect(object);
-    for (GameObject* o : turnedOff) {
-        std::vector<Handle<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& h : comps) {
+    ScratchLists<GameObject*>::Lease turnedOff(objectLists_);
+    CollectTurnedOff(object, *turnedOff);
+    for (GameObject* o : *turnedOff) {
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
             routines_.StopAll(*c);
@@ -457,15 +462,13 @@ void Runtime::FlushDestroyed() {
     callListsDirty_ = true;
     // Destroying may queue more (OnDestroy handlers); loop until quiet.
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
-        std::vector<Handle<Component>> comps;
-        for (Component* c : componentDestroyQueue_) {
-            comps.emplace_back(c);
-        }
-        std::vector<Handle<GameObject>> objs;
-        for (GameObject* o : destroyQueue_) objs.emplace_back(o);
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (Component* c : componentDestroyQueue_) comps->emplace_back(c);
+        ScratchLists<Handle<GameObject>>::Lease objs(handleLists_);
+        for (GameObject* o : destroyQueue_) objs->emplace_back(o);
         componentDestroyQueue_.clear();
         destroyQueue_.clear();
-        for (auto& h : comps) {
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
             GameObject* owner = c->owner_;
@@ -482,7 +485,7 @@ void Runtime::FlushDestroyed() {
                     break;
                 }
         }
-        for (auto& h : objs) {
+        for (auto& h : *objs) {
             GameObject* o = h.Get();
             if (!o) continue;
             TearDownObject(*o);

@@ -15,6 +15,7 @@
 //  10. end of frame: deferred destruction, then pending scene activation
 // Several game components depend on this order; keep to it.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -178,6 +179,35 @@ public:
 private:
     friend class SceneBuilder;
     friend class GameObject;
+    // Lists lent to activation and destruction, which may nest (an OnEnable that switches
+    // another object on): kept between frames so that switching objects allocates nothing.
+    template <class T>
+    class ScratchLists {
+    public:
+        class Lease {
+        public:
+            explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Take()) {}
+            ~Lease() { owner_.Give(); }
+            Lease(const Lease&) = delete;
+            Lease& operator=(const Lease&) = delete;
+            std::vector<T>& operator*() { return list_; }
+            std::vector<T>* operator->() { return &list_; }
+
+        private:
+            ScratchLists& owner_;
+            std::vector<T>& list_;
+        };
+
+    private:
+        std::vector<T>& Take() {
+            if (depth_ == lists_.size()) lists_.emplace_back();  // a deque keeps lent lists in place
+            return lists_[depth_++];
+        }
+        void Give() { lists_[--depth_].clear(); }
+        std::deque<std::vector<T>> lists_;
+        size_t depth_ = 0;
+    };
+
     struct PendingLoad {
         std::shared_ptr<AsyncLoad> op;
         std::unique_ptr<Scene> staged;
@@ -201,6 +231,8 @@ private:
     void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    static void CollectTurnedOn(GameObject& o, std::vector<GameObject*>& out);
+    static void CollectTurnedOff(GameObject& o, std::vector<GameObject*>& out);
     void DeliverEnable(Component& c);
     void DeliverDisable(Component& c);
     void FlushDestroyed();
@@ -231,6 +263,10 @@ private:
     std::vector<PendingLoad> loads_;
     std::unique_ptr<Scene> immediateLoad_;
     std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Component>> startRunning_;
+    ScratchLists<GameObject*> objectLists_;
+    ScratchLists<Handle<Component>> componentLists_;
+    ScratchLists<Handle<GameObject>> handleLists_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<Handle<Component>, SceneLoadedListener>> sceneLoaded_;

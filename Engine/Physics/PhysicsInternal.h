@@ -64,6 +64,7 @@ struct Collider2D::Impl {
     BodyLink* link = nullptr;               // nullptr: waiting for its rigid body to enter the world
     Handle<Rigidbody2D> rigidbody;          // the nearest rigid body at or above its object
     std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
+    std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
     uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
     Affine2 onBody;               // collider space to body space at the last build
@@ -124,7 +125,11 @@ struct PhysicsModule::State : public b2ContactListener {
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
     std::vector<b2Fixture*> overlapScratch;
-    std::unordered_map<uint32_t, Collider2D*> byId;    // registered colliders
+    // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
+    std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
+                       PoolAllocator<std::pair<const uint32_t, Collider2D*>>>
+        byId{0, std::hash<uint32_t>{}, std::equal_to<uint32_t>{},
+             PoolAllocator<std::pair<const uint32_t, Collider2D*>>(pairPool)};
     std::vector<uint64_t> touchedOrder;
     std::vector<ContactEvent> queue;  // delivered in order; drained by Dispatch
     size_t queueHead = 0;

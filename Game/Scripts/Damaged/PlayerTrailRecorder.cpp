@@ -19,6 +19,15 @@ void PlayerTrailRecorder::Fields(engine::FieldVisitor& f) {
 }
 
 void PlayerTrailRecorder::Start() {
+    // Fill the pool with as many samples and queue blocks as the trail will hold, so that
+    // recording allocates nothing from the first frame on.
+    if (trailPoints.empty() && recordInterval > 0 && maxRecordTime > 0 && maxRecordTime / recordInterval < 1e4f) {
+        const int capacity = static_cast<int>(maxRecordTime / recordInterval) + 2;
+        for (int i = 0; i < capacity; ++i)
+            trailPoints.push(std::allocate_shared<const TrailPoint>(engine::PoolAllocator<TrailPoint>(pool_),
+                                                                    engine::Vec2{}, 0.0f, false, 0.0f));
+        while (!trailPoints.empty()) trailPoints.pop();
+    }
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
     if (!rb && !bodyMissingLogged) {
         bodyMissingLogged = true;
