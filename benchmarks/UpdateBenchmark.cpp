@@ -24,6 +24,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 // Frames between restarts of the level when the character runs, so it never reaches the end.
 constexpr int kRunFrames = 150;
+constexpr int kIterations = 3000;
 
 // A copy of every body and fixture of a world: type, pose, velocities, damping, mass and shapes.
 std::unique_ptr<b2World> CopyWorld(const b2World& from) {
@@ -112,8 +113,8 @@ void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
         auto t0 = Clock::now();
         l.rt->Frame(kFrame);
         auto t1 = Clock::now();
-        const int steps = static_cast<int>(
-            std::lround((l.rt->time().fixedTime - fixedBefore) / engine::Time::kFixedStep));
+        const int steps =
+            static_cast<int>(std::lround((l.rt->time().fixedTime - fixedBefore) / engine::Time::kFixedStep));
         auto t2 = Clock::now();
         for (int i = 0; i < steps; ++i)
             l.bare->Step(engine::Time::kFixedStep, engine::PhysicsModule::kVelocityIterations,
@@ -136,9 +137,21 @@ void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
 }
 
 // L9 is the heaviest level; L1 and L12 bracket the rest.
-BENCHMARK_CAPTURE(BM_LevelFrame, L9_idle, "L9", false)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, L9_running, "L9", true)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, L1_running, "L1", true)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_LevelFrame, L12_running, "L12", true)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L9_idle, "L9", false)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L9_running, "L9", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L1_running, "L1", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L12_running, "L12", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -54,7 +54,9 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    static std::size_t Rounded(std::size_t bytes) { return bytes < sizeof(FreeBlock) ? sizeof(FreeBlock) : bytes; }
+    static std::size_t Rounded(std::size_t bytes) {
+        return bytes < sizeof(FreeBlock) ? sizeof(FreeBlock) : bytes;
+    }
     struct List {
         std::size_t bytes;
         FreeBlock* head;

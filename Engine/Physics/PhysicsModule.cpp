@@ -80,7 +80,9 @@ Decomposed Decompose(const Affine2& m) {
 // True when fixtures built through either map would be the same Box2D shapes: boxes and
 // capsules ignore mirroring, and a circle ignores rotation and the smaller scale.
 bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Affine2& y) {
-    auto close = [](float u, float v) { return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v)); };
+    auto close = [](float u, float v) {
+        return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
+    };
     const Vec2 cx = x.Apply(g.offset), cy = y.Apply(g.offset);
     if (!close(cx.x, cy.x) || !close(cx.y, cy.y)) return false;
     const Decomposed dx = Decompose(x), dy = Decompose(y);

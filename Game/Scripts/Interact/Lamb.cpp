@@ -36,7 +36,8 @@ void Lamb::Start() {
         return "Lamb \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
     };
     if (!playerInputs)
-        log().Error(where() + ": no active object tagged \"PlayerInputs\" with a PlayerInputs; it never kills");
+        log().Error(where() +
+                    ": no active object tagged \"PlayerInputs\" with a PlayerInputs; it never kills");
     if (!damagedObjects) log().Error(where() + ": no DamagedObjects on its own object; it never kills");
     lightCycleRoutine = StartRoutine(LightCycle());
 }
