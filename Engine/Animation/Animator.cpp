@@ -189,6 +189,7 @@ struct Animator::Impl {
         Color lastColor{};
         bool lastFlag = false;
         std::string lastSprite;
+        const Sprite* lastSpriteKey = nullptr;  // the key last written, in the shared controller
     };
 
     explicit Impl(Animator& owner) : owner_(owner) {}
@@ -481,9 +482,12 @@ struct Animator::Impl {
                 break;
             }
             case AnimatedProperty::Sprite: {
+                // The same key as last time is the same picture: no string compare, no write.
+                if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
                 if (!r || !s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
                 ch.written = true;
+                ch.lastSpriteKey = s.sprite;
                 ch.lastSprite = s.sprite->source;
                 r->sprite = *s.sprite;
                 break;

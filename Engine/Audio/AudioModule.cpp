@@ -12,6 +12,10 @@ constexpr size_t kMaxClipBytes = 64 * 1024 * 1024;
 
 AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
     owners_.assign(kChannels, nullptr);
+    // Room for every channel's source up front: sounds starting in play grow nothing.
+    tracked_.reserve(kChannels);
+    endFrameTracked_.reserve(kChannels);
+    endFrameKeep_.reserve(kChannels);
     GetScreen(runtime_);  // made now, not while the frame loop walks the modules
     if (headless_) return;
     std::string reason;

@@ -148,8 +148,11 @@ ENGINE_REGISTER_COMPONENT(AudioSource);
 void AudioModule::EndFrame() {
     const float dt = runtime_.time().unscaledDeltaTime;
     const uint64_t frame = runtime_.time().frameCount;
-    std::vector<Handle<AudioSource>> tracked = tracked_;
-    std::vector<Handle<AudioSource>> keep;
+    // Member scratch lists: a steady frame allocates nothing.
+    std::vector<Handle<AudioSource>>& tracked = endFrameTracked_;
+    std::vector<Handle<AudioSource>>& keep = endFrameKeep_;
+    tracked.assign(tracked_.begin(), tracked_.end());
+    keep.clear();
     for (auto& h : tracked) {
         AudioSource* s = h.Get();
         if (!s || !s->impl_) continue;
@@ -170,7 +173,8 @@ void AudioModule::EndFrame() {
     }
     // Sources started by a callback during this pass were tracked meanwhile.
     for (size_t i = tracked.size(); i < tracked_.size(); ++i) keep.push_back(tracked_[i]);
-    tracked_ = std::move(keep);
+    tracked_.swap(keep);
+    tracked.clear();
 }
 
 void AudioModule::UpdateMix(AudioSource& s) {

@@ -2,10 +2,12 @@
 // The base of every behaviour attached to a scene object, and the registry that creates
 // components by class name for scene files.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -43,6 +45,11 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyPending_ || destroyed_; }
+
+    // Which of FixedUpdate, Update and LateUpdate the class overrides (ENGINE_COMPONENT fills
+    // it in): the runtime keeps a call list per callback and only lists those that have one.
+    enum FrameCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+    virtual uint8_t FrameCallbacks() const { return kAllFrameCallbacks; }
 
     // Lifecycle, called by the runtime.
     virtual void Awake() {}
@@ -91,6 +98,15 @@ private:
     bool destroyed_ = false;
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
+
+// A member named through the class that does not override it keeps the base's member type.
+template <class Fixed, class Update, class Late>
+constexpr uint8_t FrameCallbacksOf() {
+    using Base = void (Component::*)();
+    return (std::is_same_v<Fixed, Base> ? 0 : Component::kFixedUpdate) |
+           (std::is_same_v<Update, Base> ? 0 : Component::kUpdate) |
+           (std::is_same_v<Late, Base> ? 0 : Component::kLateUpdate);
+}
 
 // --- events bound in scene data ----------------------------------------------------------
 
@@ -203,13 +219,17 @@ struct ComponentRegistrar {
 }  // namespace engine
 
 // Inside a component class: names the class for scene files.
-#define ENGINE_COMPONENT(Type)                      \
-public:                                             \
-    static constexpr const char* kTypeName = #Type; \
-    const char* TypeName() const override {         \
-        return kTypeName;                           \
-    }                                               \
-                                                    \
+#define ENGINE_COMPONENT(Type)                                                                   \
+public:                                                                                          \
+    static constexpr const char* kTypeName = #Type;                                              \
+    const char* TypeName() const override {                                                      \
+        return kTypeName;                                                                        \
+    }                                                                                            \
+    uint8_t FrameCallbacks() const override {                                                    \
+        return ::engine::FrameCallbacksOf<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
+                                          decltype(&Type::LateUpdate)>();                        \
+    }                                                                                            \
+                                                                                                 \
 private:
 
 // In the component's source file: makes the class creatable from scene files.

@@ -23,13 +23,11 @@ public:
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
-        token_ = target ? target->LifeTokenRef() : std::weak_ptr<LifeToken>{};
+        token_ = target ? target->LifeTokenRef().lock() : std::shared_ptr<LifeToken>{};
     }
-    T* Get() const {
-        if (!ptr_) return nullptr;
-        auto t = token_.lock();
-        return (t && t->alive) ? ptr_ : nullptr;
-    }
+    // A plain read: handles are read many times a frame, and the token they share outlives
+    // its target (it is only a flag), so no lock is needed.
+    T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
@@ -40,7 +38,7 @@ private:
     template <class U>
     friend class Handle;
     T* ptr_ = nullptr;
-    std::weak_ptr<LifeToken> token_;
+    std::shared_ptr<LifeToken> token_;
 };
 
 }  // namespace engine

@@ -83,6 +83,11 @@ RoutineScheduler::~RoutineScheduler() {
         }
 }
 
+const std::shared_ptr<BlockPool>& RoutinePool() {
+    static const std::shared_ptr<BlockPool> pool = std::make_shared<BlockPool>();
+    return pool;
+}
+
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     GameObject* obj = owner.gameObject();
     auto coro = routine.Release();
@@ -93,7 +98,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
                           (obj ? obj->Path() : "?") + "\" (" + owner.TypeName() + ")");
         return {};
     }
-    auto s = std::make_shared<RoutineState>();
+    auto s = std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>(RoutinePool()));
     s->coro = coro;
     s->owner.Reset(&owner);
     s->scheduler = this;
@@ -160,7 +165,9 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
 }
 
 void RoutineScheduler::Tick() {
-    std::vector<std::shared_ptr<RoutineState>> ready;
+    // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<RoutineState>>& ready = ready_;
+    ready.clear();
     for (auto& s : routines_) {
         if (s->finished || s->stopped || s->running) continue;
         if (!s->owner) {
@@ -169,12 +176,13 @@ void RoutineScheduler::Tick() {
         }
         if (Ready(*s)) ready.push_back(s);
     }
-    std::stable_sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
+    std::sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
         if (a->due != b->due) return a->due < b->due;
         return a->sequence < b->sequence;
     });
     for (auto& s : ready)
         if (!s->stopped && !s->finished && s->owner) Resume(s);
+    ready.clear();
     Compact();
 }
 

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "BlockPool.h"
 #include "Handle.h"
 
 namespace engine {
@@ -24,9 +25,15 @@ class Component;
 class RoutineScheduler;
 struct RoutineState;
 
+// Coroutine frames and routine states are recycled: a routine started every jump allocates
+// nothing once its sizes have been seen. Shared by every scheduler of the process.
+const std::shared_ptr<BlockPool>& RoutinePool();
+
 class Routine {
 public:
     struct promise_type {
+        static void* operator new(std::size_t bytes) { return RoutinePool()->Take(bytes); }
+        static void operator delete(void* p, std::size_t bytes) { RoutinePool()->Give(p, bytes); }
         RoutineState* state = nullptr;
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -154,6 +161,7 @@ private:
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::shared_ptr<RoutineState>> ready_;
     uint64_t nextSequence_ = 1;
     int ticking_ = 0;
 };

@@ -21,7 +21,8 @@ bool IsSafeSceneName(const std::string& name) {
     return true;
 }
 
-void PreOrder(GameObject& o, const std::function<void(GameObject&)>& f) {
+template <class F>
+void PreOrder(GameObject& o, const F& f) {
     f(o);
     for (size_t i = 0; i < o.childCount(); ++i) PreOrder(*o.GetChild(i), f);
 }
@@ -68,11 +69,6 @@ std::string Runtime::ScenesDir() const {
 
 // --- frame loop ---------------------------------------------------------------------------
 
-// By index: a module may add another module while a phase runs.
-void Runtime::ForEachModule(const std::function<void(Module&)>& f) {
-    for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
-}
-
 void Runtime::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     ++time_.frameCount;
@@ -96,7 +92,7 @@ void Runtime::Frame(double realSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
-        CallAll(&Component::FixedUpdate);
+        CallAll(kFixedList, &Component::FixedUpdate);
         ForEachModule([&](Module& m) { m.FixedStep(Time::kFixedStep); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
@@ -105,11 +101,11 @@ void Runtime::Frame(double realSeconds) {
     data_.Poll();
     AdvanceAsyncLoads();
     ForEachModule([&](Module& m) { m.ProcessInput(); });
-    CallAll(&Component::Update);
+    CallAll(kUpdateList, &Component::Update);
     routines_.Tick();
     ForEachModule([&](Module& m) { m.UpdateTweens(frameDelta); });
     ForEachModule([&](Module& m) { m.UpdateAnimation(); });
-    CallAll(&Component::LateUpdate);
+    CallAll(kLateList, &Component::LateUpdate);
     ForEachModule([&](Module& m) { m.Render(); });
 
     FlushDestroyed();
@@ -136,8 +132,9 @@ void Runtime::RunFrames(int count, double frameSeconds) {
 }
 
 void Runtime::RunStarts() {
-    auto queue = std::move(startQueue_);
-    startQueue_.clear();
+    // Swapped with a kept list: Start may queue more for the next frame.
+    std::vector<Handle<Component>>& queue = startRunning_;
+    queue.swap(startQueue_);
     for (auto& h : queue) {
         Component* c = h.Get();
         if (!c) continue;
@@ -145,31 +142,41 @@ void Runtime::RunStarts() {
         if (c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again at its next enable
         c->started_ = true;
+        callListsDirty_ = true;
         c->Start();
     }
+    queue.clear();
 }
 
-void Runtime::CollectComponents(std::vector<Component*>& out) const {
-    out.clear();
-    std::function<void(GameObject&)> visit = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)
-                out.push_back(c.get());
-        for (auto& ch : o.children()) visit(*ch);
-    };
+void Runtime::CollectCallbacks(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    for (auto& c : o.components_) {
+        if (!(c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)) continue;
+        const uint8_t has = c->FrameCallbacks();
+        if (has & Component::kFixedUpdate) callLists_[kFixedList].push_back(c.get());
+        if (has & Component::kUpdate) callLists_[kUpdateList].push_back(c.get());
+        if (has & Component::kLateUpdate) callLists_[kLateList].push_back(c.get());
+    }
+    for (auto& ch : o.children_) CollectCallbacks(*ch);
+}
+
+void Runtime::RebuildCallLists() {
+    callListsDirty_ = false;
+    for (auto& list : callLists_) list.clear();
     for (Scene* s : {active_.get(), persistent_.get()})
-        for (auto& r : s->roots) visit(*r);
+        for (auto& r : s->roots) CollectCallbacks(*r);
 }
 
-void Runtime::CallAll(void (Component::*fn)()) {
-    std::vector<Component*> list;
-    list.swap(scratch_);
-    CollectComponents(list);
-    for (Component* c : list)
+void Runtime::CallAll(CallList which, void (Component::*fn)()) {
+    // The list is this phase's snapshot: changes made by the callbacks only mark it for the
+    // next phase, as components enabled or added during a phase wait for the next one.
+    if (callListsDirty_) RebuildCallLists();
+    const std::vector<Component*>& list = callLists_[which];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())
             (c->*fn)();
-    list.swap(scratch_);
+    }
 }
 
 // --- activation ---------------------------------------------------------------------------
@@ -188,21 +195,29 @@ void Runtime::OnActivationChanged(GameObject& object, bool wasActive) {
         Deactivate(object);
 }
 
+void Runtime::CollectTurnedOn(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroyed_) return;
+    o.activeInHierarchy_ = true;
+    out.push_back(&o);
+    for (auto& ch : o.children_) CollectTurnedOn(*ch, out);
+}
+
+void Runtime::CollectTurnedOff(GameObject& o, std::vector<GameObject*>& out) {
+    if (!o.activeInHierarchy_) return;
+    o.activeInHierarchy_ = false;
+    out.push_back(&o);
+    for (auto& ch : o.children_) CollectTurnedOff(*ch, out);
+}
+
 void Runtime::Activate(GameObject& object) {
-    std::vector<GameObject*> turnedOn;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeSelf_ || o.activeInHierarchy_ || o.destroyed_) return;
-        o.activeInHierarchy_ = true;
-        turnedOn.push_back(&o);
-        for (auto& ch : o.children_) collect(*ch);
-    };
-    collect(object);
-    for (GameObject* o : turnedOn) {
+    ScratchLists<GameObject*>::Lease turnedOn(objectLists_);
+    CollectTurnedOn(object, *turnedOn);
+    for (GameObject* o : *turnedOn) {
         Handle<GameObject> alive(o);
         // Snapshot: an Awake may add components.
-        std::vector<Handle<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& h : comps) {
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c || !alive || !o->activeInHierarchy_) break;
             if (!c->awoken_) {
@@ -216,18 +231,12 @@ void Runtime::Activate(GameObject& object) {
 }
 
 void Runtime::Deactivate(GameObject& object) {
-    std::vector<GameObject*> turnedOff;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeInHierarchy_) return;
-        o.activeInHierarchy_ = false;
-        turnedOff.push_back(&o);
-        for (auto& ch : o.children_) collect(*ch);
-    };
-    collect(object);
-    for (GameObject* o : turnedOff) {
-        std::vector<Handle<Component>> comps;
-        for (auto& c : o->components_) comps.emplace_back(c.get());
-        for (auto& h : comps) {
+    ScratchLists<GameObject*>::Lease turnedOff(objectLists_);
+    CollectTurnedOff(object, *turnedOff);
+    for (GameObject* o : *turnedOff) {
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (auto& c : o->components_) comps->emplace_back(c.get());
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
             routines_.StopAll(*c);
@@ -238,6 +247,7 @@ void Runtime::Deactivate(GameObject& object) {
 
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
+    callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -247,6 +257,7 @@ void Runtime::DeliverEnable(Component& c) {
 
 void Runtime::DeliverDisable(Component& c) {
     c.enableDelivered_ = false;
+    callListsDirty_ = true;
     c.OnDisable();
 }
 
@@ -333,6 +344,7 @@ struct TreeCopier {
 }  // namespace
 
 std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
+    callListsDirty_ = true;  // the tree order changes, and what is detached may be freed
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (object.parent_)
         list = &object.parent_->children_;
@@ -390,6 +402,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
+    callListsDirty_ = true;
     GameObject* raw = root.get();
     if (parent) {
         raw->parent_ = parent;
@@ -428,10 +441,12 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
+    callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }
 
 void Runtime::TearDownObject(GameObject& object) {
+    callListsDirty_ = true;
     if (object.activeInHierarchy_) Deactivate(object);
     PreOrder(object, [&](GameObject& o) {
         for (auto& c : o.components_) {
@@ -452,17 +467,17 @@ void Runtime::TearDownObject(GameObject& object) {
 }
 
 void Runtime::FlushDestroyed() {
+    if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
+    callListsDirty_ = true;
     // Destroying may queue more (OnDestroy handlers); loop until quiet.
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
-        std::vector<Handle<Component>> comps;
-        for (Component* c : componentDestroyQueue_) {
-            comps.emplace_back(c);
-        }
-        std::vector<Handle<GameObject>> objs;
-        for (GameObject* o : destroyQueue_) objs.emplace_back(o);
+        ScratchLists<Handle<Component>>::Lease comps(componentLists_);
+        for (Component* c : componentDestroyQueue_) comps->emplace_back(c);
+        ScratchLists<Handle<GameObject>>::Lease objs(handleLists_);
+        for (GameObject* o : destroyQueue_) objs->emplace_back(o);
         componentDestroyQueue_.clear();
         destroyQueue_.clear();
-        for (auto& h : comps) {
+        for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
             GameObject* owner = c->owner_;
@@ -479,7 +494,7 @@ void Runtime::FlushDestroyed() {
                     break;
                 }
         }
-        for (auto& h : objs) {
+        for (auto& h : *objs) {
             GameObject* o = h.Get();
             if (!o) continue;
             TearDownObject(*o);
@@ -518,21 +533,19 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
         for (size_t i = 0; i < s->roots.size(); ++i) PreOrder(*s->roots[i], f);
 }
 
+GameObject* Runtime::FirstWithTag(GameObject& o, const std::string& tag) {
+    if (!o.activeInHierarchy() || o.destroyed_) return nullptr;
+    if (o.tag() == tag) return &o;
+    for (size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* found = FirstWithTag(*o.GetChild(i), tag)) return found;
+    return nullptr;
+}
+
+// Plain recursion rather than a visitor: some components look up by tag every frame.
 GameObject* Runtime::FindWithTag(const std::string& tag) const {
-    GameObject* found = nullptr;
-    std::function<bool(GameObject&)> visit = [&](GameObject& o) -> bool {
-        if (!o.activeInHierarchy() || o.destroyed_) return false;
-        if (o.tag() == tag) {
-            found = &o;
-            return true;
-        }
-        for (size_t i = 0; i < o.childCount(); ++i)
-            if (visit(*o.GetChild(i))) return true;
-        return false;
-    };
     for (Scene* s : {active_.get(), persistent_.get()})
         for (size_t i = 0; i < s->roots.size(); ++i)
-            if (visit(*s->roots[i])) return found;
+            if (GameObject* found = FirstWithTag(*s->roots[i], tag)) return found;
     return nullptr;
 }
 
@@ -672,6 +685,7 @@ void Runtime::AddSceneLoadedListener(const Component& owner, SceneLoadedListener
 }
 
 void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
+    callListsDirty_ = true;
     // The old scene goes first: its objects are disabled and destroyed before the new
     // scene's creation callbacks run. Long-lived objects stay.
     // The old scene stays the active one while it goes, so an object made by a dying

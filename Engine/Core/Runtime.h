@@ -15,6 +15,7 @@
 //  10. end of frame: deferred destruction, then pending scene activation
 // Several game components depend on this order; keep to it.
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -182,6 +183,35 @@ public:
 private:
     friend class SceneBuilder;
     friend class GameObject;
+    // Lists lent to activation and destruction, which may nest (an OnEnable that switches
+    // another object on): kept between frames so that switching objects allocates nothing.
+    template <class T>
+    class ScratchLists {
+    public:
+        class Lease {
+        public:
+            explicit Lease(ScratchLists& owner) : owner_(owner), list_(owner.Take()) {}
+            ~Lease() { owner_.Give(); }
+            Lease(const Lease&) = delete;
+            Lease& operator=(const Lease&) = delete;
+            std::vector<T>& operator*() { return list_; }
+            std::vector<T>* operator->() { return &list_; }
+
+        private:
+            ScratchLists& owner_;
+            std::vector<T>& list_;
+        };
+
+    private:
+        std::vector<T>& Take() {
+            if (depth_ == lists_.size()) lists_.emplace_back();  // a deque keeps lent lists in place
+            return lists_[depth_++];
+        }
+        void Give() { lists_[--depth_].clear(); }
+        std::deque<std::vector<T>> lists_;
+        size_t depth_ = 0;
+    };
+
     struct PendingLoad {
         std::shared_ptr<AsyncLoad> op;
         std::unique_ptr<Scene> staged;
@@ -189,11 +219,24 @@ private:
         int stage = 0;
     };
 
-    void ForEachModule(const std::function<void(Module&)>& f);
+    // By index: a module may add another module while a phase runs.
+    template <class F>
+    void ForEachModule(F&& f) {
+        for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    }
+    static GameObject* FirstWithTag(GameObject& o, const std::string& tag);
     void RunStarts();
-    void CallAll(void (Component::*fn)());
+    // The components whose class overrides a frame callback, in tree order, rebuilt before a
+    // phase when anything that decides membership or order changed since the last build.
+    enum CallList { kFixedList, kUpdateList, kLateList, kCallListCount };
+    void CallAll(CallList which, void (Component::*fn)());
+    void RebuildCallLists();
+    void CollectCallbacks(GameObject& o);
+    void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
+    static void CollectTurnedOn(GameObject& o, std::vector<GameObject*>& out);
+    static void CollectTurnedOff(GameObject& o, std::vector<GameObject*>& out);
     void DeliverEnable(Component& c);
     void DeliverDisable(Component& c);
     void FlushDestroyed();
@@ -204,7 +247,6 @@ private:
     std::unique_ptr<Scene> BuildScene(const std::string& name, const std::string& file,
                                       const std::string& text);
     std::unique_ptr<Scene> CopyScene(const Scene& prototype);
-    void CollectComponents(std::vector<Component*>& out) const;
     std::unique_ptr<GameObject> DetachObject(GameObject& object);
     std::unique_ptr<GameObject> CopyTree(const GameObject& original);
     // The file an object was read from (a template's or its scene's), for error lines of copies.
@@ -243,11 +285,16 @@ private:
     std::vector<PendingLoad> loads_;
     std::unique_ptr<Scene> immediateLoad_;
     std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Component>> startRunning_;
+    ScratchLists<GameObject*> objectLists_;
+    ScratchLists<Handle<Component>> componentLists_;
+    ScratchLists<Handle<GameObject>> handleLists_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<Handle<Component>, SceneLoadedListener>> sceneLoaded_;
     std::vector<std::string> layerNames_;
-    std::vector<Component*> scratch_;
+    std::vector<Component*> callLists_[kCallListCount];
+    bool callListsDirty_ = true;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

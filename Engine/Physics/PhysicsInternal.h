@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Engine/Core/BlockPool.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
@@ -63,6 +64,7 @@ struct Collider2D::Impl {
     BodyLink* link = nullptr;               // nullptr: waiting for its rigid body to enter the world
     Handle<Rigidbody2D> rigidbody;          // the nearest rigid body at or above its object
     std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
+    std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
     uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
     Affine2 onBody;               // collider space to body space at the last build
@@ -112,9 +114,22 @@ struct PhysicsModule::State : public b2ContactListener {
     b2World world;
     std::vector<BodyLink*> links;
     std::vector<Collider2D*> colliders;
-    std::unordered_map<uint64_t, ContactPair> pairs;
-    std::unordered_map<uint64_t, Vec2> beginVelocity;  // filled by BeginContact during a step
-    std::unordered_map<uint32_t, Collider2D*> byId;    // registered colliders
+    // Pair nodes come from a pool and their point lists are kept for reuse: contacts that
+    // begin and end as the character runs over a floor ask the heap for nothing.
+    std::shared_ptr<BlockPool> pairPool = std::make_shared<BlockPool>();
+    using PairMap = std::unordered_map<uint64_t, ContactPair, std::hash<uint64_t>, std::equal_to<uint64_t>,
+                                       PoolAllocator<std::pair<const uint64_t, ContactPair>>>;
+    PairMap pairs{0, std::hash<uint64_t>{}, std::equal_to<uint64_t>{},
+                  PoolAllocator<std::pair<const uint64_t, ContactPair>>(pairPool)};
+    std::vector<std::vector<ContactPoint2D>> sparePoints;
+    // Filled by BeginContact during a step: few entries, cleared every step.
+    std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
+    std::vector<b2Fixture*> overlapScratch;
+    // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
+    std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
+                       PoolAllocator<std::pair<const uint32_t, Collider2D*>>>
+        byId{0, std::hash<uint32_t>{}, std::equal_to<uint32_t>{},
+             PoolAllocator<std::pair<const uint32_t, Collider2D*>>(pairPool)};
     std::vector<uint64_t> touchedOrder;
     std::vector<ContactEvent> queue;  // delivered in order; drained by Dispatch
     size_t queueHead = 0;
@@ -170,6 +185,7 @@ struct PhysicsModule::State : public b2ContactListener {
     void DeliverSide(const ContactEvent& e, bool sideA);
     // Drops the collider's pairs; unless silent, their exits are queued for FlushExits.
     void RemovePairs(Collider2D& c, bool silent);
+    PairMap::iterator ErasePair(PairMap::iterator it);
     void FlushExits();
 
     // Queries.

@@ -86,6 +86,31 @@ Decomposed Decompose(const Affine2& m) {
     return d;
 }
 
+// True when fixtures built through either map would be the same Box2D shapes: boxes and
+// capsules ignore mirroring, and a circle ignores rotation and the smaller scale.
+bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Affine2& y) {
+    auto close = [](float u, float v) {
+        return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
+    };
+    const Vec2 cx = x.Apply(g.offset), cy = y.Apply(g.offset);
+    if (!close(cx.x, cy.x) || !close(cx.y, cy.y)) return false;
+    const Decomposed dx = Decompose(x), dy = Decompose(y);
+    switch (g.kind) {
+        case ColliderGeometry::Kind::Circle:
+            return close(std::max(dx.scale.x, dx.scale.y), std::max(dy.scale.x, dy.scale.y));
+        case ColliderGeometry::Kind::Box:
+        case ColliderGeometry::Kind::Capsule:
+            // Half a turn apart is the same shape (a mirrored box decomposes that way).
+            return close(dx.scale.x, dy.scale.x) && close(dx.scale.y, dy.scale.y) &&
+                   close(std::cos(2 * dx.angle), std::cos(2 * dy.angle)) &&
+                   close(std::sin(2 * dx.angle), std::sin(2 * dy.angle));
+        case ColliderGeometry::Kind::Polygon:
+        case ColliderGeometry::Kind::Chain:
+            return false;
+    }
+    return false;
+}
+
 b2Vec2 Rotate(float angle, b2Vec2 v) {
     float cs = std::cos(angle), sn = std::sin(angle);
     return {cs * v.x - sn * v.y, sn * v.x + cs * v.y};
@@ -305,6 +330,19 @@ void InstallPhysics(Runtime& runtime) {
 PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     : module(m), runtime(rt), world(b2Vec2(0, -9.81f)) {
     world.SetContactListener(this);
+    // Room for the contacts of a busy level, taken once so that play does not grow it.
+    constexpr uint64_t kWarmPairs = 64;
+    sparePoints.reserve(kWarmPairs * 2);
+    beginVelocity.reserve(kWarmPairs);
+    overlapScratch.reserve(kWarmPairs);
+    touchedOrder.reserve(kWarmPairs * 2);
+    queue.reserve(kWarmPairs * 2);
+    eventPoints.reserve(kWarmPairs * 4);
+    for (uint64_t k = 0; k < kWarmPairs; ++k) {
+        pairs.try_emplace(k);  // no collider has id 0, so these keys never meet a real pair
+        sparePoints.emplace_back().reserve(4);
+    }
+    for (uint64_t k = 0; k < kWarmPairs; ++k) pairs.erase(k);
 }
 
 PhysicsModule::State::~State() {
@@ -463,6 +501,15 @@ void PhysicsModule::State::UnregisterCollider(Collider2D& c, bool silent) {
     FlushExits();
 }
 
+PhysicsModule::State::PairMap::iterator PhysicsModule::State::ErasePair(PairMap::iterator it) {
+    std::vector<ContactPoint2D>& points = it->second.points;
+    if (points.capacity()) {
+        points.clear();
+        sparePoints.push_back(std::move(points));
+    }
+    return pairs.erase(it);
+}
+
 void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
     uint32_t id = c.impl_->id;
     size_t first = queue.size();
@@ -476,7 +523,7 @@ void PhysicsModule::State::RemovePairs(Collider2D& c, bool silent) {
         p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
         // Queued rather than delivered: the caller finishes its structural work first.
         if (!silent) queue.push_back(MakeEvent(ContactEvent::Kind::Exit, key, p, p.trigger));
-        it = pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(first), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
@@ -492,7 +539,15 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
         if (rb->impl_ && rb->impl_->state == this) Attach(c, rb->impl_->link);
         return;  // otherwise it waits for that body to enter the world
     }
-    ci.own = std::make_unique<BodyLink>();
+    if (ci.spareOwn) {
+        ci.own = std::move(ci.spareOwn);
+        std::vector<Collider2D*> kept = std::move(ci.own->colliders);  // keeps its capacity
+        *ci.own = BodyLink{};
+        kept.clear();
+        ci.own->colliders = std::move(kept);
+    } else {
+        ci.own = std::make_unique<BodyLink>();
+    }
     BodyLink& own = *ci.own;
     own.object = c.gameObject();
     Vec2 p;
@@ -534,7 +589,8 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     if (ci.own && link == ci.own.get()) {
         RemoveLink(link);
         world.DestroyBody(link->body);
-        ci.own.reset();
+        link->body = nullptr;
+        ci.spareOwn = std::move(ci.own);
     }
 }
 
@@ -856,7 +912,14 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
             Vec2 bp;
             float ba;
             WorldPose(*link.object, bp, ba);
-            if (!Near(RigidInverse(bp, ba) * c.transform().WorldMatrix(), ci.onBody)) rebuild = true;
+            const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
+            if (!Near(onBody, ci.onBody)) {
+                // A spinning coin flips its x scale; its circle stays the circle it was.
+                if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
+                    ci.onBody = onBody;
+                else
+                    rebuild = true;
+            }
         }
         c.Geometry(scratch);
         if (!(scratch == ci.geometry) || c.isTrigger != ci.trigger || c.friction != ci.friction ||
@@ -955,7 +1018,12 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.b = b;
         p.trigger = trigger;
         p.enteredStep = step;
-        auto bv = beginVelocity.find(key);
+        if (!sparePoints.empty()) {
+            p.points = std::move(sparePoints.back());
+            sparePoints.pop_back();
+        }
+        auto bv = std::find_if(beginVelocity.begin(), beginVelocity.end(),
+                               [key](const auto& e) { return e.first == key; });
         p.relativeVelocity = bv != beginVelocity.end() ? bv->second : VelocityOf(*b) - VelocityOf(*a);
     }
     if (p.seenStep != step) {
@@ -978,12 +1046,13 @@ void PhysicsModule::State::KinematicOverlaps() {
     // Box2D makes no contacts unless a dynamic body takes part; triggers still meet kinematic
     // bodies (a moving trigger and a wall, a kinematic body and a static trigger).
     struct Gather : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Gather(std::vector<b2Fixture*>& f) : found(f) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } gather;
+    } gather(overlapScratch);
     for (size_t li = 0; li < links.size(); ++li) {
         b2Body* body = links[li]->body;
         if (body->GetType() != b2_kinematicBody) continue;
@@ -1052,7 +1121,7 @@ void PhysicsModule::State::CollectContacts() {
         ContactPair& p = it->second;
         p.relativeVelocity = VelocityOf(*p.b) - VelocityOf(*p.a);
         queue.push_back(MakeEvent(ContactEvent::Kind::Exit, it->first, p, p.trigger));
-        it = pairs.erase(it);
+        it = ErasePair(it);
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(firstExit), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
@@ -1174,7 +1243,14 @@ void PhysicsModule::State::BeginContact(b2Contact* contact) {
     b2Vec2 vx = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
     b2Vec2 vy = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
     uint32_t ix = x->impl_->id, iy = y->impl_->id;
-    beginVelocity[PairKey(ix, iy)] = ix < iy ? FromB2(vy - vx) : FromB2(vx - vy);
+    const uint64_t key = PairKey(ix, iy);
+    const Vec2 v = ix < iy ? FromB2(vy - vx) : FromB2(vx - vy);
+    auto it = std::find_if(beginVelocity.begin(), beginVelocity.end(),
+                           [key](const auto& e) { return e.first == key; });
+    if (it != beginVelocity.end())
+        it->second = v;
+    else
+        beginVelocity.emplace_back(key, v);
 }
 
 // --- state: queries -----------------------------------------------------------------------

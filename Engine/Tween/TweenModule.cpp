@@ -1,6 +1,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Engine/Core/BlockPool.h"
 #include "Engine/Tween/Tween.h"
 
 namespace engine {
@@ -223,6 +224,10 @@ class TweenModule : public Module {
 public:
     explicit TweenModule(Runtime& runtime) : runtime_(runtime) {}
 
+    // Tween states are recycled: a platform that starts a leg every few seconds allocates
+    // nothing once warm. A state held after the module is gone keeps the pool alive.
+    const std::shared_ptr<BlockPool>& pool() const { return pool_; }
+
     Tween Add(std::shared_ptr<TweenState> s) {
         Tween handle{std::weak_ptr<TweenState>(s)};
         tweens_.push_back(std::move(s));
@@ -311,6 +316,7 @@ private:
         Write(s, Progress(s, static_cast<float>(s.elapsed / s.length)));
     }
 
+    std::shared_ptr<BlockPool> pool_ = std::make_shared<BlockPool>();
     Runtime& runtime_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
 };
@@ -330,7 +336,7 @@ Tween Make(GameObject& target, TweenKind kind, unsigned axes, Vec3 end, float du
         return {};
     }
     if (target.IsDestroyed()) return {};
-    auto s = std::make_shared<TweenState>();
+    auto s = std::allocate_shared<TweenState>(PoolAllocator<TweenState>(module->pool()));
     s->target.Reset(&target);
     s->kind = kind;
     s->axes = axes;

@@ -54,7 +54,7 @@ void DamagedObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void DamagedObjects::OnContact(const engine::GameObject& other) {
     // Body and ground sensor count alike; when both touch in one step the second Dead does nothing.
     for (const char* tag : {"Player", "IsGroundedController"}) {
-        if (!other.CompareTag(tag)) continue;
+        if (other.tag() != tag) continue;  // no temporary string per contact
         if (!delayedDamage) {
             Dead();
         } else if (!delayedDamageActive) {

@@ -48,16 +48,14 @@ void GhostFollower::Update() {
         }
         return;
     }
-    PlayerTrailRecorder::Trail trail = recorder->GetTrail();
     const float replayTime = static_cast<float>(time().time) - followDelay;
-    std::shared_ptr<const PlayerTrailRecorder::TrailPoint> previous, next;
-    while (!trail.empty()) {
-        std::shared_ptr<const PlayerTrailRecorder::TrailPoint> point = trail.front();
-        trail.pop();
+    const PlayerTrailRecorder::TrailPoint* previous = nullptr;
+    const PlayerTrailRecorder::TrailPoint* next = nullptr;
+    for (const auto& point : recorder->trail().samples()) {
         if (point->timestamp <= replayTime) {
-            previous = std::move(point);
+            previous = point.get();
         } else {
-            next = std::move(point);
+            next = point.get();
             break;
         }
     }

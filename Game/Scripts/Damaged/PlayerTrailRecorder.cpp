@@ -19,6 +19,16 @@ void PlayerTrailRecorder::Fields(engine::FieldVisitor& f) {
 }
 
 void PlayerTrailRecorder::Start() {
+    // Fill the pool with as many samples and queue blocks as the trail will hold, so that
+    // recording allocates nothing from the first frame on.
+    if (trailPoints.empty() && recordInterval > 0 && maxRecordTime > 0 &&
+        maxRecordTime / recordInterval < 1e4f) {
+        const int capacity = static_cast<int>(maxRecordTime / recordInterval) + 2;
+        for (int i = 0; i < capacity; ++i)
+            trailPoints.push(std::allocate_shared<const TrailPoint>(engine::PoolAllocator<TrailPoint>(pool_),
+                                                                    engine::Vec2{}, 0.0f, false, 0.0f));
+        while (!trailPoints.empty()) trailPoints.pop();
+    }
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
     if (!rb && !bodyMissingLogged) {
         bodyMissingLogged = true;
@@ -35,8 +45,9 @@ void PlayerTrailRecorder::Update() {
         // Back to zero rather than less one interval: a sample at the first frame after each interval.
         recordTimer = 0;
         const float velocityY = rb ? rb->velocity().y : 0.0f;
-        trailPoints.push(std::make_shared<const TrailPoint>(transform().position().xy(), velocityY,
-                                                            CheckGround(), static_cast<float>(clock.time)));
+        trailPoints.push(std::allocate_shared<const TrailPoint>(
+            engine::PoolAllocator<TrailPoint>(pool_), transform().position().xy(), velocityY, CheckGround(),
+            static_cast<float>(clock.time)));
     }
     const auto now = static_cast<float>(clock.time);
     while (!trailPoints.empty() && now - trailPoints.front()->timestamp > maxRecordTime) trailPoints.pop();

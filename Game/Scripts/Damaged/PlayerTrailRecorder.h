@@ -2,9 +2,11 @@
 // Records where the character has been: every tenth of a second a sample of its position,
 // vertical speed and ground contact, keeping the last ten seconds. A GhostFollower replays it.
 
+#include <deque>
 #include <memory>
 #include <queue>
 
+#include "Engine/Core/BlockPool.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
@@ -26,8 +28,14 @@ public:
         bool isGrounded;
         float timestamp;  // game clock when taken
     };
-    // Oldest first.
-    using Trail = std::queue<std::shared_ptr<const TrailPoint>>;
+    using Point = std::shared_ptr<const TrailPoint>;
+    // Oldest first. Samples and queue blocks of the recorder's own trail are recycled; a copy
+    // uses the plain heap.
+    class Trail : public std::queue<Point, std::deque<Point, engine::PoolAllocator<Point>>> {
+    public:
+        using queue::queue;
+        const container_type& samples() const { return c; }
+    };
 
     // Least time between two samples (seconds of game time).
     float recordInterval = 0.1f;
@@ -39,7 +47,8 @@ public:
 
 private:
     float recordTimer = 0;
-    Trail trailPoints;
+    std::shared_ptr<engine::BlockPool> pool_ = std::make_shared<engine::BlockPool>();
+    Trail trailPoints{Trail::container_type(engine::PoolAllocator<Point>(pool_))};
     engine::Handle<engine::Rigidbody2D> rb;
 
 public:
@@ -51,6 +60,8 @@ public:
 
     // A copy of the samples, oldest first; the caller walks its own copy.
     Trail GetTrail() const { return trailPoints; }
+    // The samples themselves, oldest first, for a reader that walks them within one frame.
+    const Trail& trail() const { return trailPoints; }
     // True when a collider of the layer "Ground" lies within a tenth of a unit below.
     bool CheckGround();
 

@@ -31,11 +31,14 @@ void Lamb::Start() {
         if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
             playerInputs.Reset(o->GetComponent<PlayerInputs>());
     damagedObjects.Reset(gameObject()->GetComponent<DamagedObjects>());
-    const std::string where =
-        "Lamb \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
+    // Built only when there is something to report: a lamb may start in the middle of play.
+    auto where = [&] {
+        return "Lamb \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
+    };
     if (!playerInputs)
-        log().Error(where + ": no active object tagged \"PlayerInputs\" with a PlayerInputs; it never kills");
-    if (!damagedObjects) log().Error(where + ": no DamagedObjects on its own object; it never kills");
+        log().Error(where() +
+                    ": no active object tagged \"PlayerInputs\" with a PlayerInputs; it never kills");
+    if (!damagedObjects) log().Error(where() + ": no DamagedObjects on its own object; it never kills");
     lightCycleRoutine = StartRoutine(LightCycle());
 }
 

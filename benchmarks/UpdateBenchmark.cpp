@@ -1,0 +1,157 @@
+// Update, physics and contacts of a real level per frame (a headless frame: no drawing), next
+// to its floor: a bare Box2D world built from the same level's own bodies and fixtures and
+// stepped as often as the level stepped in that frame, with no listener and no game around it.
+// Both are timed frame by frame in the same process; the counters give p50 and p99 of each
+// in microseconds and their ratio.
+//
+//   build/default/benchmarks/fakeout_benchmarks --benchmark_filter=LevelFrame
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Engine.h"
+#include "Engine/Input/Input.h"
+#include "Engine/Physics/PhysicsModule.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+// Frames between restarts of the level when the character runs, so it never reaches the end.
+constexpr int kRunFrames = 150;
+constexpr int kIterations = 3000;
+
+// A copy of every body and fixture of a world: type, pose, velocities, damping, mass and shapes.
+std::unique_ptr<b2World> CopyWorld(const b2World& from) {
+    auto to = std::make_unique<b2World>(from.GetGravity());
+    to->SetAllowSleeping(from.GetAllowSleeping());
+    for (const b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearVelocity = b->GetLinearVelocity();
+        def.angularVelocity = b->GetAngularVelocity();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        def.gravityScale = b->GetGravityScale();
+        b2Body* copy = to->CreateBody(&def);
+        for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.density = f->GetDensity();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            copy->CreateFixture(&fd);
+        }
+        if (b->GetType() == b2_dynamicBody) {
+            b2MassData md;
+            b->GetMassData(&md);
+            copy->SetMassData(&md);
+        }
+    }
+    return to;
+}
+
+struct Level {
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<b2World> bare;
+};
+
+// As in the game: the first scene's long-lived managers, then the level.
+void Open(Level& l, const std::string& level, bool run) {
+    if (!l.rt) {
+        engine::RuntimeConfig cfg;
+        cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
+        cfg.echoLog = false;
+        cfg.seed = 1;
+        l.rt = engine::CreateRuntime(cfg, engine::EngineOptions{});
+        l.rt->LoadScene("Boot");
+        l.rt->RunFor(0.3, kFrame);
+    }
+    l.rt->LoadScene(level);
+    l.rt->RunFrames(30, kFrame);  // warm-up: starts, first contacts, caches
+    engine::Input(*l.rt).InjectAction("Move", engine::InputPhase::Performed, {run ? 1.0f : 0.0f, 0});
+    l.rt->RunFrames(2, kFrame);
+    l.bare = CopyWorld(l.rt->GetModule<engine::PhysicsModule>()->world());
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    return v[i];
+}
+
+void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
+    using Clock = std::chrono::steady_clock;
+    Level l;
+    Open(l, level, run);
+    std::vector<double> game, floor;
+    game.reserve(8192);
+    floor.reserve(8192);
+    int sinceOpen = 0;
+    for (auto _ : state) {
+        if (run && ++sinceOpen > kRunFrames) {
+            Open(l, level, run);
+            sinceOpen = 0;
+        }
+        const double fixedBefore = l.rt->time().fixedTime;
+        auto t0 = Clock::now();
+        l.rt->Frame(kFrame);
+        auto t1 = Clock::now();
+        const int steps =
+            static_cast<int>(std::lround((l.rt->time().fixedTime - fixedBefore) / engine::Time::kFixedStep));
+        auto t2 = Clock::now();
+        for (int i = 0; i < steps; ++i)
+            l.bare->Step(engine::Time::kFixedStep, engine::PhysicsModule::kVelocityIterations,
+                         engine::PhysicsModule::kPositionIterations);
+        auto t3 = Clock::now();
+        const double g = std::chrono::duration<double>(t1 - t0).count();
+        game.push_back(g * 1e6);
+        floor.push_back(std::chrono::duration<double>(t3 - t2).count() * 1e6);
+        state.SetIterationTime(g);
+    }
+    const double g50 = Percentile(game, 0.5), g99 = Percentile(game, 0.99);
+    const double f50 = Percentile(floor, 0.5), f99 = Percentile(floor, 0.99);
+    state.counters["game_p50_us"] = g50;
+    state.counters["game_p99_us"] = g99;
+    state.counters["floor_p50_us"] = f50;
+    state.counters["floor_p99_us"] = f99;
+    state.counters["ratio_p50"] = f50 > 0 ? g50 / f50 : 0;
+    state.counters["ratio_p99"] = f99 > 0 ? g99 / f99 : 0;
+    state.counters["bodies"] = l.bare->GetBodyCount();
+}
+
+// L9 is the heaviest level; L1 and L12 bracket the rest.
+BENCHMARK_CAPTURE(BM_LevelFrame, L9_idle, "L9", false)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L9_running, "L9", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L1_running, "L1", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, L12_running, "L12", true)
+    ->UseManualTime()
+    ->Iterations(kIterations)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
