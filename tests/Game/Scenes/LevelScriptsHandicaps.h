@@ -4,6 +4,11 @@
 
 namespace fakeout::test::scripts {
 
+// The first frames of a level, before a press or a tap counts.
+inline Step Settle() {
+    return Until([](LevelBot& bot) { return bot.frame() > 10; });
+}
+
 // Holds still for good.
 inline Step StandForGood() {
     return [](LevelBot& bot) {
@@ -56,6 +61,22 @@ inline LevelBot::Script L14Finish() {
     };
 }
 
+// The pace level: the slider tapped at its middle gives a speed that clears the pits and lands
+// on the island.
+inline LevelBot::Script L15Finish() {
+    return Steps({Settle(),
+                  [](LevelBot& bot) {
+                      bot.TapUi("SpeedSlider");
+                      return true;
+                  },
+                  WalkTo(27.1f, {3.8f, 12.8f, 17.3f}), Enter()});
+}
+
+// The pace level's death: the jump at the starting speed falls short into the first pit.
+inline LevelBot::Script L15Die() {
+    return Steps({WalkTo(3.7f), Jump(), HoldForGood(1)});
+}
+
 // The leap level: walking on drops the character down the hole, under the upper floor, to the
 // door below.
 inline LevelBot::Script L16Finish() {
@@ -65,6 +86,30 @@ inline LevelBot::Script L16Finish() {
 // The leap level's death: the jump over the hole.
 inline LevelBot::Script L16Die() {
     return Steps({WalkTo(4.2f), Jump(), HoldForGood(1)});
+}
+
+// The swapping level: the keyboard's arrows never swap, only the on-screen ones do.
+inline LevelBot::Script L17Finish() {
+    return Steps({WalkTo(27.1f, {1.0f, 8.0f, 15.0f}), Enter()});
+}
+
+// The swapping level's death: after one jump the finger on the right arrow's place presses the
+// left arrow, which runs the character back into the spikes behind it.
+inline LevelBot::Script L17Die() {
+    auto place = std::make_shared<engine::Vec2>();
+    return Steps(
+        {[place](LevelBot& bot) {
+             auto r = bot.harness().Find("RightButton")->GetComponent<engine::RectTransform>()->CanvasRect();
+             *place = {r.x + r.w / 2, r.y + r.h / 2};
+             return true;
+         },
+         Settle(), Jump(), Until([](LevelBot& bot) { return bot.velocity().y < -1; }),
+         Until([](LevelBot& bot) { return std::abs(bot.velocity().y) < 0.01f; }),
+         [place](LevelBot& bot) {
+             bot.Finger(*place, engine::TouchPhase::Began);
+             return true;
+         },
+         StandForGood()});
 }
 
 // The three-jump level: the two pits and the ledge take all three; the high coin is left.
@@ -86,7 +131,9 @@ inline LevelBot::Script L18Die() {
 inline void AddHandicapScripts(ScriptTable& table) {
     table["L13"] = {L13Finish(), L13Die(), 3};
     table["L14"] = {L14Finish(), RunBlind(), 0};
+    table["L15"] = {L15Finish(), L15Die(), 2};
     table["L16"] = {L16Finish(), L16Die(), 3};
+    table["L17"] = {L17Finish(), L17Die(), 2};
     table["L18"] = {L18Finish(), L18Die(), 2};
 }
 
