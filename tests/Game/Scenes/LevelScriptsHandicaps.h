@@ -128,6 +128,18 @@ inline LevelBot::Script L18Die() {
         {Jump(), lifted(), landed(), Jump(), lifted(), landed(), WalkTo(13.0f, {4.4f}), HoldForGood(1)});
 }
 
+// The hopping level: over the charger while it charges under the hop, then a stop before the pit
+// and a start just as a hop leaves the ground, to land beyond it.
+inline LevelBot::Script L19Finish() {
+    return Steps(
+        {WalkTo(21.0f), Stand(), Until([](LevelBot& bot) { return bot.velocity().y > 5; }), WalkTo(29.0f)});
+}
+
+// The hopping level's death: hopping on the spot in the charger's sight.
+inline LevelBot::Script L19Die() {
+    return Steps({WalkTo(9.0f), StandForGood()});
+}
+
 inline void AddHandicapScripts(ScriptTable& table) {
     table["L13"] = {L13Finish(), L13Die(), 3};
     table["L14"] = {L14Finish(), RunBlind(), 0};
@@ -135,6 +147,7 @@ inline void AddHandicapScripts(ScriptTable& table) {
     table["L16"] = {L16Finish(), L16Die(), 3};
     table["L17"] = {L17Finish(), L17Die(), 2};
     table["L18"] = {L18Finish(), L18Die(), 2};
+    table["L19"] = {L19Finish(), L19Die(), 0};
 }
 
 }  // namespace fakeout::test::scripts
