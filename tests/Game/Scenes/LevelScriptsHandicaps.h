@@ -77,15 +77,16 @@ inline LevelBot::Script L15Die() {
     return Steps({WalkTo(3.7f), Jump(), HoldForGood(1)});
 }
 
-// The leap level: walking on drops the character down the hole, under the upper floor, to the
-// door below.
+// The leap level: left off the upper floor, down to the lower one, and right under it to the door.
 inline LevelBot::Script L16Finish() {
-    return Steps({WalkTo(27.1f), Enter()});
+    return Steps({WalkTo(-9.0f), Stand(), Until([](LevelBot& bot) { return bot.position().y < -2; }),
+                  WalkTo(27.1f), Enter()});
 }
 
-// The leap level's death: the jump over the hole.
+// The leap level's death: right along the upper floor, past the wrong marker, and a jump over the
+// spikes it springs.
 inline LevelBot::Script L16Die() {
-    return Steps({WalkTo(4.2f), Jump(), HoldForGood(1)});
+    return Steps({WalkTo(16.3f), Jump(), HoldForGood(1)});
 }
 
 // The swapping level: the keyboard's arrows never swap, only the on-screen ones do.
