@@ -4,8 +4,14 @@
 
 namespace fakeout::test::scripts {
 
+// The colour level: one jump per platform, so the colour comes round to each platform's own.
+inline LevelBot::Script L20Finish() {
+    return Runner({{5.0f, 11.0f, 16.0f, 20.6f}, 27.5f});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
-    (void)table;
+    // Walking on, the red character falls through the yellow bridge into the spikes.
+    table["L20"] = {L20Finish(), RunBlind(), 3};
 }
 
 }  // namespace fakeout::test::scripts
