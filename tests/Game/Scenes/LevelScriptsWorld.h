@@ -9,9 +9,16 @@ inline LevelBot::Script L20Finish() {
     return Runner({{5.0f, 11.0f, 16.0f, 20.6f}, 27.5f});
 }
 
+// The camera-nudge level: hops on the way bring the view along; the pits are jumped as they show.
+inline LevelBot::Script L21Finish() {
+    return Runner({{0.0f, 2.5f, 5.8f, 10.0f, 12.8f, 17.0f, 18.6f}, 22.8f});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
+    // Over the first pit, which the view shows, and on into the second, which it never showed.
+    table["L21"] = {L21Finish(), Runner({{5.8f}}), 3};
 }
 
 }  // namespace fakeout::test::scripts
