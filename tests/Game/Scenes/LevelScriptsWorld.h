@@ -30,12 +30,29 @@ inline LevelBot::Script L22Die() {
                   Until([](LevelBot&) { return false; })});
 }
 
+// The upside-down level runs by itself: a jump (downward) over the hole in the ceiling, the crate
+// that fell up turns the run back, the same hole again, and the door behind the start.
+inline Step JumpPassing(float x, float dir) {
+    return [x, dir](LevelBot& bot) {
+        if ((bot.position().x - x) * dir < 0) return false;
+        bot.PressJump();
+        return true;
+    };
+}
+
+inline LevelBot::Script L23Finish() {
+    return Steps({JumpPassing(5.3f, 1), Until([](LevelBot& bot) { return bot.velocity().x < -0.5f; }),
+                  JumpPassing(8.7f, -1), Until([](LevelBot&) { return false; })});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
     // Over the first pit, which the view shows, and on into the second, which it never showed.
     table["L21"] = {L21Finish(), Runner({{5.8f}}), 3};
     table["L22"] = {L22Finish(), L22Die(), 3};
+    // Without a jump the run falls up through the hole into the spikes above it.
+    table["L23"] = {L23Finish(), Runner({{}, 1e9f, false}), 3};
 }
 
 }  // namespace fakeout::test::scripts
