@@ -45,6 +45,35 @@ inline LevelBot::Script L23Finish() {
                   JumpPassing(8.7f, -1), Until([](LevelBot&) { return false; })});
 }
 
+// The turning-bridge level: on the bridge the moment it has come to rest flat, then under the
+// crusher the moment it is up.
+inline LevelBot::Script L24Finish() {
+    auto last = std::make_shared<float>(1e9f);
+    auto turned = std::make_shared<bool>(false);
+    auto bridgeAtRest = [last, turned](LevelBot& bot) {
+        float a = std::fmod(bot.harness().Find("TurningBridge")->transform().localEulerAngles().z, 180.0f);
+        if (a < 0) a += 180;
+        const bool moving = std::abs(a - *last) > 0.01f;
+        if (moving && *last < 1e9f) *turned = true;
+        *last = a;
+        return *turned && !moving && (a < 0.5f || a > 179.5f);
+    };
+    auto crusherUp = [](LevelBot& bot) {
+        return bot.harness().Find("Crusher")->transform().position().y > 3.85f;
+    };
+    return Steps({WalkTo(4.4f), Stand(), Until(bridgeAtRest), WalkTo(14.1f), Stand(), Until(crusherUp),
+                  WalkTo(27.1f), Enter()});
+}
+
+// Onto the bridge as soon as it starts to turn: it tips the character into the spikes.
+inline LevelBot::Script L24Die() {
+    auto turning = [](LevelBot& bot) {
+        const float a = bot.harness().Find("TurningBridge")->transform().localEulerAngles().z;
+        return std::abs(std::remainder(a, 180.0f)) > 10.0f;
+    };
+    return Steps({WalkTo(4.4f), Stand(), Until(turning), WalkTo(12.6f)});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
@@ -53,6 +82,7 @@ inline void AddWorldScripts(ScriptTable& table) {
     table["L22"] = {L22Finish(), L22Die(), 3};
     // Without a jump the run falls up through the hole into the spikes above it.
     table["L23"] = {L23Finish(), Runner({{}, 1e9f, false}), 3};
+    table["L24"] = {L24Finish(), L24Die(), 3};
 }
 
 }  // namespace fakeout::test::scripts
