@@ -74,6 +74,22 @@ inline LevelBot::Script L24Die() {
     return Steps({WalkTo(4.4f), Stand(), Until(turning), WalkTo(12.6f)});
 }
 
+// The lifting-portal level: into the purple hole, out at the top and onto the cliff, then past the
+// blinking beam the moment it goes dark (or, to die, the moment it lights).
+inline Step BeamSwitches(bool toOn) {
+    auto was = std::make_shared<int>(-1);
+    return [toOn, was](LevelBot& bot) {
+        const bool on = bot.harness().Find("LightBeam")->GetComponent<engine::Collider2D>()->enabled();
+        const bool now = *was == (toOn ? 0 : 1) && on == toOn;
+        *was = on ? 1 : 0;
+        return now;
+    };
+}
+
+inline LevelBot::Script L25Through(bool toDeath) {
+    return Steps({WalkTo(12.9f), Stand(), BeamSwitches(toDeath), WalkTo(27.1f), Enter()});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
@@ -83,6 +99,7 @@ inline void AddWorldScripts(ScriptTable& table) {
     // Without a jump the run falls up through the hole into the spikes above it.
     table["L23"] = {L23Finish(), Runner({{}, 1e9f, false}), 3};
     table["L24"] = {L24Finish(), L24Die(), 3};
+    table["L25"] = {L25Through(false), L25Through(true), 3};
 }
 
 }  // namespace fakeout::test::scripts
