@@ -2,6 +2,10 @@
 // Bot scripts of the levels built on gravity, colours, the camera, moving platforms and finger-driven
 // objects. Included by LevelScripts.h, after the building blocks and before the table.
 
+#include <algorithm>
+
+#include "Engine/UI/UI.h"
+
 namespace fakeout::test::scripts {
 
 // The colour level: one jump per platform, so the colour comes round to each platform's own.
@@ -90,6 +94,76 @@ inline LevelBot::Script L25Through(bool toDeath) {
     return Steps({WalkTo(12.9f), Stand(), BeamSwitches(toDeath), WalkTo(27.1f), Enter()});
 }
 
+// The finger level: a tap lays the drawbridge over the first pit, the crate is dragged off its
+// shelf to the cliff's foot as a step, and the plank icon is dragged from the display over the
+// wide pit, where it becomes a bridge.
+inline engine::Vec2 OnScreen(LevelBot& bot, engine::Vec2 world) {
+    return engine::Camera::main(bot.harness().rt())->WorldToScreenPoint(world);
+}
+
+inline Step TapAt(engine::Vec2 world) {
+    return [world](LevelBot& bot) {
+        bot.Tap(OnScreen(bot, world));
+        return true;
+    };
+}
+
+// A finger stroke from one screen point to another over some frames; `from` and `to` are read
+// when the stroke starts, so a point on the camera is taken where the camera is then.
+inline Step Stroke(std::function<engine::Vec2(LevelBot&)> from, std::function<engine::Vec2(LevelBot&)> to,
+                   int frames = 20) {
+    struct State {
+        int at = -1;
+        engine::Vec2 a{}, b{};
+    };
+    auto s = std::make_shared<State>();
+    return [from, to, frames, s](LevelBot& bot) {
+        if (s->at < 0) {
+            s->a = from(bot);
+            s->b = to(bot);
+            bot.Finger(s->a, engine::TouchPhase::Began);
+            s->at = 0;
+            return false;
+        }
+        ++s->at;
+        const float t = std::min(1.0f, static_cast<float>(s->at) / static_cast<float>(frames));
+        const engine::Vec2 p{s->a.x + (s->b.x - s->a.x) * t, s->a.y + (s->b.y - s->a.y) * t};
+        bot.Finger(p, s->at <= frames ? engine::TouchPhase::Moved : engine::TouchPhase::Ended);
+        return s->at > frames;
+    };
+}
+
+inline std::function<engine::Vec2(LevelBot&)> World(engine::Vec2 world) {
+    return [world](LevelBot& bot) { return OnScreen(bot, world); };
+}
+
+inline engine::Vec2 IconCentre(LevelBot& bot, const std::string& name) {
+    auto* rect = bot.harness().Find(name)->GetComponent<engine::RectTransform>();
+    const auto r = rect->CanvasRect();
+    return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2} * rect->canvas()->scaleFactor();
+}
+
+inline Step Wait(double seconds) {
+    auto until = std::make_shared<double>(-1);
+    return [seconds, until](LevelBot& bot) {
+        if (*until < 0) *until = bot.seconds() + seconds;
+        return bot.seconds() >= *until;
+    };
+}
+
+inline LevelBot::Script L26Finish() {
+    return Steps({WalkTo(4.2f), Stand(), TapAt({6.5f, 0.5f}), Wait(0.8), WalkTo(13.0f), Stand(),
+                  Stroke(World({11, 3.5f}), World({15.2f, 1.2f})), Wait(1.0), WalkTo(20.5f), Stand(),
+                  Stroke([](LevelBot& bot) { return IconCentre(bot, "PlankIcon"); }, World({24.5f, 2.4f})),
+                  Wait(0.3), WalkTo(33.1f), Enter()});
+}
+
+// The drawbridge laid, then tapped again under the character: it stands up and drops it.
+inline LevelBot::Script L26Die() {
+    return Steps({WalkTo(4.2f), Stand(), TapAt({6.5f, 0.5f}), Wait(0.8), WalkTo(6.5f), Stand(),
+                  TapAt({5.2f, -0.2f}), Until([](LevelBot&) { return false; })});
+}
+
 inline void AddWorldScripts(ScriptTable& table) {
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
@@ -100,6 +174,7 @@ inline void AddWorldScripts(ScriptTable& table) {
     table["L23"] = {L23Finish(), Runner({{}, 1e9f, false}), 3};
     table["L24"] = {L24Finish(), L24Die(), 3};
     table["L25"] = {L25Through(false), L25Through(true), 3};
+    table["L26"] = {L26Finish(), L26Die(), 3};
 }
 
 }  // namespace fakeout::test::scripts
