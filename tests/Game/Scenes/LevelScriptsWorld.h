@@ -6,7 +6,9 @@
 
 #include "Engine/UI/UI.h"
 
-namespace fakeout::test::scripts {
+// The helpers live in a namespace of their own so that they never clash with the other themed
+// script files.
+namespace fakeout::test::scripts::world {
 
 // The colour level: one jump per platform, so the colour comes round to each platform's own.
 inline LevelBot::Script L20Finish() {
@@ -133,7 +135,7 @@ inline Step Stroke(std::function<engine::Vec2(LevelBot&)> from, std::function<en
     };
 }
 
-inline std::function<engine::Vec2(LevelBot&)> World(engine::Vec2 world) {
+inline std::function<engine::Vec2(LevelBot&)> WorldPoint(engine::Vec2 world) {
     return [world](LevelBot& bot) { return OnScreen(bot, world); };
 }
 
@@ -152,10 +154,11 @@ inline Step Wait(double seconds) {
 }
 
 inline LevelBot::Script L26Finish() {
-    return Steps({WalkTo(4.2f), Stand(), TapAt({6.5f, 0.5f}), Wait(0.8), WalkTo(13.0f), Stand(),
-                  Stroke(World({11, 3.5f}), World({15.2f, 1.2f})), Wait(1.0), WalkTo(20.5f), Stand(),
-                  Stroke([](LevelBot& bot) { return IconCentre(bot, "PlankIcon"); }, World({24.5f, 2.4f})),
-                  Wait(0.3), WalkTo(33.1f), Enter()});
+    return Steps(
+        {WalkTo(4.2f), Stand(), TapAt({6.5f, 0.5f}), Wait(0.8), WalkTo(13.0f), Stand(),
+         Stroke(WorldPoint({11, 3.5f}), WorldPoint({15.2f, 1.2f})), Wait(1.0), WalkTo(20.5f), Stand(),
+         Stroke([](LevelBot& bot) { return IconCentre(bot, "PlankIcon"); }, WorldPoint({24.5f, 2.4f})),
+         Wait(0.3), WalkTo(33.1f), Enter()});
 }
 
 // The drawbridge laid, then tapped again under the character: it stands up and drops it.
@@ -164,7 +167,12 @@ inline LevelBot::Script L26Die() {
                   TapAt({5.2f, -0.2f}), Until([](LevelBot&) { return false; })});
 }
 
+}  // namespace fakeout::test::scripts::world
+
+namespace fakeout::test::scripts {
+
 inline void AddWorldScripts(ScriptTable& table) {
+    using namespace world;
     // Walking on, the red character falls through the yellow bridge into the spikes.
     table["L20"] = {L20Finish(), RunBlind(), 3};
     // Over the first pit, which the view shows, and on into the second, which it never showed.
