@@ -4,8 +4,30 @@
 
 namespace fakeout::test::scripts {
 
+// The phone at rest, face up: gravity along -y.
+inline constexpr engine::Vec3 kPhoneLevel{0, -1, 0};
+
+// Holds the phone's acceleration at g for the given seconds, then back to rest.
+inline Step Phone(engine::Vec3 g, double seconds) {
+    auto since = std::make_shared<double>(-1);
+    return [g, seconds, since](LevelBot& bot) {
+        if (*since < 0) {
+            *since = bot.seconds();
+            bot.Accel(g);
+        }
+        if (bot.seconds() - *since < seconds) return false;
+        bot.Accel(kPhoneLevel);
+        return true;
+    };
+}
+
+// The shake level: a shake in front of the spikes clears both strips.
+inline LevelBot::Script L27Finish() {
+    return Steps({WalkTo(3.0f), Stand(), Phone({3, -1, 0}, 0.15), WalkTo(26.0f), Enter()});
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
-    (void)table;
+    table["L27"] = {L27Finish(), RunBlind(), 3};
 }
 
 }  // namespace fakeout::test::scripts
