@@ -26,8 +26,22 @@ inline LevelBot::Script L27Finish() {
     return Steps({WalkTo(3.0f), Stand(), Phone({3, -1, 0}, 0.15), WalkTo(26.0f), Enter()});
 }
 
+// Sets the phone's acceleration and goes on at once; it stays so until set again.
+inline Step SetPhone(engine::Vec3 g) {
+    return [g](LevelBot& bot) {
+        bot.Accel(g);
+        return true;
+    };
+}
+
+// The tilt level: the phone tilted left turns the plank into a ramp up over the spikes to the ledge.
+inline LevelBot::Script L28Finish() {
+    return Steps({SetPhone({-0.5f, -1, 0}), WalkTo(27.1f), SetPhone(kPhoneLevel), Enter()});
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
     table["L27"] = {L27Finish(), RunBlind(), 3};
+    table["L28"] = {L28Finish(), RunBlind(), 3};
 }
 
 }  // namespace fakeout::test::scripts
