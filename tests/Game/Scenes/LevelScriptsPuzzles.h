@@ -44,7 +44,7 @@ inline void AddPuzzleScripts(ScriptTable& table) {
     table["L28"] = {L28Finish(), RunBlind(), 3};
     // Half and double speed: the same jumps, only the clock differs.
     table["L29"] = {Runner({{5.6f, 13.6f, 20.6f}, 27.5f}), RunBlind(), 3};
-    table["L30"] = {Runner({{3.6f, 9.0f, 15.6f}, 27.5f}), RunBlind(), 2};
+    table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
 }
 
 }  // namespace fakeout::test::scripts
