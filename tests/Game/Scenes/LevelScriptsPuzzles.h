@@ -39,11 +39,31 @@ inline LevelBot::Script L28Finish() {
     return Steps({SetPhone({-0.5f, -1, 0}), WalkTo(27.1f), SetPhone(kPhoneLevel), Enter()});
 }
 
+// Holds the move axis for a few frames, then lets go: one new move.
+inline Step Tap(float dir) {
+    auto n = std::make_shared<int>(0);
+    return [dir, n](LevelBot& bot) {
+        bot.Hold((*n)++ < 6 ? dir : 0.0f);
+        return *n > 10;
+    };
+}
+
+// The knocking level: at the glitching wall, left, right, left and a jump open the way.
+inline LevelBot::Script L32Finish() {
+    return Steps({WalkTo(16.5f), Stand(), Tap(-1), Tap(1), Tap(-1), Jump(),
+                  Until([](LevelBot& bot) {
+                      engine::GameObject* wall = bot.harness().Find("SecretWall");
+                      return !wall || !wall->activeSelf();
+                  }), WalkTo(27.1f),
+                  Enter()});
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
     table["L27"] = {L27Finish(), RunBlind(), 3};
     table["L28"] = {L28Finish(), RunBlind(), 3};
     // Half and double speed: the same jumps, only the clock differs.
     table["L29"] = {Runner({{5.6f, 13.6f, 20.6f}, 27.5f}), RunBlind(), 3};
+    table["L32"] = {L32Finish(), {}, 3, "the wall only stays shut, nothing in it kills"};
     table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
 }
 
