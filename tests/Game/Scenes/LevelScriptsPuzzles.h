@@ -2,6 +2,8 @@
 // Bot scripts of the levels built on device and timing puzzles, enemies and coins.
 // Included by LevelScripts.h, after the building blocks and before the table.
 
+#include "Game/Scripts/Interact/CounterArea.h"
+
 namespace fakeout::test::scripts {
 
 // The phone at rest, face up: gravity along -y.
@@ -58,12 +60,35 @@ inline LevelBot::Script L32Finish() {
                   Enter()});
 }
 
+// Jumps straight up into the block above until it shows the digit, landing between bumps.
+inline Step BumpTo(std::string block, int digit) {
+    return [block, digit](LevelBot& bot) {
+        auto* counter = Part<fakeout::CounterArea>(bot, block);
+        if (counter->counter == digit) return true;
+        bot.Hold(0);
+        if (std::abs(bot.velocity().y) < 0.01f) bot.PressJump();
+        return false;
+    };
+}
+
+// The digit block level: bump the code 2 4 in, then the lever opens the second gate.
+inline LevelBot::Script L33Finish() {
+    return Steps({WalkTo(4.0f), BumpTo("DigitA", 2), WalkTo(7.5f), BumpTo("DigitB", 4), WalkTo(15.5f), Stand(),
+                  [](LevelBot& bot) {
+                      if (bot.frame() % 10 == 0) bot.TapInteract();
+                      auto* lever = Part<fakeout::Switch>(bot, "Lever");
+                      return lever && lever->active;
+                  },
+                  WalkTo(27.1f), Enter()});
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
     table["L27"] = {L27Finish(), RunBlind(), 3};
     table["L28"] = {L28Finish(), RunBlind(), 3};
     // Half and double speed: the same jumps, only the clock differs.
     table["L29"] = {Runner({{5.6f, 13.6f, 20.6f}, 27.5f}), RunBlind(), 3};
     table["L32"] = {L32Finish(), {}, 3, "the wall only stays shut, nothing in it kills"};
+    table["L33"] = {L33Finish(), {}, 3, "the gates only stay shut, nothing in it kills"};
     table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
 }
 
