@@ -82,6 +82,36 @@ inline LevelBot::Script L33Finish() {
                   WalkTo(27.1f), Enter()});
 }
 
+// Taps a button of the heads-up display, then gives it a few frames to act.
+inline Step Press(std::string button) {
+    auto n = std::make_shared<int>(0);
+    return [button, n](LevelBot& bot) {
+        if ((*n)++ == 0) bot.TapUi(button);
+        return *n > 6;
+    };
+}
+
+// The beep level: the code the lamp beeps (3 1 4) into the blocks, then the music off in the
+// pause menu takes the deadly note out of the corridor.
+inline std::vector<Step> L31Code() {
+    return {WalkTo(6.0f), BumpTo("DigitA", 3), WalkTo(8.5f), BumpTo("DigitB", 1), WalkTo(11.0f), BumpTo("DigitC", 4)};
+}
+
+inline LevelBot::Script L31Finish() {
+    std::vector<Step> steps = L31Code();
+    for (Step s : {WalkTo(16.5f), Stand(), Press("PauseButton"), Press("MusicButton"), Press("ResumeButton"),
+                   WalkTo(27.1f), Enter()})
+        steps.push_back(s);
+    return Steps(steps);
+}
+
+// With the music on, the note is a wall of death.
+inline LevelBot::Script L31Die() {
+    std::vector<Step> steps = L31Code();
+    steps.push_back(WalkTo(27.1f));
+    return Steps(steps);
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
     table["L27"] = {L27Finish(), RunBlind(), 3};
     table["L28"] = {L28Finish(), RunBlind(), 3};
@@ -89,6 +119,7 @@ inline void AddPuzzleScripts(ScriptTable& table) {
     table["L29"] = {Runner({{5.6f, 13.6f, 20.6f}, 27.5f}), RunBlind(), 3};
     table["L32"] = {L32Finish(), {}, 3, "the wall only stays shut, nothing in it kills"};
     table["L33"] = {L33Finish(), {}, 3, "the gates only stay shut, nothing in it kills"};
+    table["L31"] = {L31Finish(), L31Die(), 3};
     table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
 }
 
