@@ -112,6 +112,17 @@ inline LevelBot::Script L31Die() {
     return Steps(steps);
 }
 
+// The haunted level: away from the key (a ghost), past the shy narrator, over the trap coin,
+// through the dark coin, the numbered coins, the door.
+inline LevelBot::Script L34Finish() {
+    return Runner({{8.3f}, 27.5f});
+}
+
+// Going back for the key wakes the ghost.
+inline LevelBot::Script L34Die() {
+    return Steps({WalkTo(-3.5f), Stand(), Until([](LevelBot&) { return false; })});
+}
+
 inline void AddPuzzleScripts(ScriptTable& table) {
     table["L27"] = {L27Finish(), RunBlind(), 3};
     table["L28"] = {L28Finish(), RunBlind(), 3};
@@ -120,6 +131,7 @@ inline void AddPuzzleScripts(ScriptTable& table) {
     table["L32"] = {L32Finish(), {}, 3, "the wall only stays shut, nothing in it kills"};
     table["L33"] = {L33Finish(), {}, 3, "the gates only stay shut, nothing in it kills"};
     table["L31"] = {L31Finish(), L31Die(), 3};
+    table["L34"] = {L34Finish(), L34Die(), 3};
     table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
 }
 
