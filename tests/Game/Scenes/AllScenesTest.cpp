@@ -89,7 +89,7 @@ TEST_P(LevelScene, StartsWithOnlyTheGamePanelShowing) {
         EXPECT_EQ(h.Tagged(hidden), nullptr) << hidden << " is showing";
     // Running, at the pace the level's time component asks for (1 without one).
     const auto* clock = h.rt().FindObjectOfType<fakeout::TimeControl>();
-    const float pace = !clock                ? 1.0f
+    const float pace = !clock            ? 1.0f
                        : clock->timeSlow ? fakeout::TimeControl::kSlowScale
                        : clock->timeFast ? fakeout::TimeControl::kFastScale
                                          : 1.0f;

@@ -52,12 +52,11 @@ inline Step Tap(float dir) {
 
 // The knocking level: at the glitching wall, left, right, left and a jump open the way.
 inline LevelBot::Script L32Finish() {
-    return Steps({WalkTo(16.5f), Stand(), Tap(-1), Tap(1), Tap(-1), Jump(),
-                  Until([](LevelBot& bot) {
+    return Steps({WalkTo(16.5f), Stand(), Tap(-1), Tap(1), Tap(-1), Jump(), Until([](LevelBot& bot) {
                       engine::GameObject* wall = bot.harness().Find("SecretWall");
                       return !wall || !wall->activeSelf();
-                  }), WalkTo(27.1f),
-                  Enter()});
+                  }),
+                  WalkTo(27.1f), Enter()});
 }
 
 // Jumps straight up into the block above until it shows the digit, landing between bumps.
@@ -73,7 +72,8 @@ inline Step BumpTo(std::string block, int digit) {
 
 // The digit block level: bump the code 2 4 in, then the lever opens the second gate.
 inline LevelBot::Script L33Finish() {
-    return Steps({WalkTo(4.0f), BumpTo("DigitA", 2), WalkTo(7.5f), BumpTo("DigitB", 4), WalkTo(15.5f), Stand(),
+    return Steps({WalkTo(4.0f), BumpTo("DigitA", 2), WalkTo(7.5f), BumpTo("DigitB", 4), WalkTo(15.5f),
+                  Stand(),
                   [](LevelBot& bot) {
                       if (bot.frame() % 10 == 0) bot.TapInteract();
                       auto* lever = Part<fakeout::Switch>(bot, "Lever");
@@ -94,7 +94,8 @@ inline Step Press(std::string button) {
 // The beep level: the code the lamp beeps (3 1 4) into the blocks, then the music off in the
 // pause menu takes the deadly note out of the corridor.
 inline std::vector<Step> L31Code() {
-    return {WalkTo(6.0f), BumpTo("DigitA", 3), WalkTo(8.5f), BumpTo("DigitB", 1), WalkTo(11.0f), BumpTo("DigitC", 4)};
+    return {WalkTo(6.0f),        BumpTo("DigitA", 3), WalkTo(8.5f),
+            BumpTo("DigitB", 1), WalkTo(11.0f),       BumpTo("DigitC", 4)};
 }
 
 inline LevelBot::Script L31Finish() {
