@@ -222,6 +222,10 @@ void LevelBot::ReleaseJump() {
     jumpReleaseAt_ = -1;
 }
 
+void LevelBot::Accel(engine::Vec3 g) {
+    recorder_.Accel(g);
+}
+
 void LevelBot::TapInteract() {
     if (interactReleaseAt_ >= 0) return;
     recorder_.Action("Interact", engine::InputPhase::Started, {1, 0});

@@ -62,6 +62,7 @@ public:
     void Tap(engine::Vec2 screen);                               // a finger for one frame
     void Finger(engine::Vec2 screen, engine::TouchPhase phase);  // finger 2, for strokes
     void TapUi(const std::string& objectName);
+    void Accel(engine::Vec3 g);  // the phone's acceleration from now on, in g (tilt, shake)
 
     // The input given so far, as a replay of the opened level.
     const engine::Replay& recorded() const { return replay_; }

@@ -15,6 +15,7 @@
 #include "Game/Scripts/Global/SingleSoundController.h"
 #include "Game/Scripts/Global/SoundManager.h"
 #include "Game/Scripts/Interact/DoorController.h"
+#include "Game/Scripts/Interact/TimeControl.h"
 #include "Game/Scripts/Localization/LocalizedText.h"
 #include "Game/Scripts/UI/UIButtonsController.h"
 #include "Support/Harness.h"
@@ -86,7 +87,13 @@ TEST_P(LevelScene, StartsWithOnlyTheGamePanelShowing) {
     EXPECT_NE(h.Tagged("GamePanel"), nullptr);
     for (const char* hidden : {"PausedPanel", "DeadPanel", "NextLevelPanel"})
         EXPECT_EQ(h.Tagged(hidden), nullptr) << hidden << " is showing";
-    EXPECT_EQ(h.rt().timeScale(), 1.0f);
+    // Running, at the pace the level's time component asks for (1 without one).
+    const auto* clock = h.rt().FindObjectOfType<fakeout::TimeControl>();
+    const float pace = !clock            ? 1.0f
+                       : clock->timeSlow ? fakeout::TimeControl::kSlowScale
+                       : clock->timeFast ? fakeout::TimeControl::kFastScale
+                                         : 1.0f;
+    EXPECT_EQ(h.rt().timeScale(), pace);
 }
 
 // The scene's volume keeper silences every sound source while the game is paused (time scale
