@@ -204,6 +204,12 @@ constexpr Known kKnown[] = {
     {"L8", true, 4, "the first routine frames of their size (the lamp's light cycle and pictures)"},
     {"L9", false, 1, "a moving platform's completion callback captures a handle in a std::function"},
     {"L9", true, 1, "a moving platform's completion callback captures a handle in a std::function"},
+    {"L19", true, 3, "constant jumping: the first jumps of the driver's frame reach new routine sizes"},
+    {"L24", false, 1, "the crusher's start delay: a routine frame of a new size"},
+    {"L24", true, 2, "the crusher's start delay: a routine frame of a new size"},
+    {"L31", false, 1, "the beep code's first routine frames"},
+    {"L31", true, 1, "the beep code's first routine frames"},
+    {"L34", true, 1, "the narrator's patrol tween holds its completion callback in a std::function"},
 };
 
 long Allowed(const std::string& level, bool running) {
