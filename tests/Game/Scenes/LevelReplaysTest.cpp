@@ -42,8 +42,21 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// The level's scripts when it has them.
+const fakeout::test::scripts::LevelScripts* ScriptsOf(const std::string& level) {
+    auto it = Scripts().find(level);
+    return it == Scripts().end() ? nullptr : &it->second;
+}
+
+// A level where nothing kills shows its trick in place of a death.
+bool ShowsTrick(const Case& c) {
+    const auto* s = ScriptsOf(c.level);
+    return c.end == LevelEnd::Died && s && s->fired;
+}
+
 std::string ReplayPath(const Case& c) {
-    return fakeout::test::ReplayDir() + "/" + c.level + "." + fakeout::test::LevelEndName(c.end) + ".json";
+    const std::string kind = ShowsTrick(c) ? "trick" : fakeout::test::LevelEndName(c.end);
+    return fakeout::test::ReplayDir() + "/" + c.level + "." + kind + ".json";
 }
 
 class LevelReplays : public ::testing::TestWithParam<Case> {};
@@ -58,6 +71,15 @@ void WriteReplay(const Case& c) {
     Harness h;
     LevelBot bot(h);
     ASSERT_TRUE(bot.Open(c.level));
+    if (ShowsTrick(c)) {
+        const auto& fired = it->second.fired;
+        const LevelEnd end = bot.Run([&](LevelBot& b) { return script(b) && !fired(b); });
+        ASSERT_EQ(end, LevelEnd::None) << c.level << ": the trick script ended the level";
+        ASSERT_TRUE(fired(bot)) << c.level << ": the trick script never showed the trick";
+        std::string error;
+        ASSERT_TRUE(bot.recorded().Save(ReplayPath(c), error)) << error;
+        return;
+    }
     const LevelEnd end = bot.Run(script);
     ASSERT_EQ(end, c.end) << c.level << ": the script ended with " << fakeout::test::LevelEndName(end)
                           << " at x " << bot.position().x << " y " << bot.position().y;
@@ -81,6 +103,11 @@ TEST_P(LevelReplays, PlaysToItsEnd) {
     Harness h;
     LevelBot bot(h);
     ASSERT_TRUE(bot.Open(replay->scene, replay->seed));
+    if (ShowsTrick(c)) {
+        EXPECT_EQ(bot.PlayAll(*replay), LevelEnd::None) << "showing the trick neither finishes nor kills";
+        EXPECT_TRUE(ScriptsOf(c.level)->fired(bot)) << "the replay shows the trick";
+        return;
+    }
     const LevelEnd end = bot.Play(*replay);
     ASSERT_EQ(end, c.end) << "the replay ended with " << fakeout::test::LevelEndName(end) << " at x "
                           << bot.position().x << " y " << bot.position().y;

@@ -340,6 +340,9 @@ struct LevelScripts {
     LevelBot::Script die;  // empty: the level has no death yet, for the reason below
     int minStars = 0;      // stars a finishing play takes at least
     const char* noDeath = "";
+    // For a level where nothing kills: true once the trick has shown. The "die" script then
+    // shows the trick instead (its replay is <Level>.trick.json), stopping once this holds.
+    std::function<bool(LevelBot&)> fired = nullptr;
 };
 
 using ScriptTable = std::map<std::string, LevelScripts>;
@@ -367,7 +370,10 @@ inline const ScriptTable& Scripts() {
             {"L4", {Runner({{7.0f, 19.0f}, 29.5f, false}), Runner({{}, 29.5f, false}), 1}},
             {"L5", {L5Finish(), RunBlind(), 1}},
             {"L6", {L6Finish(), RunBlind(), 3}},
-            {"L7", {L7Finish(), {}, 3, "nothing in it kills"}},
+            // Nothing kills in it: the second replay steps on the plates out of order.
+            {"L7",
+             {L7Finish(), RunBlind(), 3, "",
+              [](LevelBot& bot) { return bot.harness().log().Contains("Yanlış buton!"); }}},
             {"L8", {L8Finish(), RunBlind(), 3}},
             {"L9", {L9Finish(), RunBlind(), 3}},
             {"L10", {L10Finish(), RunBlind(), 3}},

@@ -129,8 +129,14 @@ inline void AddPuzzleScripts(ScriptTable& table) {
     table["L28"] = {L28Finish(), RunBlind(), 3};
     // Half and double speed: the same jumps, only the clock differs.
     table["L29"] = {Runner({{5.6f, 13.6f, 20.6f}, 27.5f}), RunBlind(), 3};
-    table["L32"] = {L32Finish(), {}, 3, "the wall only stays shut, nothing in it kills"};
-    table["L33"] = {L33Finish(), {}, 3, "the gates only stay shut, nothing in it kills"};
+    // Nothing kills in these two: their second replay shows the trick answer a wrong try.
+    table["L32"] = {L32Finish(), RunBlind(), 3, "", [](LevelBot& bot) {
+                        return bot.harness().log().Contains("Yanlış adım!");  // a wrong step of the knock
+                    }};
+    table["L33"] = {L33Finish(), Steps({WalkTo(4.0f), BumpTo("DigitA", 1)}), 3, "", [](LevelBot& bot) {
+                        return Part<fakeout::CounterArea>(bot, "DigitA")->counter ==
+                               1;  // one bump counts one
+                    }};
     table["L31"] = {L31Finish(), L31Die(), 3};
     table["L34"] = {L34Finish(), L34Die(), 3};
     table["L30"] = {Runner({{7.9f, 12.5f, 17.9f}, 27.5f}), RunBlind(), 3};
