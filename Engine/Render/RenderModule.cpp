@@ -562,6 +562,17 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     return ok;
 }
 
+FrameImage CopyRgbaSurface(const SDL_Surface& s) {
+    FrameImage out;
+    out.width = s.w;
+    out.height = s.h;
+    out.rgba.resize(static_cast<size_t>(s.w) * s.h * 4);
+    for (int y = 0; y < s.h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(s.pixels) + static_cast<size_t>(y) * s.pitch, s.w * 4,
+                    out.rgba.data() + static_cast<size_t>(y) * s.w * 4);
+    return out;
+}
+
 FrameImage RenderModule::Capture() {
     FrameImage out;
     DrawFrame();
@@ -571,12 +582,7 @@ FrameImage RenderModule::Capture() {
         runtime_.log().Error(std::string("screenshot: could not read the frame (") + SDL_GetError() + ")");
         return out;
     }
-    out.width = s->w;
-    out.height = s->h;
-    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, s->w * 4,
-                    out.rgba.data() + static_cast<size_t>(y) * s->w * 4);
+    out = CopyRgbaSurface(*s);
     SDL_FreeSurface(s);
     // The frame is opaque; some renderers leave the alpha of the read-back undefined.
     for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

@@ -16,6 +16,7 @@
 #include "Engine/Core/Runtime.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -31,6 +32,9 @@ struct FrameImage {
     // The pixel at (x, y) from the top-left corner; transparent black outside.
     Color At(int x, int y) const;
 };
+
+// The pixels of a surface in RGBA32 order (the surface must already be in that format).
+FrameImage CopyRgbaSurface(const SDL_Surface& surface);
 
 class RenderModule : public Module {
 public:

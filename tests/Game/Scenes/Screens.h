@@ -131,12 +131,7 @@ inline engine::FrameImage LoadPng(const std::string& path) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!s) return out;
-    out.width = s->w;
-    out.height = s->h;
-    out.rgba.resize(static_cast<size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch, s->w * 4,
-                    out.rgba.data() + static_cast<size_t>(y) * s->w * 4);
+    out = engine::CopyRgbaSurface(*s);
     SDL_FreeSurface(s);
     return out;
 }
