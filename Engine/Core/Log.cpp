@@ -28,6 +28,15 @@ void Log::Write(LogLevel level, std::string_view text) {
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
+bool Log::WriteOnce(LogLevel level, const void* owner, std::string_view text) {
+    std::vector<std::string>& written = once_[owner];
+    for (const std::string& line : written)
+        if (line == text) return false;
+    written.emplace_back(text);
+    Write(level, text);
+    return true;
+}
+
 bool Log::Contains(std::string_view text, LogLevel level) const {
     for (const auto& e : entries_)
         if (e.level == level && e.text.find(text) != std::string::npos) return true;

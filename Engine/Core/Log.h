@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,20 @@ public:
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, std::string_view text);
+    // Writes the line unless this owner has written the same line before; true when written.
+    // For faults that would otherwise repeat every frame (a missing collaborator, say).
+    bool ErrorOnce(const void* owner, std::string_view text) {
+        return WriteOnce(LogLevel::Error, owner, text);
+    }
+    bool WarnOnce(const void* owner, std::string_view text) {
+        return WriteOnce(LogLevel::Warning, owner, text);
+    }
+    bool WriteOnce(LogLevel level, const void* owner, std::string_view text);
+    // The runtime forgets an owner when it frees it, so that a new object at the same address
+    // logs its own faults.
+    void ForgetOwner(const void* owner) {
+        if (!once_.empty()) once_.erase(owner);
+    }
 
     const std::vector<LogEntry>& Entries() const { return entries_; }
     void Clear() { entries_.clear(); }
@@ -34,6 +49,7 @@ public:
 
 private:
     std::vector<LogEntry> entries_;
+    std::unordered_map<const void*, std::vector<std::string>> once_;
     bool echo_ = true;
 };
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Component.h"
+#include "EnumNames.h"
 #include "GameObject.h"
 #include "Json.h"
 #include "Math.h"
@@ -52,12 +53,6 @@ struct FieldContext {
 
 template <class T, class Enable = void>
 struct FieldCodec;  // specialised per field type
-
-// Names for an enum's members in scene files; without a specialisation enums are numbers.
-template <class E>
-struct EnumNames {
-    static constexpr bool kDefined = false;
-};
 
 struct CopyContext;
 

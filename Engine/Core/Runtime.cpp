@@ -462,7 +462,11 @@ void Runtime::TearDownObject(GameObject& object) {
         ForEachModule([&](Module& m) { m.OnObjectDestroyed(o); });
         o.destroyed_ = true;
         o.life_->alive = false;
-        for (auto& c : o.components_) c->life_->alive = false;
+        log_.ForgetOwner(&o);
+        for (auto& c : o.components_) {
+            c->life_->alive = false;
+            log_.ForgetOwner(c.get());
+        }
     });
 }
 
@@ -486,6 +490,7 @@ void Runtime::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->life_->alive = false;
+            log_.ForgetOwner(c);
             auto& list = owner->components_;
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
@@ -533,7 +538,7 @@ void Runtime::ForEachObject(const std::function<void(GameObject&)>& f) const {
         for (size_t i = 0; i < s->roots.size(); ++i) PreOrder(*s->roots[i], f);
 }
 
-GameObject* Runtime::FirstWithTag(GameObject& o, const std::string& tag) {
+GameObject* Runtime::FirstWithTag(GameObject& o, std::string_view tag) {
     if (!o.activeInHierarchy() || o.destroyed_) return nullptr;
     if (o.tag() == tag) return &o;
     for (size_t i = 0; i < o.childCount(); ++i)
@@ -542,14 +547,14 @@ GameObject* Runtime::FirstWithTag(GameObject& o, const std::string& tag) {
 }
 
 // Plain recursion rather than a visitor: some components look up by tag every frame.
-GameObject* Runtime::FindWithTag(const std::string& tag) const {
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
     for (Scene* s : {active_.get(), persistent_.get()})
         for (size_t i = 0; i < s->roots.size(); ++i)
             if (GameObject* found = FirstWithTag(*s->roots[i], tag)) return found;
     return nullptr;
 }
 
-std::vector<GameObject*> Runtime::FindGameObjectsWithTag(const std::string& tag) const {
+std::vector<GameObject*> Runtime::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     ForEachActiveObject([&](GameObject& o) {
         if (o.tag() == tag) out.push_back(&o);

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -132,8 +133,14 @@ public:
     GameObject* LoadTemplateAt(const std::string& file, int depth, std::string* reason = nullptr);
 
     // --- lookups over the active scene, then the long-lived objects
-    GameObject* FindWithTag(const std::string& tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // The first component T on the first object with the tag; nullptr when either is missing.
+    template <class T>
+    T* FindComponentWithTag(std::string_view tag) const {
+        GameObject* o = FindWithTag(tag);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     GameObject* Find(const std::string& name) const;
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
@@ -224,7 +231,7 @@ private:
     void ForEachModule(F&& f) {
         for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
     }
-    static GameObject* FirstWithTag(GameObject& o, const std::string& tag);
+    static GameObject* FirstWithTag(GameObject& o, std::string_view tag);
     void RunStarts();
     // The components whose class overrides a frame callback, in tree order, rebuilt before a
     // phase when anything that decides membership or order changed since the last build.
