@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+# Unformatted code fails the run before anything is built.
+bash tools/check-format.sh
 # One compile job per core, but no more than memory allows (sanitizer builds are hungry).
 jobs="$(nproc)"
 mem_gb="$(awk '/MemAvailable/ {print int($2 / 1048576)}' /proc/meminfo 2>/dev/null || echo 16)"
