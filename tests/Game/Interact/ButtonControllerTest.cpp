@@ -70,7 +70,7 @@ TEST(FloorButton, CharacterAndBoxTogetherStayPressedUntilTheLastLeaves) {
     h.Frames(1);
     EXPECT_TRUE(p.button()->active);
     EXPECT_TRUE(p.look());
-    EXPECT_EQ(p.button()->pressingCount(), 2);
+    EXPECT_EQ(p.button()->PressingCount(), 2);
     EXPECT_EQ(p.SwitchSounds(), 2) << "every counting arrival plays the switch";
 
     p.Quiet();
@@ -84,7 +84,7 @@ TEST(FloorButton, CharacterAndBoxTogetherStayPressedUntilTheLastLeaves) {
     h.Frames(1);
     EXPECT_FALSE(p.button()->active);
     EXPECT_FALSE(p.look());
-    EXPECT_EQ(p.button()->pressingCount(), 0);
+    EXPECT_EQ(p.button()->PressingCount(), 0);
     EXPECT_EQ(p.SwitchSounds(), 1);
 }
 
@@ -96,7 +96,7 @@ TEST_P(FloorButtonIgnores, NeitherPressesNorReleases) {
     p.Move("Other", 0);
     h.Frames(1);
     EXPECT_FALSE(p.button()->active);
-    EXPECT_EQ(p.button()->pressingCount(), 0);
+    EXPECT_EQ(p.button()->PressingCount(), 0);
     EXPECT_EQ(p.SwitchSounds(), 0);
 
     p.Move("Hero", 0.5f);
@@ -105,7 +105,7 @@ TEST_P(FloorButtonIgnores, NeitherPressesNorReleases) {
     p.Move("Other", -20);
     h.Frames(1);
     EXPECT_TRUE(p.button()->active) << "its leaving does not release the button";
-    EXPECT_EQ(p.button()->pressingCount(), 1);
+    EXPECT_EQ(p.button()->PressingCount(), 1);
     EXPECT_EQ(p.SwitchSounds(), 0);
 }
 
@@ -127,10 +127,10 @@ TEST(FloorButton, TheCharacterWalkingOverPressesOnce) {
     auto* b = h.Get<ButtonController>("Button");
     hero.Hold(1);
     ASSERT_TRUE(RunUntil(h, 3, [&] { return b->active; }));
-    EXPECT_EQ(b->pressingCount(), 1);
+    EXPECT_EQ(b->PressingCount(), 1);
     ASSERT_TRUE(RunUntil(h, 3, [&] { return !b->active; }));
     EXPECT_GT(hero.position().x, 3.5f);
-    EXPECT_EQ(b->pressingCount(), 0);
+    EXPECT_EQ(b->PressingCount(), 0);
 }
 
 struct GrowthCase {
@@ -173,7 +173,7 @@ TEST(FloorButton, AGrowingBoxCyclesBetweenItsSmallestAndLargestSize) {
     ASSERT_TRUE(RunUntil(h, 10, [&] { return t.localScale().x < 1; }));
     EXPECT_NEAR(h.rt().time().time - arrival, 8.0, 0.03);
     EXPECT_FLOAT_EQ(t.localScale().x, 0.5f);
-    EXPECT_TRUE(p.button()->isGrowing());
+    EXPECT_TRUE(p.button()->IsGrowing());
     h.Seconds(0.1);
     EXPECT_NEAR(t.localScale().x, 0.55f, 1e-5);
 }
@@ -191,7 +191,7 @@ TEST(FloorButton, OnlyTheFirstBoxGrowsAndAnyBoxLeavingStopsIt) {
 
     p.Move("Second", -20);
     h.Frames(1);
-    EXPECT_FALSE(p.button()->isGrowing());
+    EXPECT_FALSE(p.button()->IsGrowing());
     EXPECT_TRUE(p.button()->active) << "the first box still presses it";
     const float kept = h.Find("First")->transform().localScale().x;
     h.Seconds(1);
