@@ -81,9 +81,7 @@ void ButtonComboSequence::ResetCombo() {
 }
 
 void ButtonComboSequence::ShowFeedbackSprite(const engine::Sprite& sprite) {
-    if (!spriteRenderer) return;
-    if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
+    ShowStepSign(*this, feedbackRoutine, spriteRenderer, sprite, feedbackDuration, emptySprite);
 }
 
 void ButtonComboSequence::TriggerAction() {

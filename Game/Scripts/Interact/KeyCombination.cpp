@@ -92,9 +92,7 @@ void KeyCombination::Update() {
 }
 
 void KeyCombination::ShowFeedbackSprite(const engine::Sprite& sprite) {
-    if (!spriteRenderer) return;
-    if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
+    ShowStepSign(*this, feedbackRoutine, spriteRenderer, sprite, feedbackDuration, emptySprite);
 }
 
 void KeyCombination::TriggerAction() {

@@ -24,6 +24,14 @@ engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine:
     if (sign) sign->sprite = after;
 }
 
+void ShowStepSign(engine::Component& puzzle, engine::RoutineHandle& running,
+                  const engine::Handle<engine::SpriteRenderer>& sign, const engine::Sprite& sprite,
+                  float seconds, const engine::Sprite& after) {
+    if (!sign) return;
+    if (running.IsRunning()) puzzle.StopRoutine(running);
+    running = puzzle.StartRoutine(ShowSignFor(sign, sprite, seconds, after));
+}
+
 void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
                   const engine::Handle<engine::GameObject>& activeObject,
                   const engine::Handle<engine::GameObject>& deactiveObject) {

@@ -24,6 +24,12 @@ void SwitchOver(const engine::Handle<engine::GameObject>& object, bool value);
 engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine::Sprite sprite, float seconds,
                             engine::Sprite after);
 
+// Starts the step feedback on the puzzle's sign, cutting short the one `running`, if any; no sign,
+// no feedback.
+void ShowStepSign(engine::Component& puzzle, engine::RoutineHandle& running,
+                  const engine::Handle<engine::SpriteRenderer>& sign, const engine::Sprite& sprite,
+                  float seconds, const engine::Sprite& after);
+
 // A solved sequence: its sign goes off for good and the linked objects switch over.
 void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
                   const engine::Handle<engine::GameObject>& activeObject,

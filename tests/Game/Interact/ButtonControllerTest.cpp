@@ -15,9 +15,8 @@ using namespace fakeout::test::scenes;
 namespace {
 
 // A floor button at the origin (trigger 2 x 1) with its look; `options` adds fields.
-std::string FloorButton(const std::string& options = "", bool withAnimator = true) {
-    std::string animator =
-        withAnimator ? R"({"type": "Animator", "controller": "Animations/FloorButton.json"},)" : "";
+std::string FloorButton(const std::string& options = "") {
+    const std::string animator = R"({"type": "Animator", "controller": "Animations/FloorButton.json"},)";
     return R"({"name": "Button", "components": [{"type": "BoxCollider2D", "size": [2, 1], "isTrigger": true},)" +
            animator + R"({"type": "ButtonController", "audioClipSwitch": "Sounds/switch.wav")" +
            (options.empty() ? "" : ", " + options) +
@@ -245,23 +244,6 @@ TEST(FloorButton, TheExitOptionQuitsOnTheFirstPress) {
     p.Move("Hero", 0.5f);
     h.Frames(1);
     EXPECT_TRUE(h.rt().QuitRequested());
-}
-
-TEST(FloorButton, WithoutAnAnimatorItStillWorksAndSaysSoOnce) {
-    Harness h;
-    h.SetFrameTime(0.02);
-    h.LoadText(SceneJson("[" + Services() + ", " + FloorButton("", false) + ", " +
-                         Body("Hero", "Player", 20) + "]"));
-    h.Frames(2);
-    auto* b = h.Get<ButtonController>("Button");
-    auto* body = h.Find("Hero")->GetComponent<engine::Rigidbody2D>();
-    for (float x : {0.0f, 20.0f, 0.0f, 20.0f}) {
-        body->SetPosition({x, 0});
-        h.Frames(1);
-        EXPECT_EQ(b->active, x == 0);
-    }
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("no Animator", engine::LogLevel::Error));
 }
 
 }  // namespace

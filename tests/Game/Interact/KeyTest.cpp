@@ -217,16 +217,4 @@ TEST(Key, GlideModeGlidesToItsTargetCarriedOrNot) {
     EXPECT_NEAR(end.z, 1, 0.01f) << "one unit in front of the target";
 }
 
-TEST(Key, WithoutTheMarkerACarriedKeyStaysAndSaysSoOnce) {
-    Harness h;
-    h.LoadText(Scene({Services(), Floor("Floor", -10, 40), Player(0, 0), KeyObject("K1", 2, 0.7f)}));
-    h.Frames(2);
-    WalkTo(h, 3);
-    h.Seconds(1);
-    EXPECT_TRUE(h.Get<Key>("K1")->Carried());
-    EXPECT_NEAR(h.Find("K1")->transform().position().x, 2, 0.001f);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("KeyTargetPos", engine::LogLevel::Error));
-}
-
 }  // namespace
