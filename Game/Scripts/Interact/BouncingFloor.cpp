@@ -1,9 +1,13 @@
 #include "Interact/BouncingFloor.h"
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Engine/Physics/Rigidbody2D.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
@@ -20,7 +24,7 @@ void BouncingFloor::Start() {
 
 void BouncingFloor::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject* o = collision.gameObject;
-    if (!o || !o->CompareTag("Player")) return;
+    if (!o || !o->CompareTag(tags::kPlayer)) return;
     auto* body = o->GetComponent<engine::Rigidbody2D>();
     if (!body) return;
     // The fall is cancelled first, so every landing leaves with the same speed.

@@ -1,41 +1,19 @@
 #include "Interact/ButtonComboSequence.h"
 
 #include <algorithm>
+#include <string>
 
-#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Render/Renderers.h"
 #include "Interact/ButtonController.h"
+#include "Interact/PuzzleEffects.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(ButtonComboSequence);
-
-void SwitchOver(const engine::Handle<engine::GameObject>& object, bool value) {
-    engine::GameObject* o = object.Get();
-    if (!o) return;
-    if (auto* a = o->GetComponent<engine::Animator>())
-        a->SetBool("Active", value);
-    else
-        o->SetActive(value);
-}
-
-engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine::Sprite sprite, float seconds,
-                            engine::Sprite after) {
-    if (sign) sign->sprite = sprite;
-    co_await engine::WaitForSeconds(seconds);
-    if (sign) sign->sprite = after;
-}
-
-void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
-                  const engine::Handle<engine::GameObject>& activeObject,
-                  const engine::Handle<engine::GameObject>& deactiveObject) {
-    puzzle.log().Info("Gizli eylem tetiklendi!");
-    // The sign stays off for good; later steps only change the hidden sprite.
-    if (sign) sign->SetEnabled(false);
-    SwitchOver(activeObject, false);
-    SwitchOver(deactiveObject, true);
-}
 
 void ButtonComboSequence::Fields(engine::FieldVisitor& f) {
     f("comboSequence", comboSequence);
@@ -103,9 +81,7 @@ void ButtonComboSequence::ResetCombo() {
 }
 
 void ButtonComboSequence::ShowFeedbackSprite(const engine::Sprite& sprite) {
-    if (!spriteRenderer) return;
-    if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
+    ShowStepSign(*this, feedbackRoutine, spriteRenderer, sprite, feedbackDuration, emptySprite);
 }
 
 void ButtonComboSequence::TriggerAction() {

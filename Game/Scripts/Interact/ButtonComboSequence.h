@@ -3,55 +3,46 @@
 // A sign on the puzzle's own object shows each correct or wrong step for a moment; a wrong
 // step starts over; the whole sequence hides the sign and switches the two linked objects.
 
-#include <string>
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Renderers.h"
 #include "Engine/Render/Sprite.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
 class ButtonController;
 
-// The switch-over rule of the level puzzles: a linked object with an animation state machine
-// gets its bool "Active" set to the value, any other object is switched on or off itself.
-// An absent or destroyed object is left alone.
-void SwitchOver(const engine::Handle<engine::GameObject>& object, bool value);
-
-// What both sequence puzzles share. The step feedback: the sign shows `sprite` for `seconds` of
-// game time, then `after`.
-engine::Routine ShowSignFor(engine::Handle<engine::SpriteRenderer> sign, engine::Sprite sprite, float seconds,
-                            engine::Sprite after);
-// A solved sequence: its sign goes off for good and the linked objects switch over.
-void RevealHidden(engine::Component& puzzle, const engine::Handle<engine::SpriteRenderer>& sign,
-                  const engine::Handle<engine::GameObject>& activeObject,
-                  const engine::Handle<engine::GameObject>& deactiveObject);
-
 class ButtonComboSequence : public engine::Component {
     ENGINE_COMPONENT(ButtonComboSequence)
 public:
-    // The buttons in the order in which they must be pressed.
+    // The floor buttons in the order in which they must be pressed.
     std::vector<engine::Handle<ButtonController>> comboSequence;
-    // Signs: none showing, after a correct step, after a wrong step.
+    // The sign's picture while no step shows.
     engine::Sprite emptySprite;
+    // The sign's picture after a correct step.
     engine::Sprite correctStepSprite;
+    // The sign's picture after a wrong step.
     engine::Sprite wrongStepSprite;
-    // Game seconds that a step's sign shows.
+    // How long a step's sign shows, in seconds of game time.
     float feedbackDuration = 0.5f;
-    // On until the puzzle is solved, then off; and the other way round.
+    // Switched on until the puzzle is solved, then off.
     engine::Handle<engine::GameObject> activeObject;
+    // Switched off until the puzzle is solved, then on.
     engine::Handle<engine::GameObject> deactiveObject;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    int step() const { return currentStep; }
+    // Correct steps taken in this attempt.
+    int Step() const { return currentStep; }
 
 private:
     void ShowFeedbackSprite(const engine::Sprite& sprite);

@@ -1,19 +1,18 @@
 #include "Interact/ButtonController.h"
 
-#include <algorithm>
-
+#include "Engine/Animation/Animator.h"
 #include "Engine/App/App.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(ButtonController);
-
-ButtonController::ButtonController() : allObject{"Player", "Box"} {}
 
 void ButtonController::DeclareMethods(engine::MethodTable<ButtonController>& m) {
     m("OpenPlayStorePage", &ButtonController::OpenPlayStorePage);
@@ -36,18 +35,17 @@ void ButtonController::Start() {
 }
 
 bool ButtonController::Counts(const engine::GameObject& object) const {
-    return std::find(allObject.begin(), allObject.end(), object.tag()) != allObject.end();
+    return object.CompareTag(tags::kPlayer) || object.CompareTag(tags::kBox);
 }
 
 void ButtonController::SetAnimatorActive(bool value) {
     if (animator) {
         animator->SetBool("Active", value);
-    } else if (!animatorMissingLogged) {
+    } else {
         // The state still works without a look; say once why nothing moves.
-        animatorMissingLogged = true;
-        log().Error("ButtonController \"" + gameObject()->Path() + "\" in scene \"" +
-                    runtime().ActiveSceneName() +
-                    "\": no Animator on its object; its pressed look is not shown");
+        log().ErrorOnce(this, "ButtonController \"" + gameObject()->Path() + "\" in scene \"" +
+                                  runtime().ActiveSceneName() +
+                                  "\": no Animator on its object; its pressed look is not shown");
     }
 }
 
@@ -64,7 +62,7 @@ void ButtonController::OnTriggerEnter2D(engine::Collider2D& other) {
     PlaySwitch();
     if (gameExitButtonActive) QuitGame();
     if (googlePlayButtonActive) OpenPlayStorePage();
-    if (entering.CompareTag("Box") && !scaleBoxLoopRoutine.IsRunning() && boxScale)
+    if (entering.CompareTag(tags::kBox) && !scaleBoxLoopRoutine.IsRunning() && boxScale)
         scaleBoxLoopRoutine = StartRoutine(ScaleBoxLoop(engine::Handle<engine::GameObject>(&entering)));
 }
 
@@ -78,19 +76,19 @@ void ButtonController::OnTriggerExit2D(engine::Collider2D& other) {
         PlaySwitch();
     }
     // Any box leaving ends the growth; the grown box keeps its size.
-    if (leaving.CompareTag("Box") && scaleBoxLoopRoutine.IsRunning() && boxScale) {
+    if (leaving.CompareTag(tags::kBox) && scaleBoxLoopRoutine.IsRunning() && boxScale) {
         StopRoutine(scaleBoxLoopRoutine);
         scaleBoxLoopRoutine = engine::RoutineHandle();
     }
 }
 
-std::string ButtonController::playStoreURL() const {
+std::string ButtonController::PlayStoreUrl() const {
     engine::AppServices& app = engine::App(runtime());
     return app.storeUrlPrefix() + app.identifier();
 }
 
 void ButtonController::OpenPlayStorePage() {
-    engine::App(runtime()).OpenURL(playStoreURL());
+    engine::App(runtime()).OpenURL(PlayStoreUrl());
 }
 
 void ButtonController::QuitGame() {

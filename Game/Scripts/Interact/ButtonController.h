@@ -5,15 +5,16 @@
 // a box on the button grows step by step and starts small again after its largest size.
 
 #include <string>
-#include <vector>
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -22,23 +23,23 @@ class ButtonController : public engine::Component {
 public:
     // Played on every press and on release.
     engine::AudioClip audioClipSwitch;
-    // Pressed; written only by the button.
+    // Pressed; written only by the button, read by the puzzles.
     bool active = false;
-    // The button's own state machine, taken at start; its bool "Active" shows the state.
-    engine::Handle<engine::Animator> animator;
     // Every press quits the app.
     bool gameExitButtonActive = false;
     // Every press opens the game's page in the app store.
     bool googlePlayButtonActive = false;
     // A box on the button grows.
     bool boxScale = false;
-    // The growth returns to minScale; only maxScale.x is compared.
+    // The local scale a grown box starts again from.
     engine::Vec3 minScale{0.5f, 0.5f, 0.5f};
+    // The local scale at which a box starts small again; only x is compared.
     engine::Vec3 maxScale{5, 5, 5};
+    // Added to each axis of the box's local scale at every growth step.
     float scaleStep = 0.05f;
+    // Seconds of game time between growth steps.
     float scaleInterval = 0.1f;
 
-    ButtonController();
     static void DeclareMethods(engine::MethodTable<ButtonController>& m);
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
@@ -49,22 +50,23 @@ public:
     // prefix the platform refuses it and logs why.
     void OpenPlayStorePage();
 
-    int pressingCount() const { return objectCount; }
-    bool isGrowing() const { return scaleBoxLoopRoutine.IsRunning(); }
+    int PressingCount() const { return objectCount; }
+    bool IsGrowing() const { return scaleBoxLoopRoutine.IsRunning(); }
 
 private:
+    // The character's body and boxes press the button.
     bool Counts(const engine::GameObject& object) const;
     void SetAnimatorActive(bool value);
     void PlaySwitch();
     void QuitGame();
     engine::Routine ScaleBoxLoop(engine::Handle<engine::GameObject> boxTransform);
-    std::string playStoreURL() const;
+    std::string PlayStoreUrl() const;
 
-    std::vector<std::string> allObject;
+    // The button's own state machine, taken at start; its bool "Active" shows the state.
+    engine::Handle<engine::Animator> animator;
     // Entries minus exits; not clamped, so an unmatched exit can leave it below zero.
     int objectCount = 0;
     engine::RoutineHandle scaleBoxLoopRoutine;
-    bool animatorMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
-#include "Interact/ButtonComboSequence.h"
 #include "Interact/ButtonController.h"
 #include "Interact/CounterArea.h"
+#include "Interact/PuzzleEffects.h"
 #include "Interact/Switch.h"
 
 namespace fakeout {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -19,22 +21,24 @@ class Switch;
 class ButtonLock : public engine::Component {
     ENGINE_COMPONENT(ButtonLock)
 public:
-    // Optional: open while pressed.
+    // Optional: the lock is open while this floor button is pressed.
     engine::Handle<ButtonController> button;
-    // Optional: open while the lever is on.
+    // Optional: the lock is open while this lever is on.
     engine::Handle<Switch> _switch;
-    // On while closed, off while open; and the other way round.
+    // Switched on while the lock is closed, off while it is open.
     engine::Handle<engine::GameObject> activeObject;
+    // Switched off while the lock is closed, on while it is open.
     engine::Handle<engine::GameObject> deactiveObject;
-    // The blocks that show the code, and the code, one digit per block in the same order.
+    // The digit blocks that show the code.
     std::vector<engine::Handle<CounterArea>> counterAreas;
+    // The code: one digit (0..9) per block, in the order of counterAreas.
     std::vector<int> passwordNumber;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    bool isOpen() const { return open_; }
+    bool IsOpen() const { return open_; }
 
 private:
     // The blocks showed the code at the last test; kept between frames.

@@ -1,6 +1,14 @@
 #include "Interact/ColorObject.h"
 
+#include <string>
+
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
@@ -11,8 +19,7 @@ void ColorObject::Fields(engine::FieldVisitor& f) {
 }
 
 void ColorObject::Start() {
-    if (auto* player = runtime().FindWithTag("Player"))
-        playerJumpController.Reset(player->GetComponent<PlayerJumpController>());
+    playerJumpController.Reset(runtime().FindComponentWithTag<PlayerJumpController>(tags::kPlayer));
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
     boxCollider.Reset(gameObject()->GetComponent<engine::BoxCollider2D>());
     const std::string where = "ColorObject on \"" + gameObject()->Path() + "\": ";
@@ -20,9 +27,9 @@ void ColorObject::Start() {
     if (!playerJumpController) {
         log().Error(where +
                     "no PlayerJumpController on the object tagged \"Player\"; the platform stays as it is");
-        playerMissingLogged = true;
         return;
     }
+    followsCharacter = true;
     const auto index = static_cast<size_t>(colorType);
     if (index < playerJumpController->colors.size()) {
         if (spriteRenderer) spriteRenderer->color = playerJumpController->colors[index];
@@ -36,9 +43,8 @@ void ColorObject::LateUpdate() {
     if (!boxCollider) return;
     if (!playerJumpController) {
         // The character went away (a scene change, a test removing it): stop following.
-        if (!playerMissingLogged)
-            log().Warning("ColorObject on \"" + gameObject()->Path() + "\": the character is gone");
-        playerMissingLogged = true;
+        if (followsCharacter)
+            log().WarnOnce(this, "ColorObject on \"" + gameObject()->Path() + "\": the character is gone");
         return;
     }
     const bool solid = playerJumpController->activeColorType == colorType;

@@ -1,6 +1,11 @@
 #include "Interact/Could.h"
 
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
@@ -27,7 +31,7 @@ void CounterArea::ShowCounter() {
 }
 
 void CounterArea::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
+    if (!collision.gameObject || !collision.gameObject->CompareTag(tags::kPlayer)) return;
     // counter + 1 reaching 10 or more wraps to 0; compared before adding, so a scene value at
     // the top of the int range cannot overflow.
     counter = counter >= 9 ? 0 : counter + 1;

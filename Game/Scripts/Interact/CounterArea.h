@@ -4,17 +4,19 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class TextMesh;
+}  // namespace engine
 
 namespace fakeout {
 
 class CounterArea : public engine::Component {
     ENGINE_COMPONENT(CounterArea)
 public:
-    // Shows the digit.
+    // The world-space label that shows the digit.
     engine::Handle<engine::TextMesh> counterText;
-    // The digit shown; the scene may start it anywhere, the block only counts it up.
+    // The digit shown (0..9); the scene may start it anywhere, the block only counts it up.
     int counter = 0;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -1,8 +1,13 @@
 #include "Interact/Crumbling.h"
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
@@ -19,7 +24,7 @@ void Crumbling::Start() {
 }
 
 void Crumbling::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("Player")) StartRoutine(Delay());
+    if (collision.gameObject && collision.gameObject->CompareTag(tags::kPlayer)) StartRoutine(Delay());
 }
 
 void Crumbling::OnCollisionExit2D(const engine::Collision2D&) {
@@ -29,10 +34,8 @@ void Crumbling::OnCollisionExit2D(const engine::Collision2D&) {
 void Crumbling::SetState(bool shake, bool down, bool up) {
     engine::Animator* a = animator.Get();
     if (!a) {
-        if (!animatorMissingLogged)
-            log().Error("Crumbling on \"" + gameObject()->Path() +
-                        "\": no Animator; the floor cannot crumble");
-        animatorMissingLogged = true;
+        log().ErrorOnce(
+            this, "Crumbling on \"" + gameObject()->Path() + "\": no Animator; the floor cannot crumble");
         return;
     }
     a->SetBool("Shake", shake);

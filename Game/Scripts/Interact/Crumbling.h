@@ -4,12 +4,14 @@
 // plays the crumble sound; the animations do the shaking, falling and return (collider
 // included).
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -23,10 +25,6 @@ public:
     // Seconds of game time it stays down before coming back.
     float regenerationTime = 1;
 
-private:
-    engine::Handle<engine::Animator> animator;
-
-public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -37,7 +35,7 @@ private:
     engine::Routine Delay();
     void SetState(bool shake, bool down, bool up);
 
-    bool animatorMissingLogged = false;
+    engine::Handle<engine::Animator> animator;
 };
 
 }  // namespace fakeout

@@ -1,12 +1,19 @@
 #include "Interact/DoorController.h"
 
 #include <algorithm>
+#include <string>
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Rigidbody2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Global/CoinManager.h"
+#include "Global/PrefKeys.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 #include "Player/CharacterLooks.h"
 #include "Player/PlayerGlobalController.h"
 #include "Player/PlayerInputs.h"
@@ -26,18 +33,17 @@ void DoorController::Fields(engine::FieldVisitor& f) {
 }
 
 void DoorController::Start() {
-    gamePanel.Reset(runtime().FindWithTag("GamePanel"));
+    gamePanel.Reset(runtime().FindWithTag(tags::kGamePanel));
     if (!nextLevelPanel) {
-        nextLevelPanel.Reset(runtime().FindWithTag("NextLevelPanel"));
+        nextLevelPanel.Reset(runtime().FindWithTag(tags::kNextLevelPanel));
         if (nextLevelPanel) nextLevelPanel->SetActive(false);
     }
-    if (auto* o = runtime().FindWithTag("CoinManager")) coinManager.Reset(o->GetComponent<CoinManager>());
+    coinManager.Reset(runtime().FindComponentWithTag<CoinManager>(tags::kCoinManager));
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
     if (!interactButton)
-        if (auto* o = runtime().FindWithTag("InteractButton"))
-            interactButton.Reset(o->GetComponent<InteractButton>());
-    player.Reset(runtime().FindWithTag("Player"));
-    if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+        interactButton.Reset(runtime().FindComponentWithTag<InteractButton>(tags::kInteractButton));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
 }
 
 void DoorController::SetAnimatorBool(const char* name, bool value) {
@@ -49,7 +55,7 @@ void DoorController::PlaySound(const engine::AudioClip& clip) {
 }
 
 void DoorController::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Player") || entered_) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer) || entered) return;
     if (interactButton) interactButton->ButtonActive();
     SetAnimatorBool("SmallOpen", true);
     doorOpen = true;
@@ -58,14 +64,14 @@ void DoorController::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void DoorController::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer)) return;
     if (interactButton) interactButton->ButtonPasive();
     SetAnimatorBool("SmallOpen", false);
     doorOpen = false;
 }
 
 void DoorController::Update() {
-    if (!doorOpen || entered_ || !playerInputs || !playerInputs->isInteractPressed) return;
+    if (!doorOpen || entered || !playerInputs || !playerInputs->isInteractPressed) return;
     PlaySound(winAudioClip);
     playerInputs->isInteractPressed = false;
     doorOpen = false;
@@ -73,22 +79,21 @@ void DoorController::Update() {
 }
 
 void DoorController::StartEntry() {
-    if (entered_) return;
-    entered_ = true;
+    if (entered) return;
+    entered = true;
     StartRoutine(DoorEnter());
 }
 
 engine::Routine DoorController::DoorEnter() {
     engine::Prefs& p = prefs();
-    const std::string key = p.GetString("CurrentLevel", "") + "Stars";
+    const std::string key = prefkeys::StarsKey(p.GetString(prefkeys::kCurrentLevel, ""));
     int best = p.GetInt(key, 0);
     if (coinManager) best = std::max(best, coinManager->index);
     p.SetInt(key, best);
     p.Save();
 
     SetAnimatorBool("Open", true);
-    if (auto* sprite = runtime().FindWithTag("PlayerSprite"))
-        if (auto* a = sprite->GetComponent<engine::Animator>()) a->speed = 0;
+    if (auto* a = runtime().FindComponentWithTag<engine::Animator>(tags::kPlayerSprite)) a->speed = 0;
     if (engine::GameObject* body = player.Get()) {
         if (auto* driver = body->GetComponent<PlayerGlobalController>()) driver->SetEnabled(false);
         if (auto* rb = body->GetComponent<engine::Rigidbody2D>()) {
@@ -98,8 +103,8 @@ engine::Routine DoorController::DoorEnter() {
         }
         if (auto* c = body->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
     }
-    if (auto* sensor = runtime().FindWithTag("IsGroundedController"))
-        if (auto* c = sensor->GetComponent<engine::Collider2D>()) c->SetEnabled(false);
+    if (auto* c = runtime().FindComponentWithTag<engine::Collider2D>(tags::kIsGroundedController))
+        c->SetEnabled(false);
     co_await engine::WaitForSeconds(kStepSeconds);
 
     if (engine::GameObject* body = player.Get()) HideCharacterLooks(*body);

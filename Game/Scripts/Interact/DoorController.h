@@ -4,10 +4,15 @@
 // it in the door and, 1.6 s of game time later, swaps the game panel for the next-level
 // panel and stops time.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Routine.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -18,10 +23,14 @@ class PlayerInputs;
 class DoorController : public engine::Component {
     ENGINE_COMPONENT(DoorController)
 public:
+    // Entered by the interact press; off: entered by walking in.
     bool iteractableActive = true;
+    // Played when the character arrives at the door.
     engine::AudioClip audioClip;
+    // Played when the interact press enters the door.
     engine::AudioClip winAudioClip;
 
+    // Seconds of game time of each of the two steps of the entry.
     static constexpr float kStepSeconds = 0.8f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -34,7 +43,7 @@ public:
     static engine::Handle<InteractButton> interactButton;
     static engine::Handle<engine::GameObject> nextLevelPanel;
 
-    bool entered() const { return entered_; }
+    bool Entered() const { return entered; }
 
 private:
     engine::Routine DoorEnter();
@@ -50,7 +59,7 @@ private:
     engine::Handle<engine::GameObject> gamePanel;
     // Once the sequence runs, further arrivals and presses are ignored, so the win sound and
     // the star record happen once.
-    bool entered_ = false;
+    bool entered = false;
 };
 
 }  // namespace fakeout

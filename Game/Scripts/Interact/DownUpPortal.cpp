@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Rigidbody2D.h"
+#include "Global/Tags.h"
 
 namespace fakeout {
 
@@ -12,14 +15,12 @@ ENGINE_REGISTER_COMPONENT(DownUpPortal);
 
 void DownUpPortal::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject* o = other.gameObject();
-    if (!o->CompareTag("Player")) return;
+    if (!o->CompareTag(tags::kPlayer)) return;
     // Looked up at every entry: the camera detaches its markers when it starts.
     engine::GameObject* top = runtime().Find("TopLimit");
     if (!top) {
-        if (!topLimitMissingLogged)
-            log().Error("DownUpPortal on \"" + gameObject()->Path() +
-                        "\": no active object named \"TopLimit\"; the character is not sent up");
-        topLimitMissingLogged = true;
+        log().ErrorOnce(this, "DownUpPortal on \"" + gameObject()->Path() +
+                                  "\": no active object named \"TopLimit\"; the character is not sent up");
         return;
     }
     const engine::Vec3 p = o->transform().position();

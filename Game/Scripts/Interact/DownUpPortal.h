@@ -4,19 +4,16 @@
 // a fall into it comes out at the top of the level.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class DownUpPortal : public engine::Component {
     ENGINE_COMPONENT(DownUpPortal)
 public:
+    // The fastest the character leaves the portal up or down, in units per second.
     static constexpr float kMaxVerticalSpeed = 5;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
-
-private:
-    bool topLimitMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -6,6 +6,8 @@
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 
@@ -19,11 +21,8 @@ void DraggableObject::Start() {
 bool DraggableObject::WorldPoint(engine::Vec2 screen, engine::Vec2& out) {
     if (!cam) cam.Reset(engine::Camera::main(runtime()));
     if (!cam) {
-        if (!cameraMissingLogged) {
-            cameraMissingLogged = true;
-            log().Error("DraggableObject on \"" + gameObject()->Path() +
-                        "\": no main camera (tagged \"MainCamera\"); it cannot be picked");
-        }
+        log().ErrorOnce(this, "DraggableObject on \"" + gameObject()->Path() +
+                                  "\": no main camera (tagged \"MainCamera\"); it cannot be picked");
         return false;
     }
     out = cam->ScreenToWorldPoint(screen);

@@ -5,27 +5,21 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Camera;
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
 class DraggableObject : public engine::Component {
     ENGINE_COMPONENT(DraggableObject)
-private:
-    // Own position minus the pointer's world point at the pick.
-    engine::Vec3 offset{};
-    bool isDragging = false;
-    engine::Handle<engine::Camera> cam;
-    // May be absent: then only the gravity changes are skipped.
-    engine::Handle<engine::Rigidbody2D> rb;
-
 public:
     void Start() override;
     void Update() override;
 
-    bool dragging() const { return isDragging; }
+    bool Dragging() const { return isDragging; }
 
 private:
     void CheckTouchOrClick(engine::Vec2 point);
@@ -34,9 +28,14 @@ private:
     void ReleasePress();
     bool WorldPoint(engine::Vec2 screen, engine::Vec2& out);
 
+    // Own position minus the pointer's world point at the pick.
+    engine::Vec3 offset{};
+    bool isDragging = false;
+    engine::Handle<engine::Camera> cam;
+    // May be absent: then only the gravity changes are skipped.
+    engine::Handle<engine::Rigidbody2D> rb;
     // A press began on this object's collider and has not been released yet.
     bool pressedOnObject = false;
-    bool cameraMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Renderers.h"
+#include "Engine/UI/UI.h"
 
 namespace fakeout {
 
@@ -42,16 +46,13 @@ void DrawPlatformPath::Update() {
     if (!platformTemplate) return;
     if (!mainCamera) mainCamera.Reset(engine::Camera::main(runtime()));
     if (!mainCamera) {
-        if (!cameraMissingLogged) {
-            cameraMissingLogged = true;
-            log().Error("DrawPlatformPath on \"" + gameObject()->Path() +
-                        "\": no main camera (tagged \"MainCamera\"); nothing is drawn");
-        }
+        log().ErrorOnce(this, "DrawPlatformPath on \"" + gameObject()->Path() +
+                                  "\": no main camera (tagged \"MainCamera\"); nothing is drawn");
         return;
     }
     const engine::Vec2 point = mainCamera->ScreenToWorldPoint(screen);
     if (static_cast<int>(points.size()) >= maxPlatforms) return;
-    if (!points.empty() && engine::Vec2::Distance(lastPoint, point) <= minDistance) return;
+    if (!points.empty() && engine::Vec2::Distance(lastPoint, point) <= kMinDistance) return;
     points.push_back(point);
     lastPoint = point;
     runtime().Instantiate(*platformTemplate, engine::Vec3(point, 0), 0);

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Render/Renderers.h"
-#include "Engine/UI/UI.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Text;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -20,35 +22,28 @@ class DrawPlatformPath : public engine::Component {
 public:
     // One drawn platform; copies go to the top level of the scene.
     engine::Handle<engine::GameObject> platformTemplate;
-    // Most platforms that can be drawn in the scene.
+    // Most platforms that can be drawn in the scene, a count.
     int maxPlatforms = 20;
-
-private:
-    // A new platform needs more than this distance from the last one, in world units.
-    float minDistance = 0.2f;
-
-public:
-    // Shows the share of platforms left.
+    // The label that shows the share of platforms left.
     engine::Handle<engine::Text> drawLimitText;
 
-private:
-    std::vector<engine::Vec2> points;
-    engine::Handle<engine::Camera> mainCamera;
-    engine::Vec2 lastPoint{};
+    // A new platform needs more than this distance from the last one, in world units.
+    static constexpr float kMinDistance = 0.2f;
 
-public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    int drawnCount() const { return static_cast<int>(points.size()); }
+    int DrawnCount() const { return static_cast<int>(points.size()); }
     // The label's text for a number of drawn platforms: "%" and the share left, rounded.
     static std::string LimitText(int drawn, int maxPlatforms);
 
 private:
     void UpdateDrawLimitUI();
 
-    bool cameraMissingLogged = false;
+    std::vector<engine::Vec2> points;
+    engine::Handle<engine::Camera> mainCamera;
+    engine::Vec2 lastPoint{};
 };
 
 }  // namespace fakeout

@@ -6,6 +6,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Game/Scripts/Global/CameraController.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerGlobalController.h"
 
 namespace fakeout {
@@ -21,9 +22,10 @@ void FakePausedPanel::Start() {
     // when it is created; they are looked up again once the whole scene is up.
     FindMissing();
     std::string missing;
-    for (auto [found, tag] : {std::pair{bool(player), "Player"}, std::pair{bool(mainCamera), "MainCamera"},
-                              std::pair{bool(gamePanel), "GamePanel"}})
-        if (!found) missing += std::string(missing.empty() ? "" : ", ") + "\"" + tag + "\"";
+    for (auto [found, tag] :
+         {std::pair{bool(player), tags::kPlayer}, std::pair{bool(mainCamera), tags::kMainCamera},
+          std::pair{bool(gamePanel), tags::kGamePanel}})
+        if (!found) missing.append(missing.empty() ? "" : ", ").append("\"").append(tag).append("\"");
     if (!missing.empty())
         log().Error("FakePausedPanel \"" + gameObject()->Path() + "\" in scene \"" +
                     runtime().ActiveSceneName() + "\": no active object tagged " + missing +
@@ -31,9 +33,9 @@ void FakePausedPanel::Start() {
 }
 
 void FakePausedPanel::FindMissing() {
-    if (!player) player.Reset(runtime().FindWithTag("Player"));
-    if (!mainCamera) mainCamera.Reset(runtime().FindWithTag("MainCamera"));
-    if (!gamePanel) gamePanel.Reset(runtime().FindWithTag("GamePanel"));
+    if (!player) player.Reset(runtime().FindWithTag(tags::kPlayer));
+    if (!mainCamera) mainCamera.Reset(runtime().FindWithTag(tags::kMainCamera));
+    if (!gamePanel) gamePanel.Reset(runtime().FindWithTag(tags::kGamePanel));
 }
 
 void FakePausedPanel::SetCameraFollows(bool follows) {

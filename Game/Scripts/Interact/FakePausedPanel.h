@@ -6,7 +6,10 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace fakeout {
 

@@ -10,6 +10,7 @@
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/UI/UIButtonsController.h"
 
 namespace fakeout {
@@ -32,8 +33,7 @@ std::string FakePausedPanelButton::FormatPosition(engine::Vec2 p) {
 }
 
 void FakePausedPanelButton::Start() {
-    if (engine::GameObject* canvas = runtime().FindWithTag("Canvas"))
-        uiButtonsController.Reset(canvas->GetComponent<UIButtonsController>());
+    uiButtonsController.Reset(runtime().FindComponentWithTag<UIButtonsController>(tags::kCanvas));
     if (!uiButtonsController)
         log().Error(
             "FakePausedPanelButton \"" + gameObject()->Path() + "\" in scene \"" +

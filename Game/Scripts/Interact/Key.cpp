@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 #include "Interact/Lock.h"
 
 namespace fakeout {
@@ -25,11 +30,8 @@ void Key::Start() {
     keys.clear();
 }
 
-void Key::LogOnce(bool& logged, const std::string& what) {
-    if (logged) return;
-    logged = true;
-    log().Error("Key \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                "\": " + what);
+std::string Key::Where() const {
+    return "Key \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\": ";
 }
 
 void Key::PlaySound(const engine::AudioClip& clip) {
@@ -40,15 +42,15 @@ void Key::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& entering = *other.gameObject();
     // A key on its way into a lock belongs to that lock: it is neither picked up again nor
     // sent to a second lock, so one key opens one lock.
-    if (flying()) return;
-    if (!keyTargetActive && entering.CompareTag("Player")) {
+    if (Flying()) return;
+    if (!keyTargetActive && entering.CompareTag(tags::kPlayer)) {
         keyTargetActive = true;
         if (auto* circle = gameObject()->GetComponent<engine::CircleCollider2D>())
             circle->SetRadius(kCarriedRadius);
         keys.emplace_back(gameObject());
         PlaySound(audioClipPickUp);
     }
-    if (entering.CompareTag("Lock")) FlyInto(entering);
+    if (entering.CompareTag(tags::kLock)) FlyInto(entering);
 }
 
 void Key::FlyInto(engine::GameObject& lockObject) {
@@ -68,7 +70,8 @@ void Key::Arrive(engine::Handle<engine::GameObject> lockObject) {
         if (auto* lock = o->GetComponent<Lock>())
             lock->active = true;
         else
-            LogOnce(lockMissingLogged, "the object \"" + o->Path() + "\" is tagged \"Lock\" but has no Lock");
+            log().ErrorOnce(this,
+                            Where() + "the object \"" + o->Path() + "\" is tagged \"Lock\" but has no Lock");
     }
     engine::GameObject* self = gameObject();
     self->SetActive(false);
@@ -92,7 +95,8 @@ void Key::MoveTowards(engine::Vec3 target, float t) {
 void Key::FollowRow() {
     engine::GameObject* marker = keyTargetPos.Get();
     if (!marker) {
-        LogOnce(markerMissingLogged, "no object named \"KeyTargetPos\"; the carried key stays where it is");
+        log().ErrorOnce(this,
+                        Where() + "no object named \"KeyTargetPos\"; the carried key stays where it is");
         return;
     }
     auto it = std::find_if(keys.begin(), keys.end(), [this](const engine::Handle<engine::GameObject>& k) {
@@ -109,7 +113,7 @@ void Key::FollowRow() {
 void Key::Glide() {
     engine::GameObject* target = lockTransform.Get();
     if (!target) {
-        LogOnce(glideTargetMissingLogged, "lockActive is set but lockTransform names no object");
+        log().ErrorOnce(this, Where() + "lockActive is set but lockTransform names no object");
         return;
     }
     MoveTowards(target->transform().position() + engine::Vec3(0, 0, -1), time().deltaTime * kGlideRate);

@@ -1,8 +1,14 @@
 #include "Interact/KeyCombination.h"
 
+#include <string>
+
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
-#include "Interact/ButtonComboSequence.h"
+#include "Engine/Render/Renderers.h"
+#include "Global/Tags.h"
+#include "Interact/PuzzleEffects.h"
 #include "Player/PlayerInputs.h"
 
 namespace fakeout {
@@ -36,8 +42,7 @@ void KeyCombination::Start() {
         "KeyCombination \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
     if (!spriteRenderer) log().Error(where + ": no SpriteRenderer on its object; no step signs are shown");
-    if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
-        playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     if (!playerInputs)
         log().Error(where +
                     ": no active object tagged \"PlayerInputs\" with a PlayerInputs; it never sees a step");
@@ -87,9 +92,7 @@ void KeyCombination::Update() {
 }
 
 void KeyCombination::ShowFeedbackSprite(const engine::Sprite& sprite) {
-    if (!spriteRenderer) return;
-    if (feedbackRoutine.IsRunning()) StopRoutine(feedbackRoutine);
-    feedbackRoutine = StartRoutine(ShowSignFor(spriteRenderer, sprite, feedbackDuration, emptySprite));
+    ShowStepSign(*this, feedbackRoutine, spriteRenderer, sprite, feedbackDuration, emptySprite);
 }
 
 void KeyCombination::TriggerAction() {

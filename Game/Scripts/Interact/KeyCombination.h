@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
+#include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Renderers.h"
 #include "Engine/Render/Sprite.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -22,13 +25,18 @@ class KeyCombination : public engine::Component {
     ENGINE_COMPONENT(KeyCombination)
 public:
     enum class InputType { Up = 0, Right = 1, Left = 2 };
-    static const char* Name(InputType type);
 
+    // The sign's picture while no step shows.
     engine::Sprite emptySprite;
+    // The sign's picture after a correct step.
     engine::Sprite correctStepSprite;
+    // The sign's picture after a wrong step.
     engine::Sprite wrongStepSprite;
+    // How long a step's sign shows, in seconds of game time.
     float feedbackDuration = 0.5f;
+    // Switched on until the puzzle is solved, then off.
     engine::Handle<engine::GameObject> activeObject;
+    // Switched off until the puzzle is solved, then on.
     engine::Handle<engine::GameObject> deactiveObject;
     // The input steps in order.
     std::vector<InputType> comboSequence;
@@ -36,11 +44,13 @@ public:
     // Move values beyond these count as a move (single precision, as compared).
     static constexpr float kMoveThreshold = 0.01f;
 
+    static const char* Name(InputType type);
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    int step() const { return currentStep; }
+    // Correct steps taken in this attempt.
+    int Step() const { return currentStep; }
 
 private:
     void ShowFeedbackSprite(const engine::Sprite& sprite);

@@ -31,12 +31,12 @@ TEST(Level7, PushTheCrateThenPressThePlatesByTheirPipsToReachTheDoor) {
     auto* plates = h.Get<ButtonComboSequence>("PlateSign");
     engine::GameObject* vault = h.Find("Vault");
     ASSERT_TRUE(gate && plates && vault);
-    EXPECT_FALSE(gate->isOpen());
+    EXPECT_FALSE(gate->IsOpen());
     int gateOpenedAt = -1, firstStepAt = -1, vaultOpenedAt = -1;
     const auto script = fakeout::test::scripts::L7Finish();
     const LevelEnd end = bot.Run([&](LevelBot& b) {
-        if (gateOpenedAt < 0 && gate->isOpen()) gateOpenedAt = b.frame();
-        if (firstStepAt < 0 && plates->step() == 1) firstStepAt = b.frame();
+        if (gateOpenedAt < 0 && gate->IsOpen()) gateOpenedAt = b.frame();
+        if (firstStepAt < 0 && plates->Step() == 1) firstStepAt = b.frame();
         if (vaultOpenedAt < 0 && !vault->activeSelf()) vaultOpenedAt = b.frame();
         return script(b);
     });
@@ -44,7 +44,7 @@ TEST(Level7, PushTheCrateThenPressThePlatesByTheirPipsToReachTheDoor) {
     // The crate drops into the pit onto the gate's button, and the gate stays open.
     EXPECT_GE(gateOpenedAt, 0);
     EXPECT_TRUE(h.Get<ButtonController>("GateButton")->active);
-    EXPECT_TRUE(gate->isOpen()) << "the crate still holds the gate";
+    EXPECT_TRUE(gate->IsOpen()) << "the crate still holds the gate";
     EXPECT_GT(firstStepAt, gateOpenedAt);
     EXPECT_TRUE(h.log().Contains("Yanlış buton!")) << "walking over two and three first was wrong";
     EXPECT_GT(vaultOpenedAt, firstStepAt) << "one, then two: the vault opens";

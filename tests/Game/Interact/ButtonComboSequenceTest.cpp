@@ -96,7 +96,7 @@ TEST(ButtonSequence, PressedInOrderGivesThreeCorrectSignsAndTheHiddenAction) {
     for (int n = 1; n <= 2; ++n) {
         r.Hold(n);
         h.Frames(1);
-        EXPECT_EQ(r.puzzle()->step(), n);
+        EXPECT_EQ(r.puzzle()->Step(), n);
         EXPECT_EQ(r.shown(), "shape:circle");
         EXPECT_EQ(r.Lines("Adım " + std::to_string(n) + ": Doğru buton"), 1);
         r.Lift(n);
@@ -111,7 +111,7 @@ TEST(ButtonSequence, PressedInOrderGivesThreeCorrectSignsAndTheHiddenAction) {
     EXPECT_FALSE(r.wallOn());
     EXPECT_TRUE(r.passageOn());
     EXPECT_FALSE(r.sign()->enabled()) << "the sign goes away with the solved puzzle";
-    EXPECT_EQ(r.puzzle()->step(), 0);
+    EXPECT_EQ(r.puzzle()->Step(), 0);
     EXPECT_EQ(r.Lines("Yanlış buton!"), 0);
 }
 
@@ -124,7 +124,7 @@ TEST(ButtonSequence, AWrongButtonHeldIsJudgedEveryFrameAndTheSignClearsHalfASeco
     h.Frames(29);
     EXPECT_EQ(r.Lines("Yanlış buton!"), 30);
     EXPECT_EQ(r.shown(), "shape:triangle") << "held past feedbackDuration, the wrong sign stays";
-    EXPECT_EQ(r.puzzle()->step(), 0);
+    EXPECT_EQ(r.puzzle()->Step(), 0);
 
     r.Lift(2);
     h.Frames(1);  // the release is seen in this frame; the last judgement was in the one before
@@ -139,11 +139,11 @@ TEST(ButtonSequence, AButtonListedTwiceCanNeverCompleteTheSequence) {
     Rig r = Make(h, R"("#b1", "#b2", "#b1")");
     r.Tap(1);
     r.Tap(2);
-    ASSERT_EQ(r.puzzle()->step(), 2);
+    ASSERT_EQ(r.puzzle()->Step(), 2);
     r.Tap(1);
     r.Hold(1);
     h.Seconds(0.5);
-    EXPECT_EQ(r.puzzle()->step(), 2) << "the used button is ignored until the next reset";
+    EXPECT_EQ(r.puzzle()->Step(), 2) << "the used button is ignored until the next reset";
     EXPECT_TRUE(r.wallOn());
     EXPECT_EQ(r.Lines("Yanlış buton!"), 0);
     EXPECT_EQ(r.Lines("Gizli eylem tetiklendi!"), 0);
@@ -158,11 +158,11 @@ TEST(ButtonSequence, ABoxLeftOnTheFirstButtonCountsAgainAfterAReset) {
     r.Hold(3);
     h.Frames(1);
     EXPECT_EQ(r.Lines("Yanlış buton!"), 1);
-    EXPECT_EQ(r.puzzle()->step(), 0);
+    EXPECT_EQ(r.puzzle()->Step(), 0);
     r.Lift(3);
     h.Frames(1);
     EXPECT_EQ(r.Lines("Adım 1: Doğru buton"), 2) << "the held first button is taken again the next frame";
-    EXPECT_EQ(r.puzzle()->step(), 1);
+    EXPECT_EQ(r.puzzle()->Step(), 1);
     r.Tap(2);
     r.Tap(3);
     EXPECT_FALSE(r.wallOn());
@@ -205,7 +205,7 @@ TEST(ButtonSequence, AnEntryWithoutAButtonIsReportedAndNeverTaken) {
     Rig r{h};
     r.Tap(1);
     h.Seconds(0.5);
-    EXPECT_EQ(r.puzzle()->step(), 1);
+    EXPECT_EQ(r.puzzle()->Step(), 1);
     EXPECT_TRUE(r.wallOn());
 }
 

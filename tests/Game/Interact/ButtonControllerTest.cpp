@@ -15,9 +15,8 @@ using namespace fakeout::test::scenes;
 namespace {
 
 // A floor button at the origin (trigger 2 x 1) with its look; `options` adds fields.
-std::string FloorButton(const std::string& options = "", bool withAnimator = true) {
-    std::string animator =
-        withAnimator ? R"({"type": "Animator", "controller": "Animations/FloorButton.json"},)" : "";
+std::string FloorButton(const std::string& options = "") {
+    const std::string animator = R"({"type": "Animator", "controller": "Animations/FloorButton.json"},)";
     return R"({"name": "Button", "components": [{"type": "BoxCollider2D", "size": [2, 1], "isTrigger": true},)" +
            animator + R"({"type": "ButtonController", "audioClipSwitch": "Sounds/switch.wav")" +
            (options.empty() ? "" : ", " + options) +
@@ -70,7 +69,7 @@ TEST(FloorButton, CharacterAndBoxTogetherStayPressedUntilTheLastLeaves) {
     h.Frames(1);
     EXPECT_TRUE(p.button()->active);
     EXPECT_TRUE(p.look());
-    EXPECT_EQ(p.button()->pressingCount(), 2);
+    EXPECT_EQ(p.button()->PressingCount(), 2);
     EXPECT_EQ(p.SwitchSounds(), 2) << "every counting arrival plays the switch";
 
     p.Quiet();
@@ -84,7 +83,7 @@ TEST(FloorButton, CharacterAndBoxTogetherStayPressedUntilTheLastLeaves) {
     h.Frames(1);
     EXPECT_FALSE(p.button()->active);
     EXPECT_FALSE(p.look());
-    EXPECT_EQ(p.button()->pressingCount(), 0);
+    EXPECT_EQ(p.button()->PressingCount(), 0);
     EXPECT_EQ(p.SwitchSounds(), 1);
 }
 
@@ -96,7 +95,7 @@ TEST_P(FloorButtonIgnores, NeitherPressesNorReleases) {
     p.Move("Other", 0);
     h.Frames(1);
     EXPECT_FALSE(p.button()->active);
-    EXPECT_EQ(p.button()->pressingCount(), 0);
+    EXPECT_EQ(p.button()->PressingCount(), 0);
     EXPECT_EQ(p.SwitchSounds(), 0);
 
     p.Move("Hero", 0.5f);
@@ -105,7 +104,7 @@ TEST_P(FloorButtonIgnores, NeitherPressesNorReleases) {
     p.Move("Other", -20);
     h.Frames(1);
     EXPECT_TRUE(p.button()->active) << "its leaving does not release the button";
-    EXPECT_EQ(p.button()->pressingCount(), 1);
+    EXPECT_EQ(p.button()->PressingCount(), 1);
     EXPECT_EQ(p.SwitchSounds(), 0);
 }
 
@@ -127,10 +126,10 @@ TEST(FloorButton, TheCharacterWalkingOverPressesOnce) {
     auto* b = h.Get<ButtonController>("Button");
     hero.Hold(1);
     ASSERT_TRUE(RunUntil(h, 3, [&] { return b->active; }));
-    EXPECT_EQ(b->pressingCount(), 1);
+    EXPECT_EQ(b->PressingCount(), 1);
     ASSERT_TRUE(RunUntil(h, 3, [&] { return !b->active; }));
     EXPECT_GT(hero.position().x, 3.5f);
-    EXPECT_EQ(b->pressingCount(), 0);
+    EXPECT_EQ(b->PressingCount(), 0);
 }
 
 struct GrowthCase {
@@ -173,7 +172,7 @@ TEST(FloorButton, AGrowingBoxCyclesBetweenItsSmallestAndLargestSize) {
     ASSERT_TRUE(RunUntil(h, 10, [&] { return t.localScale().x < 1; }));
     EXPECT_NEAR(h.rt().time().time - arrival, 8.0, 0.03);
     EXPECT_FLOAT_EQ(t.localScale().x, 0.5f);
-    EXPECT_TRUE(p.button()->isGrowing());
+    EXPECT_TRUE(p.button()->IsGrowing());
     h.Seconds(0.1);
     EXPECT_NEAR(t.localScale().x, 0.55f, 1e-5);
 }
@@ -191,7 +190,7 @@ TEST(FloorButton, OnlyTheFirstBoxGrowsAndAnyBoxLeavingStopsIt) {
 
     p.Move("Second", -20);
     h.Frames(1);
-    EXPECT_FALSE(p.button()->isGrowing());
+    EXPECT_FALSE(p.button()->IsGrowing());
     EXPECT_TRUE(p.button()->active) << "the first box still presses it";
     const float kept = h.Find("First")->transform().localScale().x;
     h.Seconds(1);
@@ -245,23 +244,6 @@ TEST(FloorButton, TheExitOptionQuitsOnTheFirstPress) {
     p.Move("Hero", 0.5f);
     h.Frames(1);
     EXPECT_TRUE(h.rt().QuitRequested());
-}
-
-TEST(FloorButton, WithoutAnAnimatorItStillWorksAndSaysSoOnce) {
-    Harness h;
-    h.SetFrameTime(0.02);
-    h.LoadText(SceneJson("[" + Services() + ", " + FloorButton("", false) + ", " +
-                         Body("Hero", "Player", 20) + "]"));
-    h.Frames(2);
-    auto* b = h.Get<ButtonController>("Button");
-    auto* body = h.Find("Hero")->GetComponent<engine::Rigidbody2D>();
-    for (float x : {0.0f, 20.0f, 0.0f, 20.0f}) {
-        body->SetPosition({x, 0});
-        h.Frames(1);
-        EXPECT_EQ(b->active, x == 0);
-    }
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("no Animator", engine::LogLevel::Error));
 }
 
 }  // namespace

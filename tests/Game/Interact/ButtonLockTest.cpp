@@ -45,7 +45,7 @@ struct Rig {
     ButtonLock* lock() { return h.Get<ButtonLock>("Lock"); }
     bool open() {
         const bool passage = h.Find("Passage")->GetComponent<engine::Animator>()->GetBool("Active");
-        EXPECT_EQ(lock()->isOpen(), passage);
+        EXPECT_EQ(lock()->IsOpen(), passage);
         EXPECT_EQ(wall->activeSelf(), !passage) << "the wall and the passage always show the same state";
         return passage;
     }

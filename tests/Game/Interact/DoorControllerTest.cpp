@@ -67,13 +67,13 @@ TEST(Door, StandingInTheDoorAndPressingInteractRunsTheTimeline) {
     h.Frames(3);
     EXPECT_TRUE(l.face->activeSelf()) << "the interact button shows near the door";
     EXPECT_TRUE(h.Tagged("Door")->GetComponent<engine::Animator>()->GetBool("SmallOpen"));
-    EXPECT_FALSE(l.door->entered());
+    EXPECT_FALSE(l.door->Entered());
 
     auto* coins = h.Tagged("CoinManager")->GetComponent<fakeout::CoinManager>();
     coins->index = 2;
     PressInteract(h);
     h.Frames(1);
-    ASSERT_TRUE(l.door->entered());
+    ASSERT_TRUE(l.door->Entered());
     const double entry = h.rt().time().time;
     // Frozen at once: driver off, static body, colliders off, the sprite's animation stopped.
     EXPECT_FALSE(l.hero.driver()->enabled());
@@ -119,7 +119,7 @@ TEST(Door, APressOutsideTheAreaIsNeitherConsumedNorActedOn) {
     PressInteract(h);
     h.Frames(3);
     EXPECT_TRUE(l.hero.inputs()->isInteractPressed);
-    EXPECT_FALSE(l.door->entered());
+    EXPECT_FALSE(l.door->Entered());
     EXPECT_FALSE(h.prefs().HasKey("L7Stars"));
 }
 
@@ -127,7 +127,7 @@ TEST(Door, ANonInteractiveDoorIsEnteredByWalkingIn) {
     Harness h;
     Level l = Make(h, 3, false);
     l.hero.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 4, [&] { return l.door->entered(); }));
+    ASSERT_TRUE(RunUntil(h, 4, [&] { return l.door->Entered(); }));
     EXPECT_TRUE(h.prefs().HasKey("L7Stars"));
     EXPECT_EQ(h.prefs().GetInt("L7Stars", -1), 0) << "no coins: the key now exists with 0";
     ASSERT_TRUE(RunUntil(h, 3, [&] { return h.rt().timeScale() == 0; }));

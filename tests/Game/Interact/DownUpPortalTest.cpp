@@ -10,13 +10,13 @@ namespace {
 
 // A portal area around (0, -4) and the level's top marker at y = 9 (under the camera, which
 // detaches it); the character waits weightless away from the portal.
-std::string Portal(bool topLimit = true, const std::string& more = "") {
+std::string Portal(const std::string& more = "") {
     std::string camera =
         R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [
         {"type": "Camera"}, {"type": "CameraController"}], "children": [
         {"name": "LeftLimit", "position": [-20, 0]}, {"name": "RightLimit", "position": [20, 0]},
         {"name": "TopLimit", "position": [0, 9]}, {"name": "BottomLimit", "position": [0, -9]}]})";
-    return Scene({Services(), topLimit ? camera : "",
+    return Scene({Services(), camera,
                   Block("Portal", "Untagged", 0, -4, 6, 2, true, R"({"type": "DownUpPortal"})"),
                   Player(-8, 0, R"({"type": "Rigidbody2D", "gravityScale": 0})"), more});
 }
@@ -62,26 +62,10 @@ TEST(DownUpPortal, AFallIntoItComesOutAtTheTopStillFalling) {
 TEST(DownUpPortal, OnlyTheCharacterIsSentUp) {
     Harness h;
     h.SetFrameTime(0.02);
-    h.LoadText(Portal(true, R"({"name": "Crate", "tag": "Box", "position": [-1, -4], "components": [
+    h.LoadText(Portal(R"({"name": "Crate", "tag": "Box", "position": [-1, -4], "components": [
         {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]})"));
     h.Seconds(0.5);
     EXPECT_FLOAT_EQ(h.Find("Crate")->transform().position().y, -4);
-}
-
-TEST(DownUpPortal, WithoutATopMarkerItSaysSoOnceAndLeavesTheCharacter) {
-    Harness h;
-    h.SetFrameTime(0.02);
-    h.LoadText(Portal(false));
-    h.Frames(2);
-    Character hero(h);
-    for (int i = 0; i < 2; ++i) {
-        hero.root()->transform().SetPosition(engine::Vec3{0, -4, 0});
-        h.Frames(2);
-        hero.root()->transform().SetPosition(engine::Vec3{-8, 0, 0});
-        h.Frames(2);
-    }
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("TopLimit", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST_P(Dragging, KeepsThePickOffsetAndFallsWhenLetGo) {
     const engine::Vec3 rest = crate->transform().position();
     Hand hand{h, c.pointer};
     hand.At({rest.x + 0.3f, rest.y + 0.2f}, engine::TouchPhase::Began);
-    ASSERT_TRUE(drag->dragging());
+    ASSERT_TRUE(drag->Dragging());
     for (int i = 1; i <= 20; ++i)
         hand.At({rest.x + 0.3f + 0.15f * i, rest.y + 0.2f + 0.1f * i}, engine::TouchPhase::Moved);
     engine::Vec3 held = crate->transform().position();
@@ -84,7 +84,7 @@ TEST_P(Dragging, KeepsThePickOffsetAndFallsWhenLetGo) {
     // Let go away from the crate.
     hand.At({-4, 4}, engine::TouchPhase::Ended);
     h.Frames(1);
-    EXPECT_FALSE(drag->dragging());
+    EXPECT_FALSE(drag->Dragging());
     if (!c.body) {
         h.Seconds(1);
         EXPECT_NEAR(crate->transform().position().y, rest.y + 2, 1e-3f) << "nothing to fall with";
@@ -121,7 +121,7 @@ TEST(DraggableObject, APressBesideItPicksNothing) {
         hand.At({rest.x + 0.7f + 0.2f * i, rest.y + 0.2f * i}, engine::TouchPhase::Moved);
     hand.At({rest.x + 3, rest.y + 2}, engine::TouchPhase::Ended);
     h.Frames(2);
-    EXPECT_FALSE(crate->GetComponent<DraggableObject>()->dragging());
+    EXPECT_FALSE(crate->GetComponent<DraggableObject>()->Dragging());
     EXPECT_NEAR(crate->transform().position().x, rest.x, 1e-3f);
     EXPECT_FLOAT_EQ(crate->GetComponent<engine::Rigidbody2D>()->gravityScale, 2);
 }

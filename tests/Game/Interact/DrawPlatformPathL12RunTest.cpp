@@ -56,7 +56,7 @@ TEST(DrawingLevel, ScriptedRunDrawsABridgeAndReachesTheRealDoor) {
     const auto end = bot.Run([&](fakeout::test::LevelBot& b) {
         // The stroke along the pit is over after about 25 frames.
         if (b.frame() == 40) {
-            drawn = drawer->drawnCount();
+            drawn = drawer->DrawnCount();
             EXPECT_EQ(label->text, fakeout::DrawPlatformPath::LimitText(drawn, 30));
             if (const char* dir = std::getenv("FAKEOUT_SCREENSHOT_DIR")) {
                 EXPECT_TRUE(engine::SaveScreenshot(h.rt(), std::string(dir) + "/L12-bridge.png"));

@@ -78,7 +78,7 @@ TEST(DrawPlatformPath, PlatformsFollowTheStrokeUpToTheLimit) {
         EXPECT_FLOAT_EQ(platforms[i]->transform().rotationZ(), 0);
         EXPECT_EQ(platforms[i]->parent(), nullptr) << "at the top level of the scene";
     }
-    EXPECT_EQ(h.Get<DrawPlatformPath>("Drawer")->drawnCount(), 3);
+    EXPECT_EQ(h.Get<DrawPlatformPath>("Drawer")->DrawnCount(), 3);
 }
 
 struct LabelCase {

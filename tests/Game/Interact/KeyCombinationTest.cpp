@@ -73,7 +73,7 @@ TEST(InputCombination, UpThenRightSolvesItAndHoldingRightCountsOnce) {
     EXPECT_FALSE(h.Find("Puzzle")->GetComponent<engine::SpriteRenderer>()->enabled());
 
     h.Seconds(0.5);
-    EXPECT_EQ(r.puzzle()->step(), 0);
+    EXPECT_EQ(r.puzzle()->Step(), 0);
     EXPECT_EQ(r.Lines("Adım 2: Right doğru") + r.Lines("Yanlış adım!"), 1) << "holding right is no new input";
     EXPECT_TRUE(r.solved());
 }
@@ -86,7 +86,7 @@ TEST(InputCombination, AWrongInputStartsOverWithoutCountingAsTheFirstStep) {
     r.Jump();
     EXPECT_EQ(r.Lines("Yanlış adım!"), 1);
     EXPECT_EQ(r.shown(), "shape:triangle");
-    EXPECT_EQ(r.puzzle()->step(), 0);
+    EXPECT_EQ(r.puzzle()->Step(), 0);
     EXPECT_EQ(r.Lines("Adım 1: Up doğru"), 1) << "the wrong jump was not taken as a new first step";
     r.Move(1);
     EXPECT_EQ(r.Lines("Yanlış adım!"), 2);

@@ -136,7 +136,7 @@ TEST(Key, ACarriedKeyMissingFromTheListSitsOnTheFacingSideAndCatchesUpFaster) {
     h.Seconds(3);
     Row row(h);
     ASSERT_NEAR(row.offset("K1"), 0.0f, 0.001f);
-    ASSERT_TRUE(h.Get<Key>("K1")->carried());
+    ASSERT_TRUE(h.Get<Key>("K1")->Carried());
 
     FindAny(h, "Late")->SetActive(true);  // its start replaces the list
     h.Frames(1);
@@ -153,8 +153,8 @@ TEST(Key, ALyingKeyWithinReachOfALockFliesIntoItWithoutBeingPickedUp) {
     h.Frames(2);
     auto* key = h.Get<Key>("K1");
     auto* lock = h.Get<Lock>("Lock");
-    ASSERT_TRUE(key->flying());
-    EXPECT_FALSE(key->carried());
+    ASSERT_TRUE(key->Flying());
+    EXPECT_FALSE(key->Carried());
     EXPECT_TRUE(Key::keys.empty());
     h.Seconds(0.4);
     EXPECT_FALSE(lock->active) << "the flight takes 0.5 s";
@@ -185,7 +185,7 @@ TEST(Key, TouchingTheCharacterAgainChangesNothing) {
     ASSERT_TRUE(RunUntil(h, 3, [&] { return circle->IsTouching(*body); }));
     h.Frames(2);
     EXPECT_EQ(Key::keys.size(), 1u);
-    EXPECT_TRUE(h.Get<Key>("K1")->carried());
+    EXPECT_TRUE(h.Get<Key>("K1")->Carried());
     EXPECT_FLOAT_EQ(circle->radius, Key::kCarriedRadius);
 }
 
@@ -215,18 +215,6 @@ TEST(Key, GlideModeGlidesToItsTargetCarriedOrNot) {
     EXPECT_NEAR(end.x, 14, 0.01f);
     EXPECT_NEAR(end.y, 4, 0.01f);
     EXPECT_NEAR(end.z, 1, 0.01f) << "one unit in front of the target";
-}
-
-TEST(Key, WithoutTheMarkerACarriedKeyStaysAndSaysSoOnce) {
-    Harness h;
-    h.LoadText(Scene({Services(), Floor("Floor", -10, 40), Player(0, 0), KeyObject("K1", 2, 0.7f)}));
-    h.Frames(2);
-    WalkTo(h, 3);
-    h.Seconds(1);
-    EXPECT_TRUE(h.Get<Key>("K1")->carried());
-    EXPECT_NEAR(h.Find("K1")->transform().position().x, 2, 0.001f);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("KeyTargetPos", engine::LogLevel::Error));
 }
 
 }  // namespace

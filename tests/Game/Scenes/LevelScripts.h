@@ -190,12 +190,12 @@ inline LevelBot::Script L7Finish() {
     auto plates = [](LevelBot& bot) { return Part<fakeout::ButtonComboSequence>(bot, "PlateSign"); };
     return Steps({[plates](LevelBot& bot) {
                       bot.Hold(1);
-                      return plates(bot) && plates(bot)->step() == 1;
+                      return plates(bot) && plates(bot)->Step() == 1;
                   },
                   WalkTo(19.0f), WalkTo(16.4f), Jump(),
                   [plates](LevelBot& bot) {
                       bot.Hold(-1);
-                      return plates(bot)->step() == 2;
+                      return plates(bot)->Step() == 2;
                   },
                   WalkTo(27.2f), Enter()});
 }
