@@ -62,6 +62,7 @@ elif unshare -rm true 2>/dev/null; then
   hide=(unshare -rm)
 fi
 if ((${#hide[@]})); then
+  # shellcheck disable=SC2016  # expanded by the inner shell, not this one
   hide+=(sh -c 'mount -t tmpfs fakeout-hidden "$0" && exec "$@"' "$src/Game")
   step "the source tree's Game/ is hidden from the installed game"
   # A binary with no data beside it must then say where it looked, and stop.
