@@ -14,7 +14,8 @@
 # Nothing is installed into the machine: everything happens in a temporary folder, removed at
 # the end (FAKEOUT_KEEP_STAGE=1 keeps it and prints where).
 #
-#   bash tools/check-install.sh [BUILD_DIR]      (default build/default)
+#   bash tools/check-install.sh [BUILD_DIR]      (default build/default; about 20 s)
+# $FAKEOUT_INSTALL_FRAMES sets how many frames the installed game runs (default 90).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$(pwd)"
