@@ -2,10 +2,12 @@
 // with the real elapsed time until the game asks to quit.
 //
 //   fakeout [--frames N] [--screenshot FILE] [--record FILE] [--replay FILE] [--level NAME]
+//           [--game-dir DIR]
 //
 // --frames N stops after N frames (exit code 0); --screenshot FILE saves the last frame as a
-// PNG. Both are for smoke runs and README pictures. $FAKEOUT_GAME_DIR points at another
-// game folder (the one holding Scenes/ and Data/).
+// PNG. Both are for smoke runs and README pictures. --game-dir DIR (or $FAKEOUT_GAME_DIR)
+// points at another game folder (the one holding Scenes/ and Data/); without it the game reads
+// its installed data (see FindGameDir).
 //
 // --record FILE writes the keyboard, mouse and touch input of the first level played (from
 // the level list, or the one named by --level) to a replay file (Engine/Input/Replay.h) when
@@ -23,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Prefs.h"
@@ -37,7 +40,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: fakeout [--frames N] [--screenshot FILE] [--record FILE] [--replay FILE] [--level NAME]\n";
+    "usage: fakeout [--frames N] [--screenshot FILE] [--record FILE] [--replay FILE] [--level NAME]\n"
+    "               [--game-dir DIR]\n";
 
 struct Options {
     long frames = -1;  // -1: until quit
@@ -45,6 +49,7 @@ struct Options {
     std::string record;
     std::string replay;
     std::string level;
+    std::string gameDir;
 };
 
 int Usage(const char* problem) {
@@ -222,16 +227,42 @@ bool HasScenes(const fs::path& dir) {
     return !dir.empty() && fs::is_directory(dir / "Scenes", ec);
 }
 
-std::string FindGameDir() {
-    if (const char* env = std::getenv("FAKEOUT_GAME_DIR"); env && *env) return env;
-    if (HasScenes(FAKEOUT_SOURCE_GAME_DIR)) return FAKEOUT_SOURCE_GAME_DIR;
-    if (char* base = SDL_GetBasePath()) {
-        fs::path exe(base);
-        SDL_free(base);
-        for (const fs::path& dir : {exe / "Game", exe})
-            if (HasScenes(dir)) return dir.string();
+// The game folder (Scenes/ and Data/). Asked for: --game-dir, else $FAKEOUT_GAME_DIR, taken as
+// given. Otherwise the installed layout beside the binary (<prefix>/games/fakeout reads
+// <prefix>/share/games/fakeout), then a Game/ folder beside it or the binary's own folder, and
+// only last the source tree it was built from, so that a build runs without installing.
+struct GameDir {
+    std::string path;                // empty: none found
+    std::vector<std::string> tried;  // in the order looked at, for the error
+};
+
+GameDir FindGameDir(const std::string& asked) {
+    GameDir found;
+    if (!asked.empty()) {
+        found.path = asked;
+        return found;
     }
-    return FAKEOUT_SOURCE_GAME_DIR;
+    if (const char* env = std::getenv("FAKEOUT_GAME_DIR"); env && *env) {
+        found.path = env;
+        return found;
+    }
+    std::vector<fs::path> candidates;
+    if (char* base = SDL_GetBasePath()) {
+        const fs::path exe(base);
+        SDL_free(base);
+        candidates.push_back((exe / FAKEOUT_DATA_FROM_BIN).lexically_normal());
+        candidates.push_back(exe / "Game");
+        candidates.push_back(exe);
+    }
+    candidates.emplace_back(FAKEOUT_SOURCE_GAME_DIR);
+    for (const fs::path& dir : candidates) {
+        found.tried.push_back(dir.string());
+        if (HasScenes(dir)) {
+            found.path = dir.string();
+            break;
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -252,6 +283,8 @@ int main(int argc, char** argv) {
             options.replay = argv[++i];
         } else if (arg == "--level" && i + 1 < argc) {
             options.level = argv[++i];
+        } else if (arg == "--game-dir" && i + 1 < argc) {
+            options.gameDir = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::printf("%s", kUsage);
             return 0;
@@ -276,8 +309,22 @@ int main(int argc, char** argv) {
     }
     const bool fixedFrames = replay || !options.record.empty();
 
+    const GameDir gameDir = FindGameDir(options.gameDir);
+    if (gameDir.path.empty()) {
+        std::string tried;
+        for (const std::string& dir : gameDir.tried) tried += "\n  " + dir;
+        std::fprintf(stderr,
+                     "fakeout: no game data (a folder holding Scenes/ and Data/) in any of:%s\n"
+                     "Install the game, or name its folder with --game-dir DIR.\n",
+                     tried.c_str());
+        return 1;
+    }
+    // Said once, so a smoke run can tell which copy of the data it started on.
+    std::printf("fakeout: game data from %s\n", gameDir.path.c_str());
+    std::fflush(stdout);
+
     engine::RuntimeConfig config;
-    config.gameDir = FindGameDir();
+    config.gameDir = gameDir.path;
     config.prefsDir = engine::DefaultPrefsFolder();
     std::string scratchPrefs;
     if (fixedFrames) {

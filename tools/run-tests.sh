@@ -14,6 +14,8 @@ for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
+  # The game as a user gets it: staged install started under Xvfb, the .deb and its contents.
+  if [ "$preset" = default ]; then bash tools/check-install.sh build/default; fi
 done
 # Each loader's fuzz target runs briefly when clang is there, so that an input that crashes a
 # loader again fails the run (fuzz/run.sh runs them longer; see docs/robustness.md).

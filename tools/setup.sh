@@ -7,8 +7,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libvorbis-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth
+  desktop-file-utils appstream lintian dpkg-dev file python3
   clang libclang-rt-14-dev
 )
 missing=()
