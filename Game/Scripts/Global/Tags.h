@@ -33,5 +33,8 @@ inline constexpr std::string_view kIceGround = "IceGround";
 inline constexpr std::string_view kGravity = "Gravity";
 inline constexpr std::string_view kStaticSpike = "StaticSpike";
 inline constexpr std::string_view kUntagged = "Untagged";
+inline constexpr std::string_view kChicken = "Chicken";
+inline constexpr std::string_view kMiniBox = "MiniBox";
+inline constexpr std::string_view kEgg = "Egg";
 
 }  // namespace fakeout::tags

@@ -4,9 +4,12 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerInputs.h"
 
 namespace fakeout {
@@ -27,9 +30,7 @@ void Lamb::Fields(engine::FieldVisitor& f) {
 void Lamb::Start() {
     deadActive = false;
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
-    if (!playerInputs)
-        if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
-            playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    if (!playerInputs) playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     damagedObjects.Reset(gameObject()->GetComponent<DamagedObjects>());
     // Built only when there is something to report: a lamb may start in the middle of play.
     auto where = [&] {

@@ -5,10 +5,12 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Renderers.h"
 #include "Engine/Render/Sprite.h"
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -20,15 +22,19 @@ class Lamb : public engine::Component {
 public:
     // Red is shown in the go phase and green in the stop phase.
     bool inverse = false;
-    // The unlit lamp between flashes, and the two lit lamps.
+    // The unlit lamp between flashes.
     engine::Sprite close;
+    // The lit green lamp.
     engine::Sprite green;
+    // The lit red lamp.
     engine::Sprite red;
-    // Lengths of the go and stop phases.
+    // Length of the go phase, in seconds of game time.
     float lightOnDuration = 1;
+    // Length of the stop phase, in seconds of game time.
     float lightOffDuration = 1;
-    // Flashes per warning; each is lit blinkInterval seconds and dark as long after it.
+    // Flashes per warning, a count.
     int warningBlinks = 5;
+    // Seconds of game time each flash is lit, and dark after it.
     float blinkInterval = 0.1f;
 
     void Fields(engine::FieldVisitor& f) override;

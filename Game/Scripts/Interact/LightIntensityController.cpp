@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 

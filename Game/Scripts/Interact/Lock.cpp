@@ -1,5 +1,11 @@
 #include "Interact/Lock.h"
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(Lock);
@@ -33,10 +39,10 @@ void Lock::SetActiveBool(const engine::Handle<engine::GameObject>& target, bool 
     if (!o) return;
     if (auto* a = o->GetComponent<engine::Animator>()) {
         a->SetBool("Active", value);
-    } else if (!animatorMissingLogged) {
-        animatorMissingLogged = true;
-        log().Error("Lock \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\": the linked object \"" + o->Path() + "\" has no Animator; it is not switched");
+    } else {
+        log().ErrorOnce(this, "Lock \"" + gameObject()->Path() + "\" in scene \"" +
+                                  runtime().ActiveSceneName() + "\": the linked object \"" + o->Path() +
+                                  "\" has no Animator; it is not switched");
     }
 }
 

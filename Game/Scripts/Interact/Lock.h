@@ -3,9 +3,13 @@
 // it switches its collider and sprite off and opens it for the rest of the scene; 0.1 s later
 // the two linked objects flip their animation bool "Active": activeObject on, deactiveObject off.
 
-#include "Engine/Animation/Animator.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Routine.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -21,6 +25,7 @@ public:
     // Kept for the scene data; the lock itself does not use it.
     engine::Handle<engine::Animator> animator;
 
+    // Game seconds between the key's arrival and the linked objects' switch.
     static constexpr float kFinishDelay = 0.1f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -32,7 +37,6 @@ public:
 
 private:
     void SetActiveBool(const engine::Handle<engine::GameObject>& target, bool value);
-    bool animatorMissingLogged = false;
 };
 
 }  // namespace fakeout

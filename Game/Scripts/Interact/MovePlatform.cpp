@@ -1,11 +1,16 @@
 #include "Interact/MovePlatform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
+#include "Global/Tags.h"
+#include "Interact/Riders.h"
 #include "Interact/WaypointTravel.h"
 
 namespace fakeout {
@@ -13,6 +18,9 @@ namespace fakeout {
 ENGINE_REGISTER_COMPONENT(MovePlatform);
 
 namespace {
+
+// The tags of the objects that ride the platform.
+constexpr std::array<std::string_view, 2> kRiderTags{tags::kPlayer, tags::kBox};
 
 // Unsigned angle in degrees between two vectors; 0 when either is (nearly) zero.
 float UnsignedAngle(engine::Vec2 a, engine::Vec2 b) {
@@ -48,20 +56,20 @@ void MovePlatform::Update() {
 
 bool MovePlatform::Move() {
     engine::Handle<MovePlatform> self(this);
-    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, setupLogged,
-                            "platform", [self] {
+    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, "platform",
+                            [self] {
                                 if (self) self->Arrive();
                             });
 }
 
 void MovePlatform::Arrive() {
-    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, static_cast<WaypointMode>(rotationType));
+    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, rotationType);
     moveActive = false;
 }
 
 void MovePlatform::BGCreate() {
     if (!bgActive || !endPoint || !bar || !moveTargetDots) return;
-    if (rotationType == RotationType::Teleportation) return;
+    if (rotationType == WaypointMode::Teleportation) return;
     engine::GameObject* holder = moveTargetDots.Get();
     const size_t count = holder->childCount();
     for (size_t i = 0; i < count; ++i) {
@@ -71,7 +79,7 @@ void MovePlatform::BGCreate() {
         if (!dot->activeSelf()) dot->SetActive(true);
         if (i + 1 < count) CreateBar(p, holder->GetChild(i + 1)->transform().position());
     }
-    if (rotationType == RotationType::Loop && count > 0)
+    if (rotationType == WaypointMode::Loop && count > 0)
         CreateBar(holder->GetChild(count - 1)->transform().position(),
                   holder->GetChild(0)->transform().position());
 }
@@ -86,19 +94,12 @@ void MovePlatform::CreateBar(engine::Vec3 a, engine::Vec3 b) {
         sprite->size = {engine::Vec3::Distance(a, b), 1};
 }
 
-bool MovePlatform::IsFloorObject(const engine::GameObject& o) const {
-    return std::find(allFloorObjects.begin(), allFloorObjects.end(), o.tag()) != allFloorObjects.end();
-}
-
 void MovePlatform::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject* o = other.gameObject();
-    // An object carried by something else is taken on a later entry, once it is free.
-    if (IsFloorObject(*o) && !o->parent()) o->SetParent(gameObject(), true);
+    TakeRider(*gameObject(), *other.gameObject(), kRiderTags);
 }
 
 void MovePlatform::OnTriggerExit2D(engine::Collider2D& other) {
-    engine::GameObject* o = other.gameObject();
-    if (IsFloorObject(*o) && o->parent() == gameObject()) o->SetParent(nullptr, true);
+    ReleaseRider(*gameObject(), *other.gameObject(), kRiderTags);
 }
 
 }  // namespace fakeout

@@ -6,40 +6,26 @@
 // The first leg heads for waypoint 1 from wherever the scene placed the platform. Legs are
 // speed-based tweens of the world position in game time, each after `dotDelayTime`.
 
-#include <string>
-#include <vector>
-
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Math.h"
 #include "Engine/Tween/Tween.h"
+#include "Interact/WaypointMode.h"
 
 namespace fakeout {
 
 class MovePlatform : public engine::Component {
     ENGINE_COMPONENT(MovePlatform)
 public:
-    // What happens after the last waypoint.
-    enum class RotationType {
-        Loop = 0,           // on to waypoint 0, a closed circuit
-        StartEnd = 1,       // back through the waypoints to 0, then forward again
-        Teleportation = 2,  // placed at waypoint 0 at once, then on to 1
-    };
-
     // Draw the track at start.
     bool bgActive = true;
-
-private:
-    // Tags of the objects that ride the platform.
-    std::vector<std::string> allFloorObjects{"Player", "Box"};
-
-public:
-    RotationType rotationType = RotationType::Loop;
+    // What follows the last waypoint: loop, turn back or jump to the first.
+    WaypointMode rotationType = WaypointMode::Loop;
     // Curve of every leg; the tween facility's own default unless the scene picks one.
     engine::Ease ease = engine::Ease::OutQuad;
     // Wait before every leg, in seconds of game time.
     float dotDelayTime = 0;
-    // World units per second; the scene sets it.
+    // Travel speed, in world units per second; the scene sets it.
     float speed = 0;
     // Holder whose children are the waypoints; detached at start so they stay put.
     engine::Handle<engine::GameObject> moveTargetDots;
@@ -48,7 +34,7 @@ public:
     // Segment drawn between waypoints; its sprite renderer's drawn size is set to the length.
     engine::Handle<engine::GameObject> bar;
 
-    // Depth offsets of the track copies, behind the platform.
+    // Depth offsets of the track copies behind the platform, in world units.
     static constexpr float kDotDepth = 4.1f;
     static constexpr float kBarDepth = 4.2f;
 
@@ -67,21 +53,10 @@ private:
     void Arrive();
     void BGCreate();
     void CreateBar(engine::Vec3 a, engine::Vec3 b);
-    bool IsFloorObject(const engine::GameObject& o) const;
 
     int activeDot = 1;
     bool moveActive = false;
     bool reverse = false;
-    bool setupLogged = false;
 };
 
 }  // namespace fakeout
-
-template <>
-struct engine::EnumNames<fakeout::MovePlatform::RotationType> {
-    static constexpr bool kDefined = true;
-    static const std::vector<std::string>& Names() {
-        static const std::vector<std::string> n = {"Loop", "StartEnd", "Teleportation"};
-        return n;
-    }
-};

@@ -1,5 +1,6 @@
 #include "Interact/MoveScript.h"
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Global/SoundManager.h"
 #include "Interact/WaypointTravel.h"
@@ -39,8 +40,8 @@ engine::Routine MoveScript::StartDelay() {
 
 bool MoveScript::Move() {
     engine::Handle<MoveScript> self(this);
-    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, setupLogged,
-                            "object", [self] {
+    return StartWaypointLeg(*this, {moveTargetDots.Get(), speed, dotDelayTime, ease}, activeDot, "object",
+                            [self] {
                                 if (self) self->Arrive();
                             });
 }
@@ -48,7 +49,7 @@ bool MoveScript::Move() {
 void MoveScript::Arrive() {
     if (audioClipMove && SoundManager::Instance)
         SoundManager::Instance->PlaySFX(audioClipMove, &transform(), 1.0f);
-    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, static_cast<WaypointMode>(rotationType));
+    NextWaypoint(*this, moveTargetDots.Get(), activeDot, reverse, rotationType);
     moveActive = false;
 }
 

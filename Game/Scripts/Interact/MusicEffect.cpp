@@ -9,8 +9,12 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 
 namespace fakeout {
 
@@ -54,7 +58,7 @@ void MusicEffect::FollowSetting() {
     // key change nothing.
     engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (!sprite) return;
-    const int music = prefs().GetInt("MusicOn", 1);
+    const int music = prefs().GetInt(prefkeys::kMusicOn, 1);
     if (music == 1 && !(sprite->sprite == musicOn)) {
         sprite->sprite = musicOn;
         if (collider2D) collider2D->SetEnabled(true);

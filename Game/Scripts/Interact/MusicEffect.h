@@ -6,22 +6,26 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
 #include "Engine/Render/Sprite.h"
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
 class MusicEffect : public engine::Component {
     ENGINE_COMPONENT(MusicEffect)
 public:
-    // The pulse's range of size factors, and how fast the factor moves (per second).
+    // Smallest size factor of the pulse, times the scene's scale.
     float minScale = 0.8f;
+    // Largest size factor of the pulse, times the scene's scale.
     float maxScale = 1.3f;
+    // How fast the size factor moves, in factor per second.
     float speed = 2;
-    // Shown while music is on, and while it is off.
+    // Shown while music is on.
     engine::Sprite musicOn;
+    // Shown while music is off.
     engine::Sprite musicOff;
 
     void Fields(engine::FieldVisitor& f) override;

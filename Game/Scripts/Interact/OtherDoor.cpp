@@ -2,11 +2,18 @@
 
 #include <algorithm>
 
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Prefs.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Rigidbody2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Global/Levels.h"
 #include "Global/LoaderController.h"
+#include "Global/PrefKeys.h"
+#include "Global/Tags.h"
 #include "Player/CharacterLooks.h"
 #include "Player/PlayerGlobalController.h"
 #include "Player/PlayerInputs.h"
@@ -32,12 +39,6 @@ std::string WithoutBack(std::string name) {
     return name;
 }
 
-template <class T>
-engine::Handle<T> TaggedComponent(engine::Runtime& rt, const char* tag) {
-    engine::GameObject* o = rt.FindWithTag(tag);
-    return engine::Handle<T>(o ? o->GetComponent<T>() : nullptr);
-}
-
 }  // namespace
 
 void OtherDoor::Fields(engine::FieldVisitor& f) {
@@ -46,22 +47,22 @@ void OtherDoor::Fields(engine::FieldVisitor& f) {
 
 void OtherDoor::Start() {
     engine::Runtime& rt = runtime();
-    levels = TaggedComponent<Levels>(rt, "Levels");
-    interactButton = TaggedComponent<InteractButton>(rt, "InteractButton");
-    player.Reset(rt.FindWithTag("Player"));
-    playerInputs = TaggedComponent<PlayerInputs>(rt, "PlayerInputs");
-    loaderController = TaggedComponent<LoaderController>(rt, "LoaderController");
+    levels.Reset(rt.FindComponentWithTag<Levels>(tags::kLevels));
+    interactButton.Reset(rt.FindComponentWithTag<InteractButton>(tags::kInteractButton));
+    player.Reset(rt.FindWithTag(tags::kPlayer));
+    playerInputs.Reset(rt.FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
+    loaderController.Reset(rt.FindComponentWithTag<LoaderController>(tags::kLoaderController));
 }
 
 void OtherDoor::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer)) return;
     log().Info(kArrived);
     if (interactButton) interactButton->ButtonActive();
     doorOpen = true;
 }
 
 void OtherDoor::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer)) return;
     log().Info(kLeft);
     if (interactButton) interactButton->ButtonPasive();
     doorOpen = false;
@@ -109,8 +110,8 @@ engine::Routine OtherDoor::DoorEnter() {
         log().Error("OtherDoor \"" + gameObject()->Path() +
                     "\": no object tagged \"Levels\"; going to \"StartPage\"");
     engine::Prefs& p = prefs();
-    const std::string scene =
-        Destination(scenes, p.HasKey("CurrentLevel"), p.GetString("CurrentLevel", ""), goBackwards);
+    const std::string scene = Destination(scenes, p.HasKey(prefkeys::kCurrentLevel),
+                                          p.GetString(prefkeys::kCurrentLevel, ""), goBackwards);
     if (loaderController)
         loaderController->LoadScene(scene);
     else

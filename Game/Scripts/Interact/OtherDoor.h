@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+#include "Engine/Core/Routine.h"
 
 namespace fakeout {
 
@@ -19,6 +20,10 @@ class PlayerInputs;
 class OtherDoor : public engine::Component {
     ENGINE_COMPONENT(OtherDoor)
 public:
+    // The door leads from the twin back to the level instead of from the level to the twin.
+    bool goBackwards = false;
+
+    // Game seconds between the press and the scene load.
     static constexpr float kEnterSeconds = 0.8f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -43,7 +48,6 @@ private:
     engine::Handle<engine::GameObject> player;
     engine::Handle<Levels> levels;
     bool doorOpen = false;
-    bool goBackwards = false;
     // The passage is taken once: a later arrival and press while the first is under way would
     // ask for a second scene load.
     bool entered_ = false;

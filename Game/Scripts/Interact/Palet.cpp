@@ -1,13 +1,27 @@
 #include "Interact/Palet.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Global/Tags.h"
+#include "Interact/Riders.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(Palet);
+
+namespace {
+
+// The tags of the objects the belt carries.
+constexpr std::array<std::string_view, 7> kCarriedTags{
+    tags::kPlayer, tags::kChicken, tags::kMiniBox, tags::kGround, tags::kEnemy, tags::kEgg, tags::kBox};
+
+}  // namespace
 
 void Palet::Fields(engine::FieldVisitor& f) {
     f("speed", speed);
@@ -64,17 +78,13 @@ void Palet::Rotation(Type type, engine::Transform& carried) {
     carried.SetPosition(engine::Vec3{p.x + dx, p.y, p.z});
 }
 
-bool Palet::IsFloorObject(const engine::GameObject& o) const {
-    return std::find(allFloorObjects.begin(), allFloorObjects.end(), o.tag()) != allFloorObjects.end();
-}
-
 void Palet::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject && IsFloorObject(*collision.gameObject))
+    if (collision.gameObject && HasAnyTag(*collision.gameObject, kCarriedTags))
         allObject.emplace_back(collision.gameObject);
 }
 
 void Palet::OnCollisionExit2D(const engine::Collision2D& collision) {
-    if (!collision.gameObject || !IsFloorObject(*collision.gameObject)) return;
+    if (!collision.gameObject || !HasAnyTag(*collision.gameObject, kCarriedTags)) return;
     auto it = std::find_if(
         allObject.begin(), allObject.end(),
         [&](const engine::Handle<engine::GameObject>& h) { return h.Get() == collision.gameObject; });

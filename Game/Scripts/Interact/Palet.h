@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -17,23 +20,15 @@ class Palet : public engine::Component {
 public:
     enum class Type { Left = 0, Right = 1, Stop = 2 };
 
-    // Belt speed factor: carried objects slide at kSlideSpeed x speed, the animation plays at speed x its
-    // rate.
+    // Belt speed factor: carried objects slide at kSlideSpeed x speed world units per second, the
+    // animation plays at speed x its rate.
     float speed = 1;
     // Belt direction; read every frame, so it may change at any time.
     Type rotation = Type::Left;
 
+    // Slide speed of the load at a speed factor of 1, in world units per second.
     static constexpr float kSlideSpeed = 0.8f;
 
-private:
-    std::vector<std::string> allFloorObjects{"Player", "Chicken", "MiniBox", "Ground", "Enemy", "Egg", "Box"};
-    // One entry per contact that began and has not ended, in order of contact.
-    std::vector<engine::Handle<engine::GameObject>> allObject;
-    engine::Handle<engine::Animator> animator;
-    // The playback rate the scene gave the belt.
-    float startSpeed = 1;
-
-public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
@@ -45,7 +40,12 @@ public:
 private:
     void BeltAnimation(Type type);
     void Rotation(Type type, engine::Transform& carried);
-    bool IsFloorObject(const engine::GameObject& o) const;
+
+    // One entry per contact that began and has not ended, in order of contact.
+    std::vector<engine::Handle<engine::GameObject>> allObject;
+    engine::Handle<engine::Animator> animator;
+    // The playback rate the scene gave the belt.
+    float startSpeed = 1;
 };
 
 }  // namespace fakeout

@@ -2,10 +2,12 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Render/Renderers.h"
 #include "Engine/Tween/Tween.h"
 
 namespace fakeout {
@@ -31,11 +33,8 @@ void RotatableObject::Update() {
 bool RotatableObject::HitsThisObject(engine::Vec2 screen) {
     engine::Camera* cam = engine::Camera::main(runtime());
     if (!cam) {
-        if (!cameraMissingLogged) {
-            cameraMissingLogged = true;
-            log().Error("RotatableObject on \"" + gameObject()->Path() +
-                        "\": no main camera (tagged \"MainCamera\"); it cannot be tapped");
-        }
+        log().ErrorOnce(this, "RotatableObject on \"" + gameObject()->Path() +
+                                  "\": no main camera (tagged \"MainCamera\"); it cannot be tapped");
         return false;
     }
     const engine::Vec2 point = cam->ScreenToWorldPoint(screen);

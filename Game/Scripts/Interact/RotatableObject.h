@@ -3,19 +3,16 @@
 // it with a finger (or clicks it).
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 
 class RotatableObject : public engine::Component {
     ENGINE_COMPONENT(RotatableObject)
 public:
-    // Turn per tap in degrees; positive is counter-clockwise.
+    // Turn per tap, in degrees; positive is counter-clockwise.
     float rotationAngle = 90;
-    // Length of one turn, seconds of game time.
+    // Length of one turn, in seconds of game time.
     float rotationDuration = 0.5f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -24,8 +21,6 @@ public:
 private:
     void RotateObject();
     bool HitsThisObject(engine::Vec2 screen);
-
-    bool cameraMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -1,14 +1,25 @@
 #include "Interact/RotationPlatform.h"
 
-#include <algorithm>
+#include <array>
+#include <string_view>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Global/Tags.h"
+#include "Interact/Riders.h"
 #include "Player/PlayerInputs.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(RotationPlatform);
+
+namespace {
+
+// The tags of the objects that turn with the platform.
+constexpr std::array<std::string_view, 1> kRiderTags{tags::kPlayer};
+
+}  // namespace
 
 void RotationPlatform::Fields(engine::FieldVisitor& f) {
     f("jumpRotationActive", jumpRotationActive);
@@ -29,17 +40,15 @@ void RotationPlatform::Start() {
         log().Warning("RotationPlatform on \"" + gameObject()->Path() +
                       "\": no directionObject; the turn direction is not shown");
     }
-    if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
 }
 
 void RotationPlatform::Update() {
     if (jumpRotationActive) {
         if (!playerInputs) {
-            if (!inputsMissingLogged)
-                log().Error(
-                    "RotationPlatform on \"" + gameObject()->Path() +
-                    "\": turns on jump but no object tagged \"PlayerInputs\" was found; it stays still");
-            inputsMissingLogged = true;
+            log().ErrorOnce(this, "RotationPlatform on \"" + gameObject()->Path() +
+                                      "\": turns on jump but no object tagged \"PlayerInputs\" was found; it "
+                                      "stays still");
             return;
         }
         // A turn already running goes on to its end.
@@ -65,18 +74,12 @@ void RotationPlatform::Rotate() {
         });
 }
 
-bool RotationPlatform::IsFloorObject(const engine::GameObject& o) const {
-    return std::find(allFloorObjects.begin(), allFloorObjects.end(), o.tag()) != allFloorObjects.end();
-}
-
 void RotationPlatform::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject* o = other.gameObject();
-    if (IsFloorObject(*o) && !o->parent()) o->SetParent(gameObject(), true);
+    TakeRider(*gameObject(), *other.gameObject(), kRiderTags);
 }
 
 void RotationPlatform::OnTriggerExit2D(engine::Collider2D& other) {
-    engine::GameObject* o = other.gameObject();
-    if (IsFloorObject(*o) && o->parent() == gameObject()) o->SetParent(nullptr, true);
+    ReleaseRider(*gameObject(), *other.gameObject(), kRiderTags);
 }
 
 }  // namespace fakeout

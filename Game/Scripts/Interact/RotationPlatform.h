@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Tween/Tween.h"
 
 namespace fakeout {
@@ -27,27 +27,20 @@ public:
         Loop = 1,    // turns alternate: by the angle and back
     };
 
-private:
-    std::vector<std::string> allFloorObjects{"Player"};
-
-public:
     // A new turn starts only on a frame on which jump is held.
     bool jumpRotationActive = false;
+    // Which way the turns go.
     RotationDirection rotationDirection = RotationDirection::Right;
+    // Whether every turn goes the same way or they swing there and back.
     RotationType rotationType = RotationType::Adding;
     // Curve of every turn; the tween facility's own default unless the scene picks one.
     engine::Ease ease = engine::Ease::OutQuad;
-    // Degrees per second; the scene sets it.
+    // Turning speed, in degrees per second; the scene sets it.
     float speed = 0;
-    // Size of one turn in degrees; the scene sets it.
+    // Size of one turn, in degrees; the scene sets it.
     float angle = 0;
     // Wait before every turn, in seconds of game time.
     float delay = 0;
-
-private:
-    engine::Handle<PlayerInputs> playerInputs;
-
-public:
     // Direction indicator, mirrored for Left.
     engine::Handle<engine::GameObject> directionObject;
 
@@ -61,12 +54,11 @@ public:
 
 private:
     void Rotate();
-    bool IsFloorObject(const engine::GameObject& o) const;
 
+    engine::Handle<PlayerInputs> playerInputs;
     bool rotationActive = false;
     // Sign of the next turn in Loop mode.
     int reverse = 1;
-    bool inputsMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -1,9 +1,11 @@
 #include "Game/Scripts/Interact/ShakeDetector.h"
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -26,7 +28,7 @@ void ShakeDetector::Update() {
 
 void ShakeDetector::OnShake() {
     allSpikes.clear();
-    for (engine::GameObject* spike : runtime().FindGameObjectsWithTag("StaticSpike"))
+    for (engine::GameObject* spike : runtime().FindGameObjectsWithTag(tags::kStaticSpike))
         allSpikes.emplace_back(spike);
     for (auto& spike : allSpikes)
         if (spike) runtime().Destroy(spike.Get());

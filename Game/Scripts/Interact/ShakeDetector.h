@@ -6,7 +6,6 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
@@ -15,7 +14,7 @@ class ShakeDetector : public engine::Component {
 public:
     // Acceleration length, in g, at or above which the phone counts as shaken.
     float shakeThreshold = 2;
-    // Game-clock seconds that must have passed, strictly more, since the last counted shake.
+    // Seconds of game time that must have passed, strictly more, since the last counted shake.
     float minShakeInterval = 0.5f;
 
     void Fields(engine::FieldVisitor& f) override;

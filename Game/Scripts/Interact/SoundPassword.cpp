@@ -4,8 +4,10 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Global/SoundManager.h"
 
 namespace fakeout {

@@ -8,9 +8,11 @@
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -21,21 +23,23 @@ public:
     engine::AudioClip bipClip;
     // The signal light, lit during each beep (required).
     engine::Handle<engine::SpriteRenderer> signalSprite;
-    // Seconds the light shows per beep, of darkness after each beep, and of pause after each group.
+    // How long the light shows per beep, in seconds of game time.
     float bipDuration = 0.2f;
+    // Darkness after each beep, in seconds of game time.
     float delayBetweenBeeps = 0.15f;
+    // Pause after each group, in seconds of game time.
     float delayBetweenGroups = 1;
-    // The group sizes in order, one digit each; entries of 0 or less only wait.
+    // The group sizes in order, one digit (a count of beeps) each; entries of 0 or less only wait.
     std::vector<int> bipCodeSequence;
 
-    // The wait between the level's start and the first group.
+    // The wait between the level's start and the first group, in seconds of game time.
     static constexpr float kLeadIn = 2;
 
     SoundPassword();
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
 
-    bool finished() const { return finished_; }
+    bool Finished() const { return finished_; }
 
 private:
     engine::Routine PlayBipCode();

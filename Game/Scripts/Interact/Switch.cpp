@@ -1,7 +1,13 @@
 #include "Interact/Switch.h"
 
+#include "Engine/Animation/Animator.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 #include "Player/PlayerInputs.h"
 #include "UI/InteractButton.h"
 
@@ -17,15 +23,14 @@ void Switch::Fields(engine::FieldVisitor& f) {
 }
 
 void Switch::Start() {
-    if (auto* o = runtime().FindWithTag("InteractButton"))
-        interactButton.Reset(o->GetComponent<InteractButton>());
-    if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    interactButton.Reset(runtime().FindComponentWithTag<InteractButton>(tags::kInteractButton));
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
 }
 
 bool Switch::IsCharacterRoot(const engine::GameObject& o) {
     // The ground sensor and any other collider of the character do not count.
-    return o.CompareTag("Player") && o.name() == "Player";
+    return o.CompareTag(tags::kPlayer) && o.name() == "Player";
 }
 
 void Switch::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -48,12 +53,10 @@ bool Switch::ButtonShowing() const {
 void Switch::Update() {
     if (!switchActive) return;
     if (!playerInputs || !interactButton) {
-        if (!setupMissingLogged) {
-            setupMissingLogged = true;
-            log().Error(
-                "Switch \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                "\": no object tagged \"PlayerInputs\" or \"InteractButton\"; the lever cannot be used");
-        }
+        log().ErrorOnce(this, "Switch \"" + gameObject()->Path() + "\" in scene \"" +
+                                  runtime().ActiveSceneName() +
+                                  "\": no object tagged \"PlayerInputs\" or \"InteractButton\"; the lever "
+                                  "cannot be used");
         return;
     }
     if (playerInputs->isInteractPressed && ButtonShowing()) Toggle();

@@ -3,10 +3,13 @@
 // that finds the shared interact button showing) toggles `active` and the lever's own
 // animation bool "Active". The code lock reads `active`.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Handle.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -16,6 +19,7 @@ class PlayerInputs;
 class Switch : public engine::Component {
     ENGINE_COMPONENT(Switch)
 public:
+    // Played at every toggle.
     engine::AudioClip audioClipSwitch;
     // On; the scene may start the lever on, though its animation then shows off until the
     // first toggle.
@@ -38,7 +42,6 @@ private:
 
     engine::Handle<InteractButton> interactButton;
     engine::Handle<PlayerInputs> playerInputs;
-    bool setupMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -5,6 +5,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Input/Input.h"

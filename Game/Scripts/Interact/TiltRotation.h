@@ -4,7 +4,6 @@
 // direction that steers the character right) turns it clockwise.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
@@ -13,10 +12,10 @@ class TiltRotation : public engine::Component {
 public:
     // Sideways acceleration, in g, below which the object swings back upright.
     float tiltThreshold = 0.1f;
-    // The largest turn, in degrees.
+    // The largest turn either way, in degrees.
     float maxRotationAngle = 30;
 
-    // How fast the swing back closes the remaining turn, per second.
+    // How fast the swing back closes the remaining turn, as a share of it per second.
     static constexpr float kReturnRate = 5;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -1,5 +1,6 @@
 #include "Game/Scripts/Interact/TimeControl.h"
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 

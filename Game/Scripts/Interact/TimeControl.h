@@ -4,7 +4,6 @@
 // (time scale 0) is left alone, and every scene load sets 1 again.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
@@ -16,6 +15,7 @@ public:
     // The level runs at kFastScale.
     bool timeFast = false;
 
+    // Time scales, game seconds per real second.
     static constexpr float kSlowScale = 0.5f;
     static constexpr float kFastScale = 2;
 

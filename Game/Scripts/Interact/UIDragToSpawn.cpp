@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Collectipble/Coin.h"

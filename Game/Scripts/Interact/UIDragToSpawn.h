@@ -6,10 +6,8 @@
 #include <string>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/UI/UI.h"
 
 namespace fakeout {
@@ -19,19 +17,11 @@ class UIDragToSpawn : public engine::Component, public engine::DragHandler {
 public:
     // After the drop: true removes the icon; false leaves it in place, inert.
     bool deleteObject = true;
-    // Coin slot given to a spawned coin.
+    // Coin slot number given to a spawned coin.
     int number = 0;
     // What a drop creates in the world, at the top level of the scene.
     engine::Handle<engine::GameObject> worldObjectTemplate;
 
-private:
-    engine::Handle<engine::Canvas> canvas;
-    engine::Handle<engine::RectTransform> rectTransform;
-    // Switched off during a drag so that the pointer sees what lies under the icon.
-    engine::Handle<engine::CanvasGroup> canvasGroup;
-    engine::Vec2 startPosition{};
-
-public:
     void Fields(engine::FieldVisitor& f) override;
     void Awake() override;
 
@@ -45,6 +35,13 @@ public:
 
 private:
     float ScaleFactor() const;
+
+    engine::Handle<engine::Canvas> canvas;
+    engine::Handle<engine::RectTransform> rectTransform;
+    // Switched off during a drag so that the pointer sees what lies under the icon.
+    engine::Handle<engine::CanvasGroup> canvasGroup;
+    // Where the icon sat before the drag, in canvas units.
+    engine::Vec2 startPosition{};
 };
 
 }  // namespace fakeout

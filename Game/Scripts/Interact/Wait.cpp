@@ -5,8 +5,11 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/UI/UI.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerInputs.h"
 
 namespace fakeout {
@@ -24,10 +27,9 @@ void Wait::DeclareMethods(engine::MethodTable<Wait>& m) {
 }
 
 void Wait::Start() {
-    if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
-        playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     // Only an active door is found, so the scene holds it shown and it is hidden here.
-    door.Reset(runtime().FindWithTag("Door"));
+    door.Reset(runtime().FindWithTag(tags::kDoor));
     const std::string where =
         "Wait \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() + "\"";
     if (!countdownText) log().Error(where + ": no countdownText; the countdown runs unseen");

@@ -4,10 +4,14 @@
 // countdown. A user-interface label shows the seconds left, rounded up; any input starts the
 // countdown again from full. Once the door shows, the component does nothing more.
 
+#include <string>
+
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/UI/UI.h"
+
+namespace engine {
+class Text;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -18,7 +22,7 @@ class Wait : public engine::Component {
 public:
     // Shows the whole seconds left (required).
     engine::Handle<engine::Text> countdownText;
-    // Game-time seconds the character must stand still.
+    // How long the character must stand still, in seconds of game time.
     float countdownTime = 5;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -31,9 +35,10 @@ public:
     // Stops the countdown, fills it again and empties the label.
     void ResetCountdown();
 
-    float remaining() const { return currentTime; }
-    bool counting() const { return isCountingDown; }
-    bool doorShown() const { return showDoorOnce; }
+    // Seconds of game time left on the countdown.
+    float Remaining() const { return currentTime; }
+    bool Counting() const { return isCountingDown; }
+    bool DoorShown() const { return showDoorOnce; }
 
 private:
     void ShowDoor();

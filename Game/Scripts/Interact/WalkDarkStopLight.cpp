@@ -3,6 +3,8 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerInputs.h"
 
 namespace fakeout {
@@ -10,8 +12,7 @@ namespace fakeout {
 ENGINE_REGISTER_COMPONENT(WalkDarkStopLight);
 
 void WalkDarkStopLight::Start() {
-    if (engine::GameObject* o = runtime().FindWithTag("PlayerInputs"))
-        playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     myLight.Reset(gameObject()->GetComponent<engine::Light2D>());
     if (!playerInputs) log().Error("PlayerInputs not found. Make sure it's tagged correctly.");
     if (!myLight)

@@ -4,7 +4,10 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Light2D;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -13,6 +16,7 @@ class PlayerInputs;
 class WalkDarkStopLight : public engine::Component {
     ENGINE_COMPONENT(WalkDarkStopLight)
 public:
+    // The light's intensity while the input is idle, and while the player steers.
     static constexpr float kLit = 1;
     static constexpr float kDark = 0;
 

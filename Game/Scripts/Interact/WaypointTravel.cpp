@@ -1,17 +1,23 @@
 #include "Interact/WaypointTravel.h"
 
+#include "Engine/Core/Component.h"
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+
+const std::vector<std::string>& engine::EnumNames<fakeout::WaypointMode>::Names() {
+    static const std::vector<std::string> n = {"Loop", "StartEnd", "Teleportation"};
+    return n;
+}
 
 namespace fakeout {
 
-bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, bool& setupLogged,
-                      const char* what, std::function<void()> arrive) {
+bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, const char* what,
+                      std::function<void()> arrive) {
     const int count = leg.dots ? static_cast<int>(leg.dots->childCount()) : 0;
     if (count < 2) {
-        if (!setupLogged)
-            mover.log().Error(std::string(mover.TypeName()) + " on \"" + mover.gameObject()->Path() +
-                              "\": moveTargetDots needs at least two waypoints; the " + what + " stays put");
-        setupLogged = true;
+        mover.log().ErrorOnce(&mover, std::string(mover.TypeName()) + " on \"" + mover.gameObject()->Path() +
+                                          "\": moveTargetDots needs at least two waypoints; the " + what +
+                                          " stays put");
         return false;
     }
     // Waypoints removed at run time must not leave the index pointing past the end.

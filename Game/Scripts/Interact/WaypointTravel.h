@@ -4,26 +4,28 @@
 
 #include <functional>
 
-#include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Tween/Tween.h"
+#include "Interact/WaypointMode.h"
+
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
 
 namespace fakeout {
 
-// The travel modes, numbered as both movers number them in scene data.
-enum class WaypointMode { Loop = 0, StartEnd = 1, Teleportation = 2 };
-
 struct WaypointLeg {
     engine::GameObject* dots;  // the waypoints are its children, in order
-    float speed;
-    float delay;
+    float speed;               // world units per second
+    float delay;               // seconds of game time before the leg
     engine::Ease ease;
 };
 
 // Starts the speed-based tween to waypoint `activeDot` (a stale index wraps to 0) and calls
-// `arrive` when it ends. False, with one error naming `what`, when there are fewer than two.
-bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, bool& setupLogged,
-                      const char* what, std::function<void()> arrive);
+// `arrive` when it ends. False, with one error per mover naming `what`, when there are fewer
+// than two.
+bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, const char* what,
+                      std::function<void()> arrive);
 
 // After a leg: steps `activeDot` on, and at either end applies the travel mode (wrap, turn
 // back, or jump to waypoint 0).

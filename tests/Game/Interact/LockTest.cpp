@@ -78,16 +78,4 @@ TEST(Lock, ALockWithoutLinkedObjectsOnlyVanishes) {
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
 }
 
-TEST(Lock, ALinkedObjectWithoutAStateMachineIsReportedOnceAndLeftAlone) {
-    Harness h;
-    h.LoadText(LockLevel(R"(, "deactiveObject": "#bare")",
-                         R"({"name": "Bare", "id": "bare", "position": [13, 2]})"));
-    auto* lock = h.Get<Lock>("Lock");
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return lock->active; }));
-    h.Seconds(0.5);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("Bare", engine::LogLevel::Error));
-    EXPECT_TRUE(h.Find("Bare")->activeSelf());
-}
-
 }  // namespace

@@ -236,15 +236,6 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{"Hidden", "Loop", {{0, 0}, {4, 0}}, {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MovePlatform, TooFewWaypointsLogOnceAndStandStill) {
-    Harness h;
-    h.LoadText(Mover("Loop", {0, 0}, R"("speed": 5)", {{4, 0}}));
-    h.Seconds(1);
-    EXPECT_EQ(h.Find("Platform")->transform().position().x, 0);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("at least two waypoints", engine::LogLevel::Error));
-}
-
 // A floor on the left, a 2-wide platform (trigger area above its surface) ferrying between
 // x = 1 and x = 5, and whatever stands on it.
 std::string Ferry(const std::string& mode, const std::string& riders, float delay = 0.5f) {

@@ -8,9 +8,11 @@
 #include "Game/Player/PlayerScenes.h"
 #include "Global/SoundManager.h"
 #include "Interact/MoveScript.h"
+#include "Interact/WaypointMode.h"
 
 using fakeout::MoveScript;
 using fakeout::SoundManager;
+using fakeout::WaypointMode;
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
 
@@ -52,6 +54,47 @@ public:
 private:
     std::vector<float> last;
 };
+
+struct ModeCase {
+    const char* name;
+    WaypointMode mode;
+    std::vector<int> arrivals;  // the waypoint the mover stands on after each leg
+};
+
+class MoveScriptModes : public ::testing::TestWithParam<ModeCase> {};
+
+// The scene names the mode; the mover starts on waypoint 0 and first heads for waypoint 1,
+// with the platform's order of waypoints in each mode.
+TEST_P(MoveScriptModes, TheNamedModeGivesTheOrderOfTheWaypoints) {
+    const ModeCase& c = GetParam();
+    const engine::Vec2 dots[] = {{0, 0}, {2, 0}, {2, 2}};
+    Harness h;
+    h.LoadText(Mover(c.name, R"("speed": 20)"));
+    auto* saw = h.Get<MoveScript>("Saw");
+    EXPECT_EQ(saw->rotationType, c.mode);
+    std::vector<int> arrivals;
+    bool wasMoving = false;
+    for (int frame = 0; frame < 2000 && arrivals.size() < c.arrivals.size(); ++frame) {
+        h.Frames(1);
+        if (wasMoving && !saw->MoveActive()) {
+            const engine::Vec3 p = saw->transform().position();
+            int at = -1;
+            for (int i = 0; i < 3; ++i)
+                if (std::hypot(p.x - dots[i].x, p.y - dots[i].y) < 1e-3f) at = i;
+            arrivals.push_back(at);
+        }
+        wasMoving = saw->MoveActive();
+    }
+    EXPECT_EQ(arrivals, c.arrivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MoveScriptModes,
+    ::testing::Values(ModeCase{"Loop", WaypointMode::Loop, {1, 2, 0, 1, 2, 0, 1}},
+                      ModeCase{"StartEnd", WaypointMode::StartEnd, {1, 2, 1, 0, 1, 2, 1, 0}},
+                      // Arriving at the last waypoint jumps to waypoint 0 at once.
+                      ModeCase{"Teleportation", WaypointMode::Teleportation, {1, 0, 1, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MoveScript, SitsStillForItsStartDelayThenTravelsWithoutPauses) {
     Harness h;

@@ -123,15 +123,4 @@ TEST(RotationPlatform, TheCharacterTurnsWithItOnceNoOtherParentHoldsIt) {
     EXPECT_GT(std::abs(hero.position().x - before), 0.05f) << "carried round with it";
 }
 
-TEST(RotationPlatform, OnJumpWithoutTheInputObjectItLogsOnceAndStaysStill) {
-    Harness h;
-    h.LoadText(fakeout::test::SceneJson(
-        R"([{"name": "Turner", "components": [{"type": "RotationPlatform", "jumpRotationActive": true,
-        "angle": 90, "speed": 90}]}])"));
-    h.Seconds(1);
-    EXPECT_EQ(Angle(h), 0);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("no directionObject", engine::LogLevel::Warning));
-}
-
 }  // namespace

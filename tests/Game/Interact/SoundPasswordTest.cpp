@@ -85,7 +85,7 @@ TEST(SoundPassword, GroupsOfBeepsFollowTheScheduleWithTheLightOnDuringEachBeep) 
     ExpectTimes(r.lightOn, {2.0, 2.35, 2.70, 4.05});
     ExpectTimes(r.lightOff, {2.2, 2.55, 2.90, 4.25});
     ExpectTimes(r.beepStarts, {2.0, 2.35, 2.70, 4.05});
-    EXPECT_TRUE(h.Find("Code")->GetComponent<SoundPassword>()->finished());
+    EXPECT_TRUE(h.Find("Code")->GetComponent<SoundPassword>()->Finished());
 }
 
 // The code's entries are the digits that the player counts; anything but a positive entry
@@ -109,7 +109,7 @@ TEST(SoundPassword, EachEntryGivesItsCountOfBeepsAndNoneForZeroOrLess) {
             ASSERT_FALSE(r.lightOn.empty());
             EXPECT_NEAR(r.lightOn.back(), c.lastLight, 1.0 / 60 + 1e-6);
         }
-        EXPECT_TRUE(h.Find("Code")->GetComponent<SoundPassword>()->finished());
+        EXPECT_TRUE(h.Find("Code")->GetComponent<SoundPassword>()->Finished());
     }
 }
 

@@ -125,7 +125,7 @@ TEST(StandStillLevel, ScriptedRunTakesTheRevealedDoorAfterTryingTheFakePause) {
         << "stuck at step " << static_cast<int>(step) << " x " << hero.position().x;
     EXPECT_TRUE(sawPausedMenuRun);
     EXPECT_TRUE(fidgetReset) << "a move restarted the countdown";
-    EXPECT_TRUE(wait->doorShown());
+    EXPECT_TRUE(wait->DoorShown());
     EXPECT_EQ(h.prefs().GetString("CurrentLevel", ""), "L11");
     EXPECT_EQ(h.prefs().GetInt("L11Stars", -1), 3) << "every coin on the way";
     EXPECT_FLOAT_EQ(h.rt().timeScale(), 0) << "the real end of the level stops time";

@@ -51,8 +51,8 @@ TEST(Wait, StandingStillFromTheStartCountsDownAndShowsTheDoorWithZeroAfterFiveSe
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
     EXPECT_NEAR(doorAt, 5.0, 1.0 / 60 + 1e-4);
-    EXPECT_TRUE(level.wait()->doorShown());
-    EXPECT_FALSE(level.wait()->counting());
+    EXPECT_TRUE(level.wait()->DoorShown());
+    EXPECT_FALSE(level.wait()->Counting());
 }
 
 TEST(Wait, AHeldJumpKeepsTheCountFullAndItsReleaseLetsItRun) {
@@ -88,7 +88,7 @@ TEST(Wait, AnyMoveValueRestartsTheCountdown) {
         h.Frames(2);
         EXPECT_NE(level.hero.inputs()->MoveInput(), 0);
         EXPECT_EQ(level.label(), "5");
-        EXPECT_NEAR(level.wait()->remaining(), 5 - 1.0f / 60, 1e-4f) << "started again from full this frame";
+        EXPECT_NEAR(level.wait()->Remaining(), 5 - 1.0f / 60, 1e-4f) << "started again from full this frame";
         engine::Input(h.rt()).InjectAcceleration({0, -1, 0});
         h.Seconds(4.9);
         EXPECT_FALSE(level.doorShown());
@@ -102,10 +102,10 @@ TEST(Wait, ThePausedGameHoldsTheCountAndTheShownDoorIgnoresAllInput) {
     h.LoadText(WaitScene());
     Level level(h);
     h.Seconds(2.5);
-    const float left = level.wait()->remaining();
+    const float left = level.wait()->Remaining();
     h.rt().SetTimeScale(0);
     h.Seconds(10);
-    EXPECT_EQ(level.wait()->remaining(), left);
+    EXPECT_EQ(level.wait()->Remaining(), left);
     EXPECT_EQ(level.label(), "3");
     EXPECT_FALSE(level.doorShown());
     h.rt().SetTimeScale(1);
@@ -116,7 +116,7 @@ TEST(Wait, ThePausedGameHoldsTheCountAndTheShownDoorIgnoresAllInput) {
     h.Seconds(1);
     EXPECT_EQ(level.label(), "0");
     EXPECT_TRUE(level.doorShown());
-    EXPECT_FALSE(level.wait()->counting());
+    EXPECT_FALSE(level.wait()->Counting());
 }
 
 TEST(Wait, TheBoundOperationsStopAndRestartTheCountdown) {
@@ -128,7 +128,7 @@ TEST(Wait, TheBoundOperationsStopAndRestartTheCountdown) {
     EXPECT_EQ(level.label(), "");
     h.Seconds(6);
     EXPECT_FALSE(level.doorShown()) << "a stopped countdown stays stopped while nothing moves";
-    EXPECT_EQ(level.wait()->remaining(), 5);
+    EXPECT_EQ(level.wait()->Remaining(), 5);
     level.wait()->StartCountdown();
     h.Seconds(1);
     level.wait()->StartCountdown();  // running: nothing changes
@@ -143,7 +143,7 @@ TEST(Wait, MissingLabelOrDoorIsNamedAndTheLevelRunsOn) {
     h.Seconds(2);
     EXPECT_TRUE(h.log().Contains("countdownText", engine::LogLevel::Error));
     EXPECT_TRUE(h.log().Contains("\"Door\"", engine::LogLevel::Error));
-    EXPECT_TRUE(h.Get<Wait>("StandStill")->doorShown());
+    EXPECT_TRUE(h.Get<Wait>("StandStill")->DoorShown());
 }
 
 }  // namespace
