@@ -5,11 +5,15 @@
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Collectipble/CoinParts.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerMovementController.h"
 
 namespace fakeout {
@@ -35,7 +39,7 @@ void BlackCoin::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void BlackCoin::Pickup(engine::GameObject& other) {
     // Body and ground sensor bumping a solid coin in one step report twice; it slows once.
-    if (isTaken || !other.CompareTag("Player")) return;
+    if (isTaken || !other.CompareTag(tags::kPlayer)) return;
     isTaken = true;
     if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(blackCoinSound, nullptr, 1.0f);
     ApplyPenalty(other);

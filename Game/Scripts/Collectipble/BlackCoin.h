@@ -4,36 +4,34 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 
 class BlackCoin : public engine::Component {
     ENGINE_COMPONENT(BlackCoin)
 public:
+    // The sound of a touch.
     engine::AudioClip blackCoinSound;
-
-private:
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    // Speed taken from the character per touch; the scene may set it per coin.
+    // Speed taken from the character per touch, in units per second; the scene may set it per coin.
     float speedPenalty = 0.5f;
 
-public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    bool taken() const { return isTaken; }
+    bool Taken() const { return isTaken; }
 
 private:
     void Pickup(engine::GameObject& other);
     void ApplyPenalty(engine::GameObject& other);
 
+    engine::Handle<engine::Collider2D> coinCollider;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
     bool isTaken = false;
 };
 

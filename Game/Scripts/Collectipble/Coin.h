@@ -6,23 +6,18 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 
 class Coin : public engine::Component {
     ENGINE_COMPONENT(Coin)
 public:
+    // The sound of a pickup.
     engine::AudioClip coinSound;
-
-private:
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-
-public:
     // A numbered coin paints only its own slot of the game panel, `number` (0-based).
     bool numberActive = false;
     int number = 0;
@@ -33,11 +28,13 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     // Taken: no longer touchable nor visible, until the scene is loaded again.
-    bool taken() const { return isTaken; }
+    bool Taken() const { return isTaken; }
 
 private:
     void Pickup(const engine::GameObject& other);
 
+    engine::Handle<engine::Collider2D> coinCollider;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
     bool isTaken = false;
 };
 

@@ -6,6 +6,8 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Effect/DestroyWithEffect.h"
 

@@ -3,9 +3,10 @@
 // look) and the end of a pickup (both off, the vanishing effect).
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 

@@ -33,5 +33,8 @@ inline constexpr std::string_view kIceGround = "IceGround";
 inline constexpr std::string_view kGravity = "Gravity";
 inline constexpr std::string_view kStaticSpike = "StaticSpike";
 inline constexpr std::string_view kUntagged = "Untagged";
+inline constexpr std::string_view kPausedPanel = "PausedPanel";
+inline constexpr std::string_view kResetPanel = "ResetPanel";
+inline constexpr std::string_view kLanguagePanel = "LanguagePanel";
 
 }  // namespace fakeout::tags
