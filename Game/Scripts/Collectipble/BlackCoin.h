@@ -3,15 +3,11 @@
 // then vanishes like a coin. With a DamagedObjects on its object it is a trap that also kills.
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Component.h"
-
-namespace engine {
-class SpriteRenderer;
-}
+#include "Game/Scripts/Collectipble/CoinPickup.h"
 
 namespace fakeout {
 
-class BlackCoin : public engine::Component {
+class BlackCoin : public CoinPickup {
     ENGINE_COMPONENT(BlackCoin)
 public:
     // The sound of a touch.
@@ -20,19 +16,9 @@ public:
     float speedPenalty = 0.5f;
 
     void Fields(engine::FieldVisitor& f) override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-
-    bool Taken() const { return isTaken; }
 
 private:
-    void Pickup(engine::GameObject& other);
-    void ApplyPenalty(engine::GameObject& other);
-
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    bool isTaken = false;
+    void OnPickup(engine::GameObject& other) override;
 };
 
 }  // namespace fakeout

@@ -5,15 +5,11 @@
 // the kill component handles the same touch by itself.
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Component.h"
-
-namespace engine {
-class SpriteRenderer;
-}
+#include "Game/Scripts/Collectipble/CoinPickup.h"
 
 namespace fakeout {
 
-class Coin : public engine::Component {
+class Coin : public CoinPickup {
     ENGINE_COMPONENT(Coin)
 public:
     // The sound of a pickup.
@@ -23,19 +19,9 @@ public:
     int number = 0;
 
     void Fields(engine::FieldVisitor& f) override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-
-    // Taken: no longer touchable nor visible, until the scene is loaded again.
-    bool Taken() const { return isTaken; }
 
 private:
-    void Pickup(const engine::GameObject& other);
-
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    bool isTaken = false;
+    void OnPickup(engine::GameObject& other) override;
 };
 
 }  // namespace fakeout

@@ -1,4 +1,4 @@
-#include "Game/Scripts/Collectipble/CoinParts.h"
+#include "Game/Scripts/Collectipble/CoinPickup.h"
 
 #include <string>
 
@@ -7,15 +7,16 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Physics2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Effect/DestroyWithEffect.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
-void TakeCoinParts(engine::Component& coin, engine::Handle<engine::Collider2D>& coinCollider,
-                   engine::Handle<engine::SpriteRenderer>& spriteRenderer) {
-    engine::GameObject& self = *coin.gameObject();
+void CoinPickup::Start() {
+    engine::GameObject& self = *gameObject();
     coinCollider.Reset(self.GetComponent<engine::Collider2D>());
     spriteRenderer.Reset(self.GetComponent<engine::SpriteRenderer>());
     std::string missing;
@@ -29,17 +30,27 @@ void TakeCoinParts(engine::Component& coin, engine::Handle<engine::Collider2D>& 
             missing += " an Animator (for the trap look)";
     }
     if (!missing.empty())
-        coin.log().Error(std::string(coin.TypeName()) + " on \"" + self.Path() + "\" in scene \"" +
-                         coin.runtime().ActiveSceneName() + "\" lacks" + missing +
-                         " on its object; those steps of a pickup are skipped");
+        log().Error(std::string(TypeName()) + " on \"" + self.Path() + "\" in scene \"" +
+                    runtime().ActiveSceneName() + "\" lacks" + missing +
+                    " on its object; those steps of a pickup are skipped");
 }
 
-void VanishCoin(engine::Component& coin, engine::Collider2D* coinCollider,
-                engine::SpriteRenderer* spriteRenderer) {
+void CoinPickup::OnTriggerEnter2D(engine::Collider2D& other) {
+    Pickup(*other.gameObject());
+}
+
+void CoinPickup::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.gameObject) Pickup(*collision.gameObject);
+}
+
+void CoinPickup::Pickup(engine::GameObject& other) {
+    // Body and ground sensor bumping a solid coin in one step report twice; it is taken once.
+    if (isTaken || !other.CompareTag(tags::kPlayer)) return;
+    isTaken = true;
+    OnPickup(other);
     if (coinCollider) coinCollider->SetEnabled(false);
     if (spriteRenderer) spriteRenderer->SetEnabled(false);
-    if (auto* effect = coin.gameObject()->GetComponent<DestroyWithEffect>())
-        effect->DestroyWithEffectMethod();
+    if (auto* effect = gameObject()->GetComponent<DestroyWithEffect>()) effect->DestroyWithEffectMethod();
 }
 
 }  // namespace fakeout
