@@ -3,38 +3,22 @@
 // then vanishes like a coin. With a DamagedObjects on its object it is a trap that also kills.
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Collectipble/CoinPickup.h"
 
 namespace fakeout {
 
-class BlackCoin : public engine::Component {
+class BlackCoin : public CoinPickup {
     ENGINE_COMPONENT(BlackCoin)
 public:
+    // The sound of a touch.
     engine::AudioClip blackCoinSound;
-
-private:
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    // Speed taken from the character per touch; the scene may set it per coin.
+    // Speed taken from the character per touch, in units per second; the scene may set it per coin.
     float speedPenalty = 0.5f;
 
-public:
     void Fields(engine::FieldVisitor& f) override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-
-    bool taken() const { return isTaken; }
 
 private:
-    void Pickup(engine::GameObject& other);
-    void ApplyPenalty(engine::GameObject& other);
-
-    bool isTaken = false;
+    void OnPickup(engine::GameObject& other) override;
 };
 
 }  // namespace fakeout

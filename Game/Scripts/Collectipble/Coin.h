@@ -5,40 +5,23 @@
 // the kill component handles the same touch by itself.
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Collectipble/CoinPickup.h"
 
 namespace fakeout {
 
-class Coin : public engine::Component {
+class Coin : public CoinPickup {
     ENGINE_COMPONENT(Coin)
 public:
+    // The sound of a pickup.
     engine::AudioClip coinSound;
-
-private:
-    engine::Handle<engine::Collider2D> coinCollider;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-
-public:
     // A numbered coin paints only its own slot of the game panel, `number` (0-based).
     bool numberActive = false;
     int number = 0;
 
     void Fields(engine::FieldVisitor& f) override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-
-    // Taken: no longer touchable nor visible, until the scene is loaded again.
-    bool taken() const { return isTaken; }
 
 private:
-    void Pickup(const engine::GameObject& other);
-
-    bool isTaken = false;
+    void OnPickup(engine::GameObject& other) override;
 };
 
 }  // namespace fakeout

@@ -2,7 +2,9 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
 
 namespace fakeout {
 

@@ -1,11 +1,14 @@
 #include "Game/Scripts/Damaged/Bullet.h"
 
 #include <cmath>
+#include <string_view>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Game/Scripts/Damaged/BulletPool.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -30,7 +33,7 @@ void Bullet::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void Bullet::Hit(const engine::GameObject* other) {
     if (!other) return;
-    for (const char* tag : {"Player", "Ground", "IceGround", "Box"}) {
+    for (std::string_view tag : {tags::kPlayer, tags::kGround, tags::kIceGround, tags::kBox}) {
         if (!other->CompareTag(tag)) continue;
         if (BulletPool* pool = bulletPool.Get())
             pool->ReturnBullet(*gameObject());

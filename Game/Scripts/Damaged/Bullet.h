@@ -4,10 +4,7 @@
 // object moves it; a kill component, when present, makes it hurt.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Game/Scripts/Damaged/Bullet.h"
 
@@ -60,22 +61,23 @@ engine::GameObject* BulletPool::GetBullet() {
     if (bullet) {
         bullet->SetActive(true);
     } else {
-        std::erase_if(bullets, [](const Made& m) { return !m.bullet; });
+        std::erase_if(bullets, [](const MadeBullet& m) { return !m.bullet; });
         const size_t bound = static_cast<size_t>(std::max(poolSize, 0) + kExtraBullets);
         if (bullets.size() < bound) {
             bullet = MakeBullet();
             bullet->SetActive(true);
         } else {
             // None came back and the bound is reached: the oldest shot in flight is taken back.
-            auto oldest = std::min_element(bullets.begin(), bullets.end(),
-                                           [](const Made& a, const Made& b) { return a.shot < b.shot; });
+            auto oldest =
+                std::min_element(bullets.begin(), bullets.end(),
+                                 [](const MadeBullet& a, const MadeBullet& b) { return a.shot < b.shot; });
             bullet = oldest->bullet.Get();
             bullet->SetActive(false);
             bullet->SetActive(true);
         }
     }
     ++shots;
-    for (Made& m : bullets)
+    for (MadeBullet& m : bullets)
         if (m.bullet == bullet) m.shot = shots;
     return bullet;
 }

@@ -2,14 +2,17 @@
 
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(CameraDead);
 
 void CameraDead::Start() {
-    engine::GameObject* player = runtime().FindWithTag("Player");
+    engine::GameObject* player = runtime().FindWithTag(tags::kPlayer);
     if (!player) return;
     playerRb2d.Reset(player->GetComponent<engine::Rigidbody2D>());
     if (engine::GameObject* sprite = player->FindChild("PlayerSprite"))
@@ -25,23 +28,20 @@ void CameraDead::OnTriggerStay2D(engine::Collider2D& other) {
 }
 
 void CameraDead::OnTriggerExit2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player")) SetSpriteAlpha(1);
+    if (other.gameObject()->CompareTag(tags::kPlayer)) SetSpriteAlpha(1);
 }
 
 void CameraDead::Watch(engine::Collider2D& other) {
     // Only the body counts here, not the ground sensor.
-    if (!other.gameObject()->CompareTag("Player")) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer)) return;
     SetSpriteAlpha(0.2f);
     if (!playerRb2d) {
-        if (!missingLogged) {
-            missingLogged = true;
-            log().Error("CameraDead on \"" + gameObject()->Path() +
-                        "\" cannot watch: the object tagged \"Player\" has no Rigidbody2D");
-        }
+        log().ErrorOnce(this, "CameraDead on \"" + gameObject()->Path() +
+                                  "\" cannot watch: the object tagged \"Player\" has no Rigidbody2D");
         return;
     }
     engine::Vec2 v = playerRb2d->velocity();
-    if (v.x != 0.0f || v.y != 0.0f) DamagedObjects::KillThroughDeadObject(*this, deadObjectMissingLogged);
+    if (v.x != 0.0f || v.y != 0.0f) DamagedObjects::KillThroughDeadObject(*this);
 }
 
 void CameraDead::SetSpriteAlpha(float alpha) {

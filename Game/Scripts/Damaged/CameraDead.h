@@ -3,9 +3,11 @@
 // any velocity at all.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Physics/Rigidbody2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -23,8 +25,6 @@ private:
 
     engine::Handle<engine::Rigidbody2D> playerRb2d;
     engine::Handle<engine::SpriteRenderer> playerSprite;
-    bool missingLogged = false;
-    bool deadObjectMissingLogged = false;
 };
 
 }  // namespace fakeout

@@ -1,7 +1,10 @@
 #include "Game/Scripts/Damaged/DamagedLight.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 

@@ -4,18 +4,18 @@
 // can be touched exactly while it shines.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Light2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
 class DamagedLight : public engine::Component {
     ENGINE_COMPONENT(DamagedLight)
 public:
-    // Seconds between switches.
+    // Time between switches, in seconds.
     float interval = 2;
 
     void Fields(engine::FieldVisitor& f) override;

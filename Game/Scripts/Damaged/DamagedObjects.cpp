@@ -1,13 +1,16 @@
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
 #include "Game/Scripts/Global/HeartManager.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -23,24 +26,23 @@ void DamagedObjects::Start() {
     // the scene loads and the first kill component of the scene hides them.
     engine::Runtime& rt = runtime();
     if (!playerEffect) {
-        if (engine::GameObject* effect = rt.FindWithTag("PlayerEffect")) {
+        if (engine::GameObject* effect = rt.FindWithTag(tags::kPlayerEffect)) {
             playerEffect.Reset(effect);
             effect->SetParent(nullptr, true);
             effect->SetActive(false);
         }
     }
     if (!heartManager) {
-        if (engine::GameObject* keeper = rt.FindWithTag("HeartManager"))
-            heartManager.Reset(keeper->GetComponent<HeartManager>());
+        heartManager.Reset(rt.FindComponentWithTag<HeartManager>(tags::kHeartManager));
     }
-    if (!player) player.Reset(rt.FindWithTag("Player"));
+    if (!player) player.Reset(rt.FindWithTag(tags::kPlayer));
     if (!deadPanel) {
-        if (engine::GameObject* panel = rt.FindWithTag("DeadPanel")) {
+        if (engine::GameObject* panel = rt.FindWithTag(tags::kDeadPanel)) {
             deadPanel.Reset(panel);
             panel->SetActive(false);
         }
     }
-    if (!gamePanel) gamePanel.Reset(rt.FindWithTag("GamePanel"));
+    if (!gamePanel) gamePanel.Reset(rt.FindWithTag(tags::kGamePanel));
 }
 
 void DamagedObjects::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -53,8 +55,8 @@ void DamagedObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void DamagedObjects::OnContact(const engine::GameObject& other) {
     // Body and ground sensor count alike; when both touch in one step the second Dead does nothing.
-    for (const char* tag : {"Player", "IsGroundedController"}) {
-        if (other.tag() != tag) continue;  // no temporary string per contact
+    for (std::string_view tag : {tags::kPlayer, tags::kIsGroundedController}) {
+        if (!other.CompareTag(tag)) continue;
         if (!delayedDamage) {
             Dead();
         } else if (!delayedDamageActive) {
@@ -120,19 +122,15 @@ void DamagedObjects::Dead() {
     }
 }
 
-void DamagedObjects::KillThroughDeadObject(const engine::Component& caller, bool& missingLogged) {
-    engine::GameObject* dead = caller.runtime().FindWithTag("DeadObject");
-    DamagedObjects* kill = dead ? dead->GetComponent<DamagedObjects>() : nullptr;
-    if (kill) {
+void DamagedObjects::KillThroughDeadObject(const engine::Component& caller) {
+    if (auto* kill = caller.runtime().FindComponentWithTag<DamagedObjects>(tags::kDeadObject)) {
         kill->Dead();
         return;
     }
-    if (!missingLogged) {
-        missingLogged = true;
-        caller.log().Error(std::string(caller.TypeName()) + " on \"" + caller.gameObject()->Path() +
-                           "\" cannot kill: scene \"" + caller.runtime().ActiveSceneName() +
-                           "\" has no active object tagged \"DeadObject\" with a DamagedObjects");
-    }
+    caller.log().ErrorOnce(&caller,
+                           std::string(caller.TypeName()) + " on \"" + caller.gameObject()->Path() +
+                               "\" cannot kill: scene \"" + caller.runtime().ActiveSceneName() +
+                               "\" has no active object tagged \"DeadObject\" with a DamagedObjects");
 }
 
 }  // namespace fakeout

@@ -5,10 +5,6 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
 
 namespace fakeout {
 
@@ -17,7 +13,7 @@ class HeartManager;
 class DamagedObjects : public engine::Component {
     ENGINE_COMPONENT(DamagedObjects)
 public:
-    // A contact starts the countdown instead of killing at once.
+    // A contact starts the countdown (about 3 seconds of ticks) instead of killing at once.
     bool delayedDamage = false;
     // The tick of the countdown.
     engine::AudioClip damagedTimeSound;
@@ -34,8 +30,8 @@ public:
     void Dead();
 
     // The kill service for deaths decided by code: Dead on the kill component of the object tagged
-    // "DeadObject". A scene without one logs once per caller (through missingLogged) and nobody dies.
-    static void KillThroughDeadObject(const engine::Component& caller, bool& missingLogged);
+    // "DeadObject". A scene without one logs once per caller and nobody dies.
+    static void KillThroughDeadObject(const engine::Component& caller);
 
 private:
     void OnContact(const engine::GameObject& other);

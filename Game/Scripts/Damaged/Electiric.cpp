@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "Engine/Audio/Audio.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
 
 namespace fakeout {
 

@@ -3,26 +3,28 @@
 // faint with its hum on but still harmless, then fully shown with its collider on. It kills only
 // through a kill component that the scene puts on the same object.
 
-#include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
-#include "Engine/Physics/Collider2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class AudioSource;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
 class Electiric : public engine::Component {
     ENGINE_COMPONENT(Electiric)
 public:
-    // Wait before the first off phase.
+    // Wait before the first off phase, in seconds.
     float startDuration = 0;
-    // Lengths of the off, warning and live phases.
+    // Length of the off phase, in seconds.
     float invisibleDuration = 2;
+    // Length of the warning phase, in seconds.
     float transparentDuration = 2;
+    // Length of the live phase, in seconds.
     float visibleDuration = 2;
 
+    // The sprite's alpha in each phase, 0..1.
     static constexpr float kOffAlpha = 0.01f;
     static constexpr float kWarningAlpha = 0.2f;
     static constexpr float kLiveAlpha = 1.0f;
@@ -31,7 +33,7 @@ public:
     void Start() override;
 
     enum class Phase { Setup, Off, Warning, Live };
-    Phase phase() const { return phase_; }
+    Phase CurrentPhase() const { return phase_; }
 
 private:
     engine::Routine Cycle();

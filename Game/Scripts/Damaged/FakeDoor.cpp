@@ -2,6 +2,8 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -12,11 +14,11 @@ void FakeDoor::Start() {
 }
 
 void FakeDoor::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player")) Show(false);
+    if (other.gameObject()->CompareTag(tags::kPlayer)) Show(false);
 }
 
 void FakeDoor::OnTriggerExit2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player")) Show(true);
+    if (other.gameObject()->CompareTag(tags::kPlayer)) Show(true);
 }
 
 void FakeDoor::Show(bool shown) {

@@ -3,8 +3,10 @@
 // comes back when it leaves. Whether it kills is up to a kill component on the same object.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 

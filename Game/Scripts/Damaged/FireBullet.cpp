@@ -1,6 +1,7 @@
 #include "Game/Scripts/Damaged/FireBullet.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 
 namespace fakeout {

@@ -2,14 +2,13 @@
 // Straight flight along the bullet's facing; it does not steer.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class FireBullet : public engine::Component {
     ENGINE_COMPONENT(FireBullet)
 public:
-    // Units per second along the facing.
+    // Speed along the facing, in units per second.
     float speed = 5;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <string>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Damaged/PlayerTrailRecorder.h"
 
 namespace fakeout {
 
@@ -41,17 +45,15 @@ void GhostFollower::Update() {
     if (dt <= 0) return;
     if (!recorder) {
         // A missing recorder was reported at start; one that went away is reported once now.
-        if (hadRecorder && !lostLogged) {
-            lostLogged = true;
-            log().Warning("GhostFollower on \"" + gameObject()->Path() +
-                          "\": the recorder is gone; the ghost stops");
-        }
+        if (hadRecorder)
+            log().WarnOnce(this, "GhostFollower on \"" + gameObject()->Path() +
+                                     "\": the recorder is gone; the ghost stops");
         return;
     }
     const float replayTime = static_cast<float>(time().time) - followDelay;
     const PlayerTrailRecorder::TrailPoint* previous = nullptr;
     const PlayerTrailRecorder::TrailPoint* next = nullptr;
-    for (const auto& point : recorder->trail().samples()) {
+    for (const auto& point : recorder->RecordedTrail().Samples()) {
         if (point->timestamp <= replayTime) {
             previous = point.get();
         } else {

@@ -4,16 +4,17 @@
 // was, faces the way it goes and plays the character's running, rising and falling. It does
 // no harm by itself; a scene makes it lethal with a DamagedObjects.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Render/Renderers.h"
-#include "Game/Scripts/Damaged/PlayerTrailRecorder.h"
+
+namespace engine {
+class Animator;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
+
+class PlayerTrailRecorder;
 
 class GhostFollower : public engine::Component {
     ENGINE_COMPONENT(GhostFollower)
@@ -22,20 +23,13 @@ public:
     engine::Handle<engine::GameObject> player;
     // How far behind the character the ghost replays, in seconds.
     float followDelay = 1;
-    // Top speed, units per second.
+    // Top speed, in units per second.
     float moveSpeed = 10;
 
-private:
-    engine::Handle<PlayerTrailRecorder> recorder;
-    engine::Handle<engine::Animator> animator;
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    engine::Vec3 lastPosition{};
-
-public:
-    // Speeds within these of zero count as standing still or level.
+    // Speeds within these of zero count as standing still or level, in units per second.
     static constexpr float kRunSpeed = 0.1f;
     static constexpr float kFallSpeed = 0.1f;
-    // Closer than this in x, the ghost keeps facing the way it faced.
+    // Closer than this in x (world units), the ghost keeps facing the way it faced.
     static constexpr float kFacingDeadZone = 0.01f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -47,8 +41,11 @@ public:
     void AnimationUpdate(float vy, bool grounded);
 
 private:
+    engine::Handle<PlayerTrailRecorder> recorder;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::Vec3 lastPosition{};
     bool hadRecorder = false;
-    bool lostLogged = false;
 };
 
 }  // namespace fakeout

@@ -3,11 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Game/Scripts/Damaged/Bullet.h"
 #include "Game/Scripts/Damaged/BulletPool.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -26,11 +29,11 @@ void Gun::Start() {
 }
 
 void Gun::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player")) player.Reset(other.gameObject());
+    if (other.gameObject()->CompareTag(tags::kPlayer)) player.Reset(other.gameObject());
 }
 
 void Gun::OnTriggerExit2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Player")) player.Reset();
+    if (other.gameObject()->CompareTag(tags::kPlayer)) player.Reset();
 }
 
 void Gun::Update() {
@@ -47,13 +50,11 @@ void Gun::Update() {
 
 void Gun::Fire() {
     if (!bulletPool || !firePoint) {
-        if (!setupLogged) {
-            setupLogged = true;
-            log().Error(
-                "Gun on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
+        log().ErrorOnce(
+            this,
+            "Gun on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
                 "\": " + (!firePoint ? "firePoint is not set" : "there is no BulletPool on its object") +
                 "; it fires nothing");
-        }
         return;
     }
     const engine::Transform& point = firePoint->transform();

@@ -3,11 +3,11 @@
 // fireRate seconds from its fire point, optionally turning to aim at the character. Bullets
 // come from the BulletPool on the same object.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace fakeout {
 
@@ -18,8 +18,9 @@ class Gun : public engine::Component {
 public:
     // Where bullets appear and which way they face.
     engine::Handle<engine::GameObject> firePoint;
-    // Seconds between volleys.
+    // Time between volleys, in seconds.
     float fireRate = 0.5f;
+    // Bullets in one volley, a count.
     int bulletsPerShot = 1;
     // Turns the gun to aim at the character.
     bool followPlayer = false;
@@ -33,8 +34,8 @@ public:
     // One volley: bulletsPerShot bullets from the fire point, then the "Fire" trigger.
     void Fire();
 
-    bool seesPlayer() const { return static_cast<bool>(player); }
-    engine::GameObject* lastBullet() const { return bullet.Get(); }
+    bool SeesPlayer() const { return static_cast<bool>(player); }
+    engine::GameObject* LastBullet() const { return bullet.Get(); }
 
 private:
     // Free-running: the first volley after an entry comes at the clock's next expiry.
@@ -43,7 +44,6 @@ private:
     engine::Handle<BulletPool> bulletPool;
     engine::Handle<engine::Animator> animator;
     engine::Handle<engine::GameObject> bullet;
-    bool setupLogged = false;
 };
 
 }  // namespace fakeout

@@ -1,6 +1,7 @@
 #include "Game/Scripts/Damaged/MoveSpike.h"
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Time.h"
 
 namespace fakeout {

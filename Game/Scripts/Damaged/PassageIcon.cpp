@@ -3,8 +3,10 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -25,7 +27,7 @@ void PassageIcon::Start() {
 }
 
 void PassageIcon::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (isTrue || !other.gameObject()->CompareTag("Player")) return;
+    if (isTrue || !other.gameObject()->CompareTag(tags::kPlayer)) return;
     // One-way: nothing hides them again.
     if (spikes) spikes->SetActive(true);
 }

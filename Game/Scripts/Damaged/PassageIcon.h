@@ -3,9 +3,6 @@
 // they stay up for the rest of the scene. The right passage does nothing.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
@@ -14,7 +11,7 @@ class PassageIcon : public engine::Component {
 public:
     // This is the right passage.
     bool isTrue = false;
-    // The spikes that spring up.
+    // The spikes that spring up, hidden at start.
     engine::Handle<engine::GameObject> spikes;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -4,9 +4,11 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
 
 namespace fakeout {
 
@@ -30,12 +32,10 @@ void PlayerTrailRecorder::Start() {
         while (!trailPoints.empty()) trailPoints.pop();
     }
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
-    if (!rb && !bodyMissingLogged) {
-        bodyMissingLogged = true;
-        log().Error("PlayerTrailRecorder on \"" + gameObject()->Path() + "\" in scene \"" +
-                    runtime().ActiveSceneName() +
-                    "\": its object has no Rigidbody2D; vertical speeds read 0");
-    }
+    if (!rb)
+        log().ErrorOnce(this, "PlayerTrailRecorder on \"" + gameObject()->Path() + "\" in scene \"" +
+                                  runtime().ActiveSceneName() +
+                                  "\": its object has no Rigidbody2D; vertical speeds read 0");
 }
 
 void PlayerTrailRecorder::Update() {

@@ -8,16 +8,28 @@
 
 #include "Engine/Core/BlockPool.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace fakeout {
 
 class PlayerTrailRecorder : public engine::Component {
     ENGINE_COMPONENT(PlayerTrailRecorder)
 public:
+    // Least time between two samples, in seconds of game time.
+    float recordInterval = 0.1f;
+    // Samples older than this are dropped, in seconds.
+    float maxRecordTime = 10;
+    // Where the downward ground ray starts, from the object's position, in world units. The
+    // character's root sits half a unit above its feet, so its scenes move the ray down to them.
+    engine::Vec2 groundCheckOffset{0, 0};
+
+    // Length of the downward ground ray, in world units.
+    static constexpr float kGroundCheckDistance = 0.1f;
+
     // One sample; built once and shared, never changed.
     class TrailPoint {
     public:
@@ -34,25 +46,8 @@ public:
     class Trail : public std::queue<Point, std::deque<Point, engine::PoolAllocator<Point>>> {
     public:
         using queue::queue;
-        const container_type& samples() const { return c; }
+        const container_type& Samples() const { return c; }
     };
-
-    // Least time between two samples (seconds of game time).
-    float recordInterval = 0.1f;
-    // Samples older than this are dropped.
-    float maxRecordTime = 10;
-    // Where the downward ground ray starts, from the object's position. The character's root
-    // sits half a unit above its feet, so its scenes move the ray down to them.
-    engine::Vec2 groundCheckOffset{0, 0};
-
-private:
-    float recordTimer = 0;
-    std::shared_ptr<engine::BlockPool> pool_ = std::make_shared<engine::BlockPool>();
-    Trail trailPoints{Trail::container_type(engine::PoolAllocator<Point>(pool_))};
-    engine::Handle<engine::Rigidbody2D> rb;
-
-public:
-    static constexpr float kGroundCheckDistance = 0.1f;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
@@ -61,12 +56,15 @@ public:
     // A copy of the samples, oldest first; the caller walks its own copy.
     Trail GetTrail() const { return trailPoints; }
     // The samples themselves, oldest first, for a reader that walks them within one frame.
-    const Trail& trail() const { return trailPoints; }
+    const Trail& RecordedTrail() const { return trailPoints; }
     // True when a collider of the layer "Ground" lies within a tenth of a unit below.
     bool CheckGround();
 
 private:
-    bool bodyMissingLogged = false;
+    float recordTimer = 0;
+    std::shared_ptr<engine::BlockPool> pool_ = std::make_shared<engine::BlockPool>();
+    Trail trailPoints{Trail::container_type(engine::PoolAllocator<Point>(pool_))};
+    engine::Handle<engine::Rigidbody2D> rb;
 };
 
 }  // namespace fakeout

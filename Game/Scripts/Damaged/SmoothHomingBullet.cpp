@@ -3,7 +3,10 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -17,24 +20,21 @@ void SmoothHomingBullet::Fields(engine::FieldVisitor& f) {
 }
 
 void SmoothHomingBullet::Awake() {
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
 }
 
 void SmoothHomingBullet::OnEnable() {
     // A pool fills while its scene wakes, possibly before the character's object is active and
     // findable; the first shot looks again.
-    if (!player) player.Reset(runtime().FindWithTag("Player"));
+    if (!player) player.Reset(runtime().FindWithTag(tags::kPlayer));
 }
 
 void SmoothHomingBullet::FixedUpdate() {
     if (!rb) {
-        if (!bodyMissingLogged) {
-            bodyMissingLogged = true;
-            log().Error("SmoothHomingBullet on \"" + gameObject()->Path() + "\" in scene \"" +
-                        runtime().ActiveSceneName() +
-                        "\" has no Rigidbody2D on its object; it does not move");
-        }
+        log().ErrorOnce(this, "SmoothHomingBullet on \"" + gameObject()->Path() + "\" in scene \"" +
+                                  runtime().ActiveSceneName() +
+                                  "\" has no Rigidbody2D on its object; it does not move");
         return;
     }
     const engine::Vec2 facing = transform().right();

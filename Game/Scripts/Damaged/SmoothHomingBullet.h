@@ -4,26 +4,23 @@
 // turning at its last rate.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Rigidbody2D;
+}
 
 namespace fakeout {
 
 class SmoothHomingBullet : public engine::Component {
     ENGINE_COMPONENT(SmoothHomingBullet)
 public:
+    // Speed along the facing, in units per second.
     float speed = 5;
-    // Degrees per second when the character is square to the side.
+    // Spin when the character is square to the side, in degrees per second.
     float rotateSpeed = 200;
-
-private:
-    engine::Handle<engine::Rigidbody2D> rb;
-
-public:
     // Overwritten at creation with the object tagged "Player".
     engine::Handle<engine::GameObject> player;
+    // It steers only while the character is at most this far, in world units.
     float detectionRange = 5;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -32,7 +29,7 @@ public:
     void FixedUpdate() override;
 
 private:
-    bool bodyMissingLogged = false;
+    engine::Handle<engine::Rigidbody2D> rb;
 };
 
 }  // namespace fakeout

@@ -1,6 +1,8 @@
 #include "Game/Scripts/Dialogue/DialogueData.h"
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Game/Scripts/Localization/LanguageManager.h"
 
 namespace fakeout {

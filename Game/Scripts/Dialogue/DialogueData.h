@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
+#include "Engine/Core/EnumNames.h"
 
 namespace fakeout {
 
@@ -29,16 +27,22 @@ public:
     };
 
     // End actions: only the first one set runs, in this order.
+    // Reloads the level.
     bool restartLevel = false;
+    // Loads the level's "Plus" scene (its name followed by "Plus").
     bool loadPlusLevel = false;
+    // Shows the objects of actveObjectsList.
     bool actveObjects = false;
     // Hidden when this component starts, shown by the end action.
     std::vector<engine::Handle<engine::GameObject>> actveObjectsList;
+    // Destroys the objects of deleteObjectsList.
     bool deleteObjects = false;
     std::vector<engine::Handle<engine::GameObject>> deleteObjectsList;
     // Keys in the scene data; the texts of the current language once started.
     std::vector<std::string> lines;
+    // How the lines are typed: the sound and the face's speaking trigger.
     DialogueType dialogueType = DialogueType::Normal;
+    // The face's expression once each line is complete.
     IdleState idleState = IdleState::IdleNormal;
 
     void Fields(engine::FieldVisitor& f) override;

@@ -2,12 +2,16 @@
 
 #include <vector>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Input/InputModule.h"
+#include "Engine/UI/UI.h"
 #include "Game/Scripts/Global/LoaderController.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerGlobalController.h"
 
 namespace fakeout {
@@ -57,10 +61,8 @@ void DialogueManager::Fields(engine::FieldVisitor& f) {
 }
 
 void DialogueManager::Start() {
-    if (auto* o = runtime().FindWithTag("LoaderController"))
-        loaderController.Reset(o->GetComponent<LoaderController>());
-    if (auto* o = runtime().FindWithTag("Player"))
-        playerGlobalController.Reset(o->GetComponent<PlayerGlobalController>());
+    loaderController.Reset(runtime().FindComponentWithTag<LoaderController>(tags::kLoaderController));
+    playerGlobalController.Reset(runtime().FindComponentWithTag<PlayerGlobalController>(tags::kPlayer));
     if (skipButton) {
         // The button may outlive this component within the frame of a scene change.
         engine::Handle<DialogueManager> self(this);

@@ -6,14 +6,15 @@
 
 #include <string>
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
-#include "Engine/UI/UI.h"
 #include "Game/Scripts/Dialogue/DialogueData.h"
+
+namespace engine {
+class Animator;
+class Button;
+class Text;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -23,18 +24,21 @@ class PlayerGlobalController;
 class DialogueManager : public engine::Component {
     ENGINE_COMPONENT(DialogueManager)
 public:
+    // The typing sound of a normal and of an angry dialogue, played at every typed unit.
     engine::AudioClip normalSound;
     engine::AudioClip angrySound;
+    // The label the lines are typed into.
     engine::Handle<engine::Text> dialogueText;
     // Active while a dialogue runs; the scene keeps it inactive until then.
     engine::Handle<engine::GameObject> dialogueBox;
+    // The box's one button: completes the line being typed, or moves on.
     engine::Handle<engine::Button> skipButton;
-    // Runs on real time (UnscaledTime), since the game clock stands still while it talks.
+    // The talking face. Runs on real time (UnscaledTime), since the game clock stands still while it talks.
     engine::Handle<engine::Animator> faceAnimation;
     // The running dialogue, kept after the box closes.
     engine::Handle<DialogueData> currentDialogueData;
 
-    // Real seconds between two typed UTF-16 units.
+    // Time between two typed UTF-16 units, in real seconds.
     static constexpr float kTypingStep = 0.03f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -47,9 +51,9 @@ public:
     void StartDialogue(DialogueData& data);
 
     // For the scene's other objects and tests: the state of the box.
-    bool isOpen() const { return open; }
-    bool typing() const { return isTyping; }
-    int lineIndex() const { return currentLine; }
+    bool IsOpen() const { return open; }
+    bool Typing() const { return isTyping; }
+    int LineIndex() const { return currentLine; }
 
 private:
     void ShowNextLine();

@@ -6,9 +6,14 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Dialogue/DialogueData.h"
 #include "Game/Scripts/Dialogue/DialogueManager.h"
+#include "Game/Scripts/Global/PrefKeys.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -18,13 +23,12 @@ void DialogueObject::Fields(engine::FieldVisitor& f) {
     f("dialogue", dialogue);
 }
 
-std::string DialogueObject::PlayCountKey(const std::string& sceneName, const std::string& objectName) {
-    return sceneName + objectName + "_PlayCount";
+std::string DialogueObject::PlayCountKey(std::string_view sceneName, std::string_view objectName) {
+    return prefkeys::PlayCountKey(sceneName, objectName);
 }
 
 void DialogueObject::Start() {
-    if (auto* o = runtime().FindWithTag("DialogueManager"))
-        dialogueManager.Reset(o->GetComponent<DialogueManager>());
+    dialogueManager.Reset(runtime().FindComponentWithTag<DialogueManager>(tags::kDialogueManager));
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
     if (spriteRenderer) spriteRenderer->SetEnabled(false);  // a marker for the level's author only
     const std::string where =
@@ -38,7 +42,7 @@ void DialogueObject::Start() {
 void DialogueObject::OnTriggerEnter2D(engine::Collider2D& other) {
     // Only the body counts, and only once per scene load, even when more contacts arrive in
     // the step that switched the trigger off.
-    if (!other.gameObject()->CompareTag("Player") || !gameObject()->activeInHierarchy()) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer) || !gameObject()->activeInHierarchy()) return;
     const std::string key = PlayCountKey(runtime().ActiveSceneName(), gameObject()->name());
     const int stored = prefs().GetInt(key, 0);
     playCount = stored == INT_MAX ? INT_MAX : stored + 1;  // a hand-edited store must not overflow

@@ -4,16 +4,18 @@
 // switches itself off for the rest of the scene.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Render/Renderers.h"
-#include "Game/Scripts/Dialogue/DialogueData.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 
+class DialogueData;
 class DialogueManager;
 
 class DialogueObject : public engine::Component {
@@ -27,7 +29,7 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     // The preference key of a trigger's visit count; the play-count reset writes the same keys.
-    static std::string PlayCountKey(const std::string& sceneName, const std::string& objectName);
+    static std::string PlayCountKey(std::string_view sceneName, std::string_view objectName);
 
 private:
     engine::Handle<DialogueManager> dialogueManager;

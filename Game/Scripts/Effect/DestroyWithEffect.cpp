@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Renderers.h"
 #include "Engine/Tween/Tween.h"
@@ -23,7 +24,7 @@ void DestroyWithEffect::Awake() {
         return;
     }
     if (!UsableTemplate()) return;
-    for (int i = 0; i < poolSize; ++i) {
+    for (int i = 0; i < kPoolSize; ++i) {
         engine::GameObject* copy = MakeCopy();
         copy->SetActive(false);
         effectPool.emplace_back(copy);

@@ -11,10 +11,6 @@
 #include <deque>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
 
 namespace fakeout {
 
@@ -25,17 +21,15 @@ public:
     // object of the scene.
     engine::Handle<engine::GameObject> destroyEffectTemplate;
 
-private:
-    // Inactive copies ready for use, the longest waiting first.
-    std::deque<engine::Handle<engine::GameObject>> effectPool;
-    // Copies made at creation; more are made only while all of them are out.
-    static constexpr int poolSize = 5;
-
-public:
+    // Copies made at creation, a count; more are made only while all of them are out.
+    static constexpr int kPoolSize = 5;
+    // How long a shown copy stays out of the pool, in seconds.
     static constexpr float kShowSeconds = 2.0f;
+    // Length of the burst, in seconds.
     static constexpr float kBurstSeconds = 0.5f;
     // A sprite's offset from the centre at the end of the burst, over its offset at the start.
     static constexpr float kBurstSpread = 3.0f;
+    // A sprite's scale at the end of the burst, over its scale at the start.
     static constexpr float kBurstGrowth = 1.6f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -45,7 +39,7 @@ public:
     // Shows the effect once at this object's position.
     void DestroyWithEffectMethod();
 
-    const std::deque<engine::Handle<engine::GameObject>>& pool() const { return effectPool; }
+    const std::deque<engine::Handle<engine::GameObject>>& Pool() const { return effectPool; }
 
 private:
     void PlayEffect();
@@ -55,6 +49,8 @@ private:
     void PlayBurst(engine::GameObject& effect);
     bool UsableTemplate();
 
+    // Inactive copies ready for use, the longest waiting first.
+    std::deque<engine::Handle<engine::GameObject>> effectPool;
     bool templateRefused = false;
 };
 

@@ -3,9 +3,11 @@
 // flickers through a few garish colours for a fraction of a second, then snaps back. The
 // text and UI-image variants (GlitchEffectTMP, GlitchEffectUI) work the same way.
 
-#include "Engine/Core/Handle.h"
-#include "Engine/Render/Renderers.h"
 #include "Game/Scripts/Effect/WorldGlitch.h"
+
+namespace engine {
+class SpriteRenderer;
+}
 
 namespace fakeout {
 
@@ -20,8 +22,8 @@ public:
 
 private:
     bool HasTarget() const override { return static_cast<bool>(spriteRenderer); }
-    engine::Color TargetColor() const override { return spriteRenderer->color; }
-    void SetTargetColor(engine::Color c) override { spriteRenderer->color = c; }
+    engine::Color TargetColor() const override;
+    void SetTargetColor(engine::Color c) override;
 };
 
 }  // namespace fakeout

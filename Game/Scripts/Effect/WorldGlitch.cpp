@@ -3,6 +3,7 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Random.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 
 namespace fakeout {

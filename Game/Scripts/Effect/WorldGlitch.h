@@ -8,29 +8,21 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
 
 namespace fakeout {
 
 class WorldGlitch : public engine::Component {
 public:
-    // Mean pause between bursts; each pause is drawn within one second of it (game time).
+    // Mean pause between bursts, in seconds; each pause is drawn within one second of it (game time).
     float glitchInterval = 2;
-    // Length of one flicker.
+    // Length of one flicker, in seconds.
     float glitchDuration = 0.05f;
     // Largest displacement along x and y, in local units.
     engine::Vec2 positionOffset{0.2f, 0.2f};
     // Its z angle is the largest tilt either way, in degrees.
     engine::Vec3 rotationOffset{0, 0, 10};
+    // The colours a flicker picks from at random.
     std::vector<engine::Color> glitchColors{{1, 0, 1, 1}, {0, 1, 1, 1}};
-
-private:
-    engine::Vec3 originalPosition{};
-    engine::Color originalColor{};
-    engine::Vec3 originalRotation{};
-
-public:
     // True: the place and tilt to return to are those at start. False: those at the
     // beginning of every burst, so an object moved by something else glitches where it is.
     bool staticObject = false;
@@ -53,6 +45,9 @@ protected:
 private:
     engine::Routine GlitchRoutine();
 
+    engine::Vec3 originalPosition{};
+    engine::Color originalColor{};
+    engine::Vec3 originalRotation{};
     engine::RoutineHandle glitchRoutine;
 };
 

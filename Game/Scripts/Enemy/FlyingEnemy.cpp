@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -14,7 +16,7 @@ void FlyingEnemy::Fields(engine::FieldVisitor& f) {
 }
 
 void FlyingEnemy::Start() {
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     initialScale = transform().localScale();
 }
 

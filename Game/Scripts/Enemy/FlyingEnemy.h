@@ -4,28 +4,23 @@
 // to face the character. It harms nobody by itself; a lethal flyer also carries a DamagedObjects.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class FlyingEnemy : public engine::Component {
     ENGINE_COMPONENT(FlyingEnemy)
-private:
-    engine::Handle<engine::GameObject> player;
-
 public:
+    // Top speed, in units per second.
     float maxSpeed = 5;
-    // Units per second per second from a standstill.
+    // Gain of speed from a standstill, in units per second per second.
     float acceleration = 2;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    float speed() const { return currentSpeed; }
+    float Speed() const { return currentSpeed; }
 
 private:
     // True when the enemy is behind the character (the name is the trick's, not its meaning).
@@ -33,6 +28,7 @@ private:
     void MoveTowardsPlayer(float speed);
     void FlipEnemy();
 
+    engine::Handle<engine::GameObject> player;
     engine::Vec3 initialScale{1, 1, 1};
     float currentSpeed = 0;
 };

@@ -4,7 +4,11 @@
 #include <string>
 
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -22,7 +26,7 @@ void Gost::Fields(engine::FieldVisitor& f) {
 
 void Gost::Start() {
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
     originalScale = transform().localScale();
     currentDirection = isRight ? engine::Vec2{1, 0} : engine::Vec2{-1, 0};

@@ -5,12 +5,12 @@
 // carries a DamagedObjects.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -19,12 +19,15 @@ class Gost : public engine::Component {
 public:
     // Disguise: while the character is out of range, show `key` instead of the ghost.
     bool stopKeySprite = false;
+    // The object shown as the disguise.
     engine::Handle<engine::GameObject> key;
     // Replaced at start by the object tagged "Player".
     engine::Handle<engine::GameObject> player;
+    // It chases only while the character is at most this far, in world units.
     float detectionRange = 5;
+    // Chase speed, in units per second.
     float moveSpeed = 3;
-    // How fast the heading turns toward the character, per second.
+    // How fast the heading turns toward the character, as a blend fraction per second.
     float turnSpeed = 2;
     // First heading: right when set, left otherwise.
     bool isRight = true;
@@ -33,7 +36,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
 
-    engine::Vec2 heading() const { return currentDirection; }
+    engine::Vec2 Heading() const { return currentDirection; }
 
 private:
     void ShowDisguise(bool disguised);

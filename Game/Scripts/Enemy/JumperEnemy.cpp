@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -23,7 +27,7 @@ void JumperEnemy::Fields(engine::FieldVisitor& f) {
 void JumperEnemy::Start() {
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     jumpTimer = jumpInterval;
     if (!rb)
         log().Error("JumperEnemy on \"" + gameObject()->Path() + "\" in scene \"" +
@@ -52,8 +56,8 @@ void JumperEnemy::JumpTowardsPlayer() {
 }
 
 bool JumperEnemy::IsGround(const engine::GameObject* other) {
-    return other &&
-           (other->CompareTag("Ground") || other->CompareTag("Box") || other->CompareTag("Untagged"));
+    return other && (other->CompareTag(tags::kGround) || other->CompareTag(tags::kBox) ||
+                     other->CompareTag(tags::kUntagged));
 }
 
 void JumperEnemy::Touch(const engine::GameObject* other) {

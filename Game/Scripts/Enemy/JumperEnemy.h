@@ -2,26 +2,28 @@
 // The hopper: while the character is near, hops toward it every jumpInterval seconds, but only
 // from the ground. It harms nobody by itself; a lethal hopper also carries a DamagedObjects.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Animator;
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
 class JumperEnemy : public engine::Component {
     ENGINE_COMPONENT(JumperEnemy)
 public:
+    // The sound of a hop.
     engine::AudioClip audioClipJump;
-    // It acts only while the character is at most this far (in the plane).
+    // It acts only while the character is at most this far (in the plane), in world units.
     float detectionRange = 5;
-    // Vertical speed of a hop.
+    // Sets the vertical velocity of a hop, in units per second.
     float jumpForce = 10;
-    // Horizontal speed of a hop toward a character level with it.
+    // Horizontal speed of a hop toward a character level with it, in units per second.
     float moveSpeed = 2;
+    // Time between hops, in seconds.
     float jumpInterval = 2;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -34,8 +36,8 @@ public:
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
-    bool grounded() const { return isGrounded; }
-    float countdown() const { return jumpTimer; }
+    bool Grounded() const { return isGrounded; }
+    float Countdown() const { return jumpTimer; }
 
 private:
     void JumpTowardsPlayer();

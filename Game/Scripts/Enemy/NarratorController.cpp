@@ -1,7 +1,9 @@
 #include "Game/Scripts/Enemy/NarratorController.h"
 
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -29,7 +31,7 @@ void NarratorController::StartPatrol() {
 }
 
 void NarratorController::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Player") || isFleeing) return;
+    if (!other.gameObject()->CompareTag(tags::kPlayer) || isFleeing) return;
     player.Reset(other.gameObject());
     FleeFromPlayer();
 }

@@ -3,10 +3,7 @@
 // character when touched, then paces again from where it landed.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Tween/Tween.h"
 
 namespace fakeout {
@@ -16,19 +13,20 @@ class NarratorController : public engine::Component {
 public:
     // The character's body, set when it touches the narrator.
     engine::Handle<engine::GameObject> player;
-    // Length of the patrol leg, to the right of the start point.
+    // Length of the patrol leg, to the right of the start point, in world units.
     float patrolDistance = 2;
-    // Seconds per patrol leg (a duration, not a speed).
+    // Time per patrol leg, in seconds (a duration, not a speed).
     float patrolSpeed = 1;
+    // Length of the flight, in world units.
     float fleeDistance = 5;
-    // Units per second: the flight lasts fleeDistance / fleeSpeed seconds.
+    // Flight speed, in units per second: the flight lasts fleeDistance / fleeSpeed seconds.
     float fleeSpeed = 5;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
-    bool fleeing() const { return isFleeing; }
+    bool Fleeing() const { return isFleeing; }
 
 private:
     void StartPatrol();

@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -21,7 +25,7 @@ void RunEnemy::Fields(engine::FieldVisitor& f) {
 
 void RunEnemy::Start() {
     rb.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     std::string missing;
     if (!rb) missing += " a Rigidbody2D on its object (it cannot charge)";
     if (!animator) missing += std::string(missing.empty() ? "" : ",") + " its animator (field \"animator\")";
@@ -59,12 +63,12 @@ void RunEnemy::CheckForPlayer() {
         engine::Physics2D(runtime()).Raycast({p.x - s, p.y}, {-s, 0}, detectionRange, playerLayer);
     if (!hit) return;
     const engine::GameObject& seen = *hit.collider->gameObject();
-    if (seen.CompareTag("Player")) {
+    if (seen.CompareTag(tags::kPlayer)) {
         if (!runRoutine.IsRunning() && runFinish) runRoutine = StartRoutine(Run());
         return;
     }
-    const bool obstacle = seen.CompareTag("Ground") || seen.CompareTag("Enemy") ||
-                          seen.CompareTag("StaticSpike") || seen.CompareTag("Box");
+    const bool obstacle = seen.CompareTag(tags::kGround) || seen.CompareTag(tags::kEnemy) ||
+                          seen.CompareTag(tags::kStaticSpike) || seen.CompareTag(tags::kBox);
     if (obstacle && engine::Vec2::Distance(p, hit.point) < kObstacleDistance && !rotateRoutine.IsRunning()) {
         log().Info("Ground");
         isPlayerInSight = false;

@@ -5,14 +5,13 @@
 // looks toward negative x. It harms nobody by itself; a lethal charger also carries a
 // DamagedObjects.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Animator;
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -21,15 +20,18 @@ class RunEnemy : public engine::Component {
 public:
     // Replaced at start by the object tagged "Player".
     engine::Handle<engine::GameObject> player;
+    // Charge speed, in units per second.
     float moveSpeed = 2;
-    // Length of the sight ray.
+    // Length of the sight ray, in world units.
     float detectionRange = 5;
     // Layers the sight ray can hit (bit i: layer i): the character's and the obstacles'.
     int playerLayer = 0;
+    // Plays "Active" during the wind-up and "Run" during the charge.
     engine::Handle<engine::Animator> animator;
 
-    // An obstacle nearer than this to the enemy's centre ends a charge and makes it turn.
+    // An obstacle nearer than this to the enemy's centre ends a charge and makes it turn, in world units.
     static constexpr float kObstacleDistance = 2.0f;
+    // Length of the wind-up and of the pause before a turn, in seconds.
     static constexpr float kWindUpSeconds = 0.2f;
     static constexpr float kTurnSeconds = 1.0f;
 
@@ -38,8 +40,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    bool charging() const { return isPlayerInSight; }
-    engine::Vec2 chargeDirection() const { return direction; }
+    bool Charging() const { return isPlayerInSight; }
+    engine::Vec2 ChargeDirection() const { return direction; }
 
 private:
     void CheckForPlayer();

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
 
 namespace fakeout {
 
@@ -24,15 +27,12 @@ void WalkEnmy::Start() {
 
 bool WalkEnmy::MarkersReady() {
     if (rb && moveTargetDots && moveTargetDots->childCount() >= 2) return true;
-    if (!setupLogged) {
-        setupLogged = true;
-        std::string why = !rb ? "has no Rigidbody2D on its object"
-                              : (!moveTargetDots ? "moveTargetDots is not set"
-                                                 : "moveTargetDots \"" + moveTargetDots->Path() +
-                                                       "\" needs two children (right end, left end)");
-        log().Error("WalkEnmy on \"" + gameObject()->Path() + "\" in scene \"" + runtime().ActiveSceneName() +
-                    "\": " + why + "; it stands still");
-    }
+    std::string why = !rb ? "has no Rigidbody2D on its object"
+                          : (!moveTargetDots ? "moveTargetDots is not set"
+                                             : "moveTargetDots \"" + moveTargetDots->Path() +
+                                                   "\" needs two children (right end, left end)");
+    log().ErrorOnce(this, "WalkEnmy on \"" + gameObject()->Path() + "\" in scene \"" +
+                              runtime().ActiveSceneName() + "\": " + why + "; it stands still");
     return false;
 }
 

@@ -2,21 +2,21 @@
 // The patroller: walks back and forth between two markers and stands a while at each end.
 // It harms nobody by itself; a lethal patroller also carries a DamagedObjects.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
-#include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Routine.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Animator;
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
 class WalkEnmy : public engine::Component {
     ENGINE_COMPONENT(WalkEnmy)
 public:
+    // Walking speed, in units per second.
     float speed = 2;
-    // Seconds at each end.
+    // Time at each end, in seconds.
     float waitTime = 2;
     // Holder of the markers: its first child marks the right end, its second the left end.
     engine::Handle<engine::GameObject> moveTargetDots;
@@ -26,8 +26,8 @@ public:
     void Update() override;
     void OnDisable() override;
 
-    bool walkingRight() const { return movingRight; }
-    bool waiting() const { return isWaiting; }
+    bool WalkingRight() const { return movingRight; }
+    bool Waiting() const { return isWaiting; }
 
 private:
     void Move();
@@ -40,7 +40,6 @@ private:
     engine::Handle<engine::Animator> anim;
     bool movingRight = true;
     bool isWaiting = false;
-    bool setupLogged = false;
 };
 
 }  // namespace fakeout

@@ -36,5 +36,8 @@ inline constexpr std::string_view kUntagged = "Untagged";
 inline constexpr std::string_view kChicken = "Chicken";
 inline constexpr std::string_view kMiniBox = "MiniBox";
 inline constexpr std::string_view kEgg = "Egg";
+inline constexpr std::string_view kPausedPanel = "PausedPanel";
+inline constexpr std::string_view kResetPanel = "ResetPanel";
+inline constexpr std::string_view kLanguagePanel = "LanguagePanel";
 
 }  // namespace fakeout::tags

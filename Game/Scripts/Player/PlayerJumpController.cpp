@@ -147,7 +147,7 @@ void PlayerJumpController::Jump(engine::Rigidbody2D* rigidbody2D, bool& isGround
 
     if (cameraMoveJump) NudgeCamera();
     if (alwaysJump && jumperAnimator) jumperAnimator->SetBool("Jump", true);
-    if (jumpDead) DamagedObjects::KillThroughDeadObject(*this, deadObjectMissingLogged);
+    if (jumpDead) DamagedObjects::KillThroughDeadObject(*this);
     if (jumpRightAndLeftChange) SwapArrows();
     jumpInput = false;
     isGrounded = false;

@@ -104,7 +104,7 @@ void PlayerMovementController::Update() {
             idleTimer += time().deltaTime;
             if (idleTimer >= idleThreshold) {
                 firstMovementDetected = false;
-                DamagedObjects::KillThroughDeadObject(*this, deadObjectMissingLogged);
+                DamagedObjects::KillThroughDeadObject(*this);
             }
         } else {
             idleTimer = 0;

@@ -1,6 +1,10 @@
 #include "UI/CanvasInputController.h"
 
 #include "Engine/App/App.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Global/PrefKeys.h"
+#include "Global/Tags.h"
 #include "Player/PlayerInputs.h"
 
 namespace fakeout {
@@ -9,7 +13,12 @@ ENGINE_REGISTER_COMPONENT(CanvasInputController);
 
 void PressVibrate(engine::Component& from, int milliseconds) {
     // Read afresh at every press, so a change in the settings applies at the next press.
-    if (from.prefs().GetInt("VibrationOn", 1) == 1) engine::App(from.runtime()).Vibrate(milliseconds);
+    if (from.prefs().GetInt(prefkeys::kVibrationOn, 1) == 1)
+        engine::App(from.runtime()).Vibrate(milliseconds);
+}
+
+void CanvasInputController::Fields(engine::FieldVisitor& f) {
+    f("rightLeftJump", rightLeftJump);
 }
 
 void CanvasInputController::DeclareMethods(engine::MethodTable<CanvasInputController>& m) {
@@ -25,16 +34,13 @@ void CanvasInputController::DeclareMethods(engine::MethodTable<CanvasInputContro
 
 void CanvasInputController::Start() {
     engine::App(runtime()).InitHaptics();
-    if (auto* o = runtime().FindWithTag("PlayerInputs")) playerInputs.Reset(o->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
 }
 
 PlayerInputs* CanvasInputController::Inputs() {
     PlayerInputs* p = playerInputs.Get();
-    if (!p && !warnedNoInputs_) {
-        // A scene without the character's input object: the buttons do nothing, once reported.
-        warnedNoInputs_ = true;
-        log().Error("CanvasInputController: no object tagged \"PlayerInputs\" in the scene");
-    }
+    // A scene without the character's input object: the buttons do nothing, once reported.
+    if (!p) log().ErrorOnce(this, "CanvasInputController: no object tagged \"PlayerInputs\" in the scene");
     return p;
 }
 

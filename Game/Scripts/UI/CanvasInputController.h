@@ -3,8 +3,7 @@
 // scene data) write the shared input state, with a short vibration on each press. On levels
 // with the both-arrows trick, holding both arrows asks for a jump every frame.
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
 
 namespace fakeout {
 
@@ -13,11 +12,13 @@ class PlayerInputs;
 class CanvasInputController : public engine::Component {
     ENGINE_COMPONENT(CanvasInputController)
 public:
+    // Holding both arrows asks for a jump every frame (the both-arrows trick), on or off.
     bool rightLeftJump = false;
 
+    // Length of the pulse of each press, in milliseconds.
     static constexpr int kPulseMilliseconds = 50;
 
-    void Fields(engine::FieldVisitor& f) override { f("rightLeftJump", rightLeftJump); }
+    void Fields(engine::FieldVisitor& f) override;
     static void DeclareMethods(engine::MethodTable<CanvasInputController>& m);
 
     void Start() override;
@@ -39,7 +40,6 @@ private:
     bool rightActive = false;
     bool leftActive = false;
     engine::Handle<PlayerInputs> playerInputs;
-    bool warnedNoInputs_ = false;
 };
 
 // One press pulse when the "VibrationOn" setting reads 1 (a missing key counts as 1).

@@ -1,8 +1,16 @@
 #include "UI/HeartUI.h"
 
+#include "Engine/Core/Reflection.h"
+#include "Engine/UI/UI.h"
+
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(HeartUI);
+
+void HeartUI::Fields(engine::FieldVisitor& f) {
+    f("healthText", healthText);
+    f("timerText", timerText);
+}
 
 void HeartUI::Start() {
     if (healthText) {

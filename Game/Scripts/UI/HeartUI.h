@@ -1,24 +1,23 @@
 #pragma once
+// The lives display: lives never run out, so it shows the infinity sign and no timer.
 
-#include <string>
+#include "Engine/Core/Component.h"
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/UI/UI.h"
+namespace engine {
+class Text;
+}
 
 namespace fakeout {
 
-// The lives display: lives never run out, so it shows the infinity sign and no timer.
 class HeartUI : public engine::Component {
     ENGINE_COMPONENT(HeartUI)
 public:
+    // The label of the lives count; shows the infinity sign.
     engine::Handle<engine::Text> healthText;
+    // The label of the time to the next life; left empty.
     engine::Handle<engine::Text> timerText;
 
-    void Fields(engine::FieldVisitor& f) override {
-        f("healthText", healthText);
-        f("timerText", timerText);
-    }
+    void Fields(engine::FieldVisitor& f) override;
     void Start() override;
 };
 

@@ -4,9 +4,12 @@
 
 #include <string>
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/UI/UI.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Math.h"
+
+namespace engine {
+class Image;
+}
 
 namespace fakeout {
 
@@ -15,12 +18,14 @@ class LoaderController;
 class LanguageButton : public engine::Component {
     ENGINE_COMPONENT(LanguageButton)
 public:
+    // The code of the language this button picks ("en", "tr", ...).
     std::string lang = "en";
 
+    // The tint of the button of the language in use, and of the others.
     static constexpr engine::Color kCurrent{0, 1, 0, 1};
     static constexpr engine::Color kOther{1, 1, 1, 1};
 
-    void Fields(engine::FieldVisitor& f) override { f("lang", lang); }
+    void Fields(engine::FieldVisitor& f) override;
     static void DeclareMethods(engine::MethodTable<LanguageButton>& m) {
         m("OnLanguageButton", &LanguageButton::OnLanguageButton);
     }
@@ -31,6 +36,7 @@ public:
 
 private:
     void Tint();
+
     engine::Handle<engine::Image> image;
     engine::Handle<LoaderController> loaderController;
 };

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
+#include "Engine/Core/Component.h"
 
 namespace fakeout {
 
@@ -14,13 +13,12 @@ class LoaderController;
 class LevelButton : public engine::Component {
     ENGINE_COMPONENT(LevelButton)
 public:
+    // The click sound of a press.
     engine::AudioClip audioClip;
+    // The scene the button opens; the level list sets it on each copy.
     std::string levelName;
 
-    void Fields(engine::FieldVisitor& f) override {
-        f("audioClip", audioClip);
-        f("levelName", levelName);
-    }
+    void Fields(engine::FieldVisitor& f) override;
     static void DeclareMethods(engine::MethodTable<LevelButton>& m) {
         m("OnLevelOpen", &LevelButton::OnLevelOpen);
     }

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
 #include "Global/Levels.h"
+#include "Global/PrefKeys.h"
+#include "Global/Tags.h"
 #include "UI/LevelButton.h"
 
 namespace fakeout {
@@ -18,7 +23,7 @@ void LevelCreated::Fields(engine::FieldVisitor& f) {
 }
 
 void LevelCreated::Start() {
-    if (auto* o = runtime().FindWithTag("Levels")) levels.Reset(o->GetComponent<Levels>());
+    levels.Reset(runtime().FindComponentWithTag<Levels>(tags::kLevels));
     if (!levels) {
         log().Error("LevelCreated: no object tagged \"Levels\"; the level list stays empty");
         return;
@@ -26,12 +31,12 @@ void LevelCreated::Start() {
     const std::vector<std::string>& scenes = levels->scenes;
     const int n = static_cast<int>(scenes.size());
     for (int k = 1; k <= n; ++k) {
-        const std::string key = scenes[k - 1] + "Stars";
+        const std::string key = prefkeys::StarsKey(scenes[k - 1]);
         if (prefs().HasKey(key)) completedLevels_[k] = std::clamp(prefs().GetInt(key, 0), 0, kMaxShownStars);
     }
     totalLevels_ = n;
-    if (!prefs().HasKey("CurrentLevel") && n > 0) {
-        prefs().SetString("CurrentLevel", scenes.front());
+    if (!prefs().HasKey(prefkeys::kCurrentLevel) && n > 0) {
+        prefs().SetString(prefkeys::kCurrentLevel, scenes.front());
         prefs().Save();
     }
     BuildButtons(scenes);

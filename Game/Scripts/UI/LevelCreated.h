@@ -3,10 +3,16 @@
 // stars on finished levels, the unlock rule, and the scroll position at the player's progress.
 
 #include <map>
+#include <string>
+#include <vector>
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/UI/UI.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Core/Math.h"
+
+namespace engine {
+class RectTransform;
+class ScrollRect;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -15,12 +21,17 @@ class Levels;
 class LevelCreated : public engine::Component {
     ENGINE_COMPONENT(LevelCreated)
 public:
+    // Copied once per level; carries a LevelButton and the "LevelText" and "StarText" labels.
     engine::Handle<engine::GameObject> levelButtonTemplate;
+    // The scrolled content (with a RectTransform) the buttons are put in.
     engine::Handle<engine::GameObject> contentParent;
+    // Distance between two buttons, in canvas units.
     float spacingY = 200;
+    // The visible rectangle of the list, whose height the scroll position is measured in.
     engine::Handle<engine::RectTransform> scrollRectTransform;
     engine::Handle<engine::ScrollRect> scrollRect;
 
+    // The face of a finished level, of the one to play next and of a locked one.
     static constexpr engine::Color kFinished{0, 1, 0, 1};
     static constexpr engine::Color kNext{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
     static constexpr engine::Color kLocked{0.5f, 0.5f, 0.5f, 1};
@@ -30,8 +41,8 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
 
-    int totalLevels() const { return totalLevels_; }
-    const std::map<int, int>& completedLevels() const { return completedLevels_; }
+    int TotalLevels() const { return totalLevels_; }
+    const std::map<int, int>& CompletedLevels() const { return completedLevels_; }
 
 private:
     void BuildButtons(const std::vector<std::string>& scenes);

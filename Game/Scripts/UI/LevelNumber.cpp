@@ -1,6 +1,10 @@
 #include "UI/LevelNumber.h"
 
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
 #include "Global/Levels.h"
+#include "Global/PrefKeys.h"
+#include "Global/Tags.h"
 #include "UI/LevelButton.h"
 
 namespace fakeout {
@@ -8,12 +12,12 @@ namespace fakeout {
 ENGINE_REGISTER_COMPONENT(LevelNumber);
 
 void LevelNumber::Start() {
-    if (auto* o = runtime().FindWithTag("Levels")) levels.Reset(o->GetComponent<Levels>());
+    levels.Reset(runtime().FindComponentWithTag<Levels>(tags::kLevels));
     levelText.Reset(gameObject()->GetComponent<engine::Text>());
 }
 
 void LevelNumber::Update() {
-    const std::string current = prefs().GetString("CurrentLevel", "");
+    const std::string current = prefs().GetString(prefkeys::kCurrentLevel, "");
     // The first frame always paints, even when the stored name is empty.
     if (shown_ && current == levelName) return;
     shown_ = true;

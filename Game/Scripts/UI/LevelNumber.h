@@ -3,9 +3,11 @@
 
 #include <string>
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/UI/UI.h"
+#include "Engine/Core/Component.h"
+
+namespace engine {
+class Text;
+}
 
 namespace fakeout {
 

@@ -1,10 +1,18 @@
 #include "UI/LoadingTextAnimation.h"
 
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
 #include "Localization/LanguageManager.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(LoadingTextAnimation);
+
+void LoadingTextAnimation::Fields(engine::FieldVisitor& f) {
+    f("loadingText", loadingText);
+    f("animationSpeed", animationSpeed);
+}
 
 void LoadingTextAnimation::Start() {
     baseText = LanguageManager::Instance ? LanguageManager::Instance->GetText("loading") : "#loading#";

@@ -1,28 +1,29 @@
 #pragma once
+// The loading screen's word followed by zero to three dots that cycle in game time.
 
 #include <string>
 
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/UI/UI.h"
+#include "Engine/Core/Component.h"
+
+namespace engine {
+class Text;
+}
 
 namespace fakeout {
 
-// The loading screen's word followed by zero to three dots that cycle in game time.
 class LoadingTextAnimation : public engine::Component {
     ENGINE_COMPONENT(LoadingTextAnimation)
 public:
+    // The label that shows the word and its dots.
     engine::Handle<engine::Text> loadingText;
+    // Time between two dot steps, in seconds.
     float animationSpeed = 0.5f;
 
-    void Fields(engine::FieldVisitor& f) override {
-        f("loadingText", loadingText);
-        f("animationSpeed", animationSpeed);
-    }
+    void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void Update() override;
 
-    int dotCount() const { return dotCount_; }
+    int DotCount() const { return dotCount_; }
 
 private:
     std::string baseText = "Loading";

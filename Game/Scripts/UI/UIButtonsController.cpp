@@ -4,12 +4,18 @@
 #include <iterator>
 
 #include "Engine/App/App.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Input/Input.h"
+#include "Engine/Render/Renderers.h"
+#include "Engine/UI/UI.h"
 #include "Game/Scripts/Dialogue/DialogueManager.h"
 #include "Global/Levels.h"
 #include "Global/LoaderController.h"
 #include "Global/MusicManager.h"
+#include "Global/PrefKeys.h"
 #include "Global/SoundManager.h"
+#include "Global/Tags.h"
 #include "Player/PlayerGlobalController.h"
 
 namespace fakeout {
@@ -49,7 +55,7 @@ void UIButtonsController::DeclareMethods(engine::MethodTable<UIButtonsController
 }
 
 namespace {
-engine::GameObject* HideTagged(engine::Runtime& rt, const char* tag) {
+engine::GameObject* HideTagged(engine::Runtime& rt, std::string_view tag) {
     engine::GameObject* o = rt.FindWithTag(tag);
     if (o) o->SetActive(false);
     return o;
@@ -60,18 +66,16 @@ void SetActive(const engine::Handle<engine::GameObject>& o, bool active) {
 }  // namespace
 
 void UIButtonsController::Start() {
-    if (auto* o = runtime().FindWithTag("Levels")) levels.Reset(o->GetComponent<Levels>());
-    player.Reset(runtime().FindWithTag("Player"));
+    levels.Reset(runtime().FindComponentWithTag<Levels>(tags::kLevels));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     runtime().SetTimeScale(1);
     engine::App(runtime()).InitHaptics();
-    if (auto* o = runtime().FindWithTag("LoaderController"))
-        loaderController.Reset(o->GetComponent<LoaderController>());
-    pausedPanel.Reset(HideTagged(runtime(), "PausedPanel"));
-    gamePanel.Reset(runtime().FindWithTag("GamePanel"));
-    resetPanel.Reset(HideTagged(runtime(), "ResetPanel"));
-    languagePanel.Reset(HideTagged(runtime(), "LanguagePanel"));
-    if (auto* o = runtime().FindWithTag("DialogueManager"))
-        dialogue.Reset(o->GetComponent<DialogueManager>());
+    loaderController.Reset(runtime().FindComponentWithTag<LoaderController>(tags::kLoaderController));
+    pausedPanel.Reset(HideTagged(runtime(), tags::kPausedPanel));
+    gamePanel.Reset(runtime().FindWithTag(tags::kGamePanel));
+    resetPanel.Reset(HideTagged(runtime(), tags::kResetPanel));
+    languagePanel.Reset(HideTagged(runtime(), tags::kLanguagePanel));
+    dialogue.Reset(runtime().FindComponentWithTag<DialogueManager>(tags::kDialogueManager));
     MarkDefaultButtons();
     ShowFaces();
 }
@@ -104,7 +108,7 @@ bool UIButtonsController::Steering() const {
 
 void UIButtonsController::Update() {
     engine::InputState& in = engine::Input(runtime());
-    const bool talking = dialogue && dialogue->isOpen();
+    const bool talking = dialogue && dialogue->IsOpen();
     // The dialogue box reads its own keys; the focus stays off meanwhile.
     in.SetMenuMode(!Steering());
     engine::SetUINavigationEnabled(runtime(), !talking);
@@ -135,9 +139,9 @@ void UIButtonsController::SetFace(engine::Image* image, engine::SpriteRenderer* 
 }
 
 void UIButtonsController::ShowFaces() {
-    const bool sound = prefs().GetInt("SoundOn", 1) == 1;
-    const bool music = prefs().GetInt("MusicOn", 1) == 1;
-    const bool vibration = prefs().GetInt("VibrationOn", 1) == 1;
+    const bool sound = prefs().GetInt(prefkeys::kSoundOn, 1) == 1;
+    const bool music = prefs().GetInt(prefkeys::kMusicOn, 1) == 1;
+    const bool vibration = prefs().GetInt(prefkeys::kVibrationOn, 1) == 1;
     SetFace(soundButtonImage.Get(), nullptr, sound, soundOnSprite, soundOffSprite);
     SetFace(musicButtonImage.Get(), nullptr, music, musicOnSprite, musicOffSprite);
     SetFace(vibrationButtonImage.Get(), nullptr, vibration, vibrationOnSprite, vibrationOffSprite);
@@ -148,7 +152,7 @@ void UIButtonsController::ShowFaces() {
 
 void UIButtonsController::ButtonVibrate() {
     if (audioClip && SoundManager::Instance) SoundManager::Instance->PlaySFX(audioClip, nullptr, 1.0f);
-    if (prefs().GetInt("VibrationOn", 1) == 1) engine::App(runtime()).Vibrate(kPulseMilliseconds);
+    if (prefs().GetInt(prefkeys::kVibrationOn, 1) == 1) engine::App(runtime()).Vibrate(kPulseMilliseconds);
 }
 
 void UIButtonsController::LoadScene(const std::string& name) {
@@ -180,14 +184,14 @@ void UIButtonsController::OnExitButton() {
     engine::App(runtime()).Quit();
 }
 
-std::string UIButtonsController::playStoreURL() const {
+std::string UIButtonsController::PlayStoreURL() const {
     engine::AppServices& app = engine::App(runtime());
     std::string prefix = app.storeUrlPrefix();
     return prefix.empty() ? std::string() : prefix + app.identifier();
 }
 
 void UIButtonsController::OpenPlayStorePage() {
-    std::string url = playStoreURL();
+    std::string url = PlayStoreURL();
     if (url.empty()) {
         log().Error("UIButtonsController: no store address is set (FAKEOUT_STORE_URL_PREFIX)");
         return;
@@ -204,20 +208,20 @@ int UIButtonsController::Toggle(const char* key) {
 
 void UIButtonsController::OnSoundButton() {
     ButtonVibrate();
-    bool on = Toggle("SoundOn") == 1;
+    bool on = Toggle(prefkeys::kSoundOn) == 1;
     SetFace(soundButtonImage.Get(), soundButtonSprite.Get(), on, soundOnSprite, soundOffSprite);
 }
 
 void UIButtonsController::OnMusicButton() {
     ButtonVibrate();
-    bool on = Toggle("MusicOn") == 1;
+    bool on = Toggle(prefkeys::kMusicOn) == 1;
     if (MusicManager::instance) MusicManager::instance->IsMusicOnUpdate();
     SetFace(musicButtonImage.Get(), musicButtonSprite.Get(), on, musicOnSprite, musicOffSprite);
 }
 
 void UIButtonsController::OnVibrationButton() {
     ButtonVibrate();
-    bool on = Toggle("VibrationOn") == 1;
+    bool on = Toggle(prefkeys::kVibrationOn) == 1;
     SetFace(vibrationButtonImage.Get(), vibrationButtonSprite.Get(), on, vibrationOnSprite,
             vibrationOffSprite);
     ButtonVibrate();
@@ -285,7 +289,7 @@ void UIButtonsController::OnNextLevelButton() {
         LoadScene("StartPage");
         return;
     }
-    const std::string current = prefs().GetString("CurrentLevel", scenes.front());
+    const std::string current = prefs().GetString(prefkeys::kCurrentLevel, scenes.front());
     int p = -1;
     for (size_t i = 0; i < scenes.size(); ++i)
         if (scenes[i] == current) {

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "Engine/Audio/Audio.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Core/Runtime.h"
-#include "Engine/Render/Renderers.h"
-#include "Engine/UI/UI.h"
+#include "Engine/Core/Component.h"
+#include "Engine/Render/Sprite.h"
+
+namespace engine {
+class Image;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -20,14 +23,20 @@ class LoaderController;
 class UIButtonsController : public engine::Component {
     ENGINE_COMPONENT(UIButtonsController)
 public:
+    // The click sound of every press.
     engine::AudioClip audioClip;
+    // The language panel; replaced at start by the object tagged "LanguagePanel", hidden.
     engine::Handle<engine::GameObject> languagePanel;
+    // The faces of the sound, music and vibration toggles, on and off.
     engine::Sprite soundOnSprite, soundOffSprite;
     engine::Sprite musicOnSprite, musicOffSprite;
     engine::Sprite vibrationOnSprite, vibrationOffSprite;
+    // The toggles' images on the canvas that show those faces; any may be unset.
     engine::Handle<engine::Image> soundButtonImage, musicButtonImage, vibrationButtonImage;
+    // The toggles' sprites in the world that show those faces; any may be unset.
     engine::Handle<engine::SpriteRenderer> soundButtonSprite, musicButtonSprite, vibrationButtonSprite;
 
+    // Length of the pulse of each press, in milliseconds.
     static constexpr int kPulseMilliseconds = 50;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -57,7 +66,7 @@ public:
 
     // The store page of the game: the app services' store prefix followed by the identifier;
     // empty when the build sets no prefix.
-    std::string playStoreURL() const;
+    std::string PlayStoreURL() const;
 
 private:
     void ButtonVibrate();

@@ -74,7 +74,7 @@ C* CoinNamed(Harness& h, const std::string& name) {
 template <class C>
 bool Gone(Harness& h, const std::string& name) {
     engine::GameObject* o = h.Find(name);
-    return o->GetComponent<C>()->taken() && !o->GetComponent<engine::Collider2D>()->enabled() &&
+    return o->GetComponent<C>()->Taken() && !o->GetComponent<engine::Collider2D>()->enabled() &&
            !o->GetComponent<engine::SpriteRenderer>()->enabled();
 }
 
@@ -105,7 +105,7 @@ TEST(Coin, ThreeCoinsTakenOneAfterAnotherPaintTheSlotsInTurn) {
     const std::vector<std::string> expected = {"G..", "GG.", "GGG"};
     for (int i = 0; i < 3; ++i) {
         std::string name = "Coin" + std::to_string(i);
-        ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, name)->taken(); })) << name;
+        ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, name)->Taken(); })) << name;
         EXPECT_EQ(Painted(h), expected[i]);
         EXPECT_TRUE(Gone<Coin>(h, name));
         EXPECT_EQ(CoinManager::Instance->index, i + 1);
@@ -123,7 +123,7 @@ TEST(Coin, ThreeCoinsTakenOneAfterAnotherPaintTheSlotsInTurn) {
     EXPECT_EQ(CoinManager::Instance->index, 3) << "running on past taken coins counts nothing more";
     h.Seconds(1.1);
     EXPECT_TRUE(ShownEffects(h).empty());
-    EXPECT_EQ(h.Get<DestroyWithEffect>("Coin0")->pool().size(), 5u);
+    EXPECT_EQ(h.Get<DestroyWithEffect>("Coin0")->Pool().size(), 5u);
     EXPECT_EQ(Problems(h), 0);
 }
 
@@ -135,10 +135,10 @@ TEST(Coin, ANumberedCoinPaintsItsOwnSlotAndAPlainOneAfterItPaintsFromTheStart) {
          PlacedCoin("Coin", "Plain", 2.5f)}));
     h.Seconds(0.3);
     Character(h).Hold(1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Numbered")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Numbered")->Taken(); }));
     EXPECT_EQ(Painted(h), "..G");
     EXPECT_EQ(CoinManager::Instance->index, 1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Plain")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Plain")->Taken(); }));
     EXPECT_EQ(Painted(h), "GGG") << "slots 0 and 1 now, slot 2 from before";
     EXPECT_EQ(CoinManager::Instance->index, 2);
     EXPECT_EQ(Problems(h), 0);
@@ -156,7 +156,7 @@ TEST_P(TouchKind, ATriggerCoinAndABumpedSolidCoinAreTakenOnce) {
     h.Seconds(0.3);
     Character ch(h);
     ch.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->taken(); })) << "trigger " << trigger;
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->Taken(); })) << "trigger " << trigger;
     h.Seconds(0.5);
     EXPECT_TRUE(Gone<Coin>(h, "Coin"));
     EXPECT_EQ(CoinManager::Instance->index, 1) << "body and ground sensor together count once";
@@ -179,7 +179,7 @@ TEST(Coin, TwoCollidersOfOneBodyEnteringInTheSameStepTakeItOnce) {
                           "components": [{"type": "Rigidbody2D", "freezeRotation": true},
                                          {"type": "BoxCollider2D", "size": [0.2, 0.2], "offset": [-0.1, 0]},
                                          {"type": "BoxCollider2D", "size": [0.2, 0.2], "offset": [0.1, 0]}]})"}));
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->Taken(); }));
     h.Frames(2);
     EXPECT_EQ(CoinManager::Instance->index, 1);
     EXPECT_EQ(Painted(h), "G..");
@@ -212,7 +212,7 @@ TEST_P(BlackCoinPenalty, SlowsButNeverBelowOneAndIsNeverCounted) {
     Character ch(h);
     ch.Hold(1);
     std::string last = "Black" + std::to_string(c.blackCoins - 1);
-    ASSERT_TRUE(RunUntil(h, 4, [&] { return CoinNamed<BlackCoin>(h, last)->taken(); })) << c.what;
+    ASSERT_TRUE(RunUntil(h, 4, [&] { return CoinNamed<BlackCoin>(h, last)->Taken(); })) << c.what;
     EXPECT_FLOAT_EQ(ch.movement()->MoveSpeed(), c.expected) << c.what;
     EXPECT_TRUE(Gone<BlackCoin>(h, last));
     EXPECT_EQ(CoinManager::Instance->index, 0) << c.what;
@@ -231,7 +231,7 @@ TEST(BlackCoin, APlayerTaggedBodyWithoutMovementTakesItAndNothingSlows) {
         Scene({Services(), Floor("Floor", -10, 10), Player(-8, 0), PlacedCoin("BlackCoin", "Black", 0, 0.3f),
                R"({"name": "Decoy", "tag": "Player", "position": [0, 2],
                           "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D", "size": [0.5, 0.5]}]})"}));
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<BlackCoin>(h, "Black")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<BlackCoin>(h, "Black")->Taken(); }));
     EXPECT_TRUE(Gone<BlackCoin>(h, "Black"));
     EXPECT_EQ(ShownEffects(h).size(), 1u);
     EXPECT_FLOAT_EQ(h.Get<fakeout::PlayerMovementController>("Player")->MoveSpeed(), 5.0f);
@@ -269,7 +269,7 @@ TEST_P(TrapCoin, AKillComponentMakesEitherKindATrap) {
     ch.Hold(1);
     h.Seconds(1);
     bool taken =
-        std::string(c.kind) == "Coin" ? h.Get<Coin>("Trap")->taken() : h.Get<BlackCoin>("Trap")->taken();
+        std::string(c.kind) == "Coin" ? h.Get<Coin>("Trap")->Taken() : h.Get<BlackCoin>("Trap")->Taken();
     EXPECT_EQ(taken, c.taken) << c.what;
     EXPECT_EQ(CoinManager::Instance->index, c.counted) << c.what;
     EXPECT_FLOAT_EQ(player->GetComponent<fakeout::PlayerMovementController>()->MoveSpeed(), c.speed)
@@ -296,7 +296,7 @@ TEST_P(PickupSound, FollowsTheSoundSettingWhileCountAndEffectAlwaysHappen) {
                       PlacedCoin("Coin", "Coin", 1.5f)}));
     h.Seconds(0.3);
     Character(h).Hold(1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Coin")->Taken(); }));
     EXPECT_EQ(CoinSoundPlaying(), soundOn);
     EXPECT_EQ(CoinManager::Instance->index, 1);
     EXPECT_EQ(ShownEffects(h).size(), 1u);
@@ -320,7 +320,7 @@ TEST(Coin, ACoinMissingItsPartsSaysSoOnceAndIsStillCounted) {
     EXPECT_TRUE(h.log().Contains("DestroyWithEffect", engine::LogLevel::Error));
     EXPECT_TRUE(h.log().Contains("Animator", engine::LogLevel::Error));
     Character(h).Hold(1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Bare")->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 2, [&] { return CoinNamed<Coin>(h, "Bare")->Taken(); }));
     EXPECT_EQ(CoinManager::Instance->index, 1);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
 }

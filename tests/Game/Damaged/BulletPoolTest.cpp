@@ -24,8 +24,8 @@ TEST(BulletPool, MakesItsBulletsAtCreationParkedAndInactive) {
     Harness h;
     h.LoadText(Scene({BulletModel(), GunAt(0, 0, 0, "", 4)}));
     BulletPool* pool = Pool(h);
-    EXPECT_EQ(pool->made(), 4u);
-    EXPECT_EQ(pool->queued(), 4u);
+    EXPECT_EQ(pool->Made(), 4u);
+    EXPECT_EQ(pool->Queued(), 4u);
     int parked = 0;
     h.rt().ForEachObject([&](engine::GameObject& o) {
         if (o.name() != "Model") return;
@@ -42,19 +42,19 @@ TEST(BulletPool, AnEmptyQueueMakesANewBulletThatJoinsOnItsReturn) {
     Harness h;
     h.LoadText(Scene({BulletModel(), GunAt(0, 0, 0, "", 0)}));
     BulletPool* pool = Pool(h);
-    EXPECT_EQ(pool->made(), 0u);
+    EXPECT_EQ(pool->Made(), 0u);
     engine::GameObject* b = pool->GetBullet();
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->activeSelf());
     EXPECT_EQ(b->GetComponent<Bullet>()->bulletPool.Get(), pool);
-    EXPECT_EQ(pool->made(), 1u);
-    EXPECT_EQ(pool->queued(), 0u);
+    EXPECT_EQ(pool->Made(), 1u);
+    EXPECT_EQ(pool->Queued(), 0u);
     pool->ReturnBullet(*b);
     pool->ReturnBullet(*b);  // two return contacts in one step
     EXPECT_FALSE(b->activeSelf());
-    EXPECT_EQ(pool->queued(), 1u) << "queued once";
+    EXPECT_EQ(pool->Queued(), 1u) << "queued once";
     EXPECT_EQ(pool->GetBullet(), b);
-    EXPECT_EQ(pool->made(), 1u);
+    EXPECT_EQ(pool->Made(), 1u);
 }
 
 // Bullets that never come back cannot pile up without end: past the bound the shot longest in
@@ -67,10 +67,10 @@ TEST(BulletPool, ReusesTheOldestShotOnceTheBoundIsReached) {
     engine::GameObject* first = pool->GetBullet();
     engine::GameObject* second = pool->GetBullet();
     for (size_t i = 2; i < bound; ++i) pool->GetBullet();
-    EXPECT_EQ(pool->made(), bound);
+    EXPECT_EQ(pool->Made(), bound);
     EXPECT_EQ(pool->GetBullet(), first);
     EXPECT_EQ(pool->GetBullet(), second);
-    EXPECT_EQ(pool->made(), bound);
+    EXPECT_EQ(pool->Made(), bound);
     EXPECT_TRUE(first->activeSelf());
 }
 
@@ -93,7 +93,7 @@ TEST_P(BulletPoolTemplate, AnUnusableTemplateLogsOnceAndTheGunFiresNothing) {
     h.LoadText(Scene({c.model, Toucher(-1, 0), GunAt(0, 0, 0, R"(, "fireRate": 0.1)", 5, 3, c.bullet)}));
     h.Seconds(1);
     BulletPool* pool = Pool(h);
-    EXPECT_EQ(pool->made(), 0u);
+    EXPECT_EQ(pool->Made(), 0u);
     EXPECT_EQ(pool->GetBullet(), nullptr);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
     EXPECT_TRUE(h.log().Contains(c.expected, engine::LogLevel::Error));

@@ -46,7 +46,7 @@ TEST_P(BulletTag, GoesBackOnlyFromTheCharacterGroundIceOrABox) {
     engine::GameObject* b = Shoot(h, {0, 0}, {1, 0});
     h.Seconds(1.2);
     EXPECT_EQ(!b->activeSelf(), c.returns) << c.tag;
-    EXPECT_EQ(pool->queued(), c.returns ? 1u : 0u) << c.tag;
+    EXPECT_EQ(pool->Queued(), c.returns ? 1u : 0u) << c.tag;
     if (!c.returns) {
         EXPECT_GT(b->transform().position().x, 4) << "it flew on through";
     }
@@ -83,7 +83,7 @@ TEST(Bullet, ASolidBulletGoesBackWhenItCollides) {
     b->GetComponent<engine::Rigidbody2D>()->SetVelocity({6, 0});
     h.Seconds(1);
     EXPECT_FALSE(b->activeSelf());
-    EXPECT_EQ(h.Find("Gun")->GetComponent<BulletPool>()->queued(), 1u);
+    EXPECT_EQ(h.Find("Gun")->GetComponent<BulletPool>()->Queued(), 1u);
 }
 
 // One placed in a scene by hand has no pool: it just vanishes.

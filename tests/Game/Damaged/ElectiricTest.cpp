@@ -48,7 +48,7 @@ struct Seen {
 Seen Look(Harness& h) {
     engine::GameObject* b = h.Find("Barrier");
     auto* audio = b->GetComponent<engine::AudioSource>();
-    return {b->GetComponent<Electiric>()->phase(), b->GetComponent<engine::Collider2D>()->enabled(),
+    return {b->GetComponent<Electiric>()->CurrentPhase(), b->GetComponent<engine::Collider2D>()->enabled(),
             b->GetComponent<engine::SpriteRenderer>()->color, audio->enabled(), audio->isPlaying()};
 }
 
@@ -159,7 +159,7 @@ TEST_P(ElectiricMissing, IsReportedAndNeverCrashes) {
     EXPECT_TRUE(h.log().Contains(c.text, c.level)) << c.what;
     EXPECT_TRUE(h.log().Contains("\"Barrier\"", c.level)) << "names the object";
     auto* barrier = h.Find("Barrier")->GetComponent<Electiric>();
-    EXPECT_EQ(barrier->phase() != Electiric::Phase::Setup, c.cycles);
+    EXPECT_EQ(barrier->CurrentPhase() != Electiric::Phase::Setup, c.cycles);
     if (auto* collider = h.Find("Barrier")->GetComponent<engine::Collider2D>()) {
         EXPECT_EQ(collider->enabled(), !c.cycles) << "at 3 s a running cycle is in its warning phase";
     }

@@ -19,7 +19,7 @@ using fakeout::test::Harness;
 namespace {
 
 size_t InFlight(BulletPool* pool) {
-    return pool->made() - pool->queued();
+    return pool->Made() - pool->Queued();
 }
 
 // The frames (counted from the call) on which a volley left the gun.
@@ -85,9 +85,9 @@ TEST_P(GunAim, FiresAlongTheFirePointAimingOnlyWhenAskedTo) {
                             std::string(R"(, "fireRate": 0.3, "followPlayer": )") +
                                 (c.followPlayer ? "true" : "false"))}));
     auto* gun = h.Find("Gun")->GetComponent<Gun>();
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return gun->lastBullet() != nullptr; }));
+    ASSERT_TRUE(RunUntil(h, 1, [&] { return gun->LastBullet() != nullptr; }));
     EXPECT_NEAR(h.Find("Gun")->transform().rotationZ(), c.expectedRotation, 1e-3);
-    engine::GameObject* bullet = gun->lastBullet();
+    engine::GameObject* bullet = gun->LastBullet();
     EXPECT_NEAR(bullet->transform().rotationZ(), c.expectedRotation, 1e-3);
     const engine::Vec3 p0 = bullet->transform().position();
     h.Frames(3);
@@ -115,10 +115,10 @@ TEST_P(GunVolley, AllBulletsStartTogetherAndTheTriggerFiresOnce) {
     auto* pool = gunObject->GetComponent<BulletPool>();
     auto* anim = gunObject->GetComponent<engine::Animator>();
     ASSERT_EQ(anim->CurrentState(), "Idle");
-    const size_t queued = pool->queued();
+    const size_t queued = pool->Queued();
     gunObject->GetComponent<Gun>()->Fire();
     EXPECT_EQ(InFlight(pool), static_cast<size_t>(count));
-    EXPECT_EQ(pool->queued(), queued - count);
+    EXPECT_EQ(pool->Queued(), queued - count);
     const engine::Transform& point = gunObject->FindChild("FirePoint")->transform();
     int shown = 0;
     h.rt().ForEachActiveObject([&](engine::GameObject& o) {
@@ -145,7 +145,7 @@ TEST(Gun, TemplateBulletsKillTheCharacterAndGoBack) {
     auto* pool = h.Find("Gun")->GetComponent<BulletPool>();
     ASSERT_TRUE(RunUntil(h, 3, [&] { return Died(h); }));
     h.Frames(1);
-    EXPECT_EQ(pool->queued(), pool->made()) << "the bullet that hit is back";
+    EXPECT_EQ(pool->Queued(), pool->Made()) << "the bullet that hit is back";
 }
 
 }  // namespace

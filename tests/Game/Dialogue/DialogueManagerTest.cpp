@@ -44,10 +44,10 @@ TEST(DialogueBox, TypesOneUnitEvery30msOfRealTimeWhileTheGameStandsStill) {
         h.Frames(1);
         EXPECT_EQ(box.label(), typed[i]);
     }
-    EXPECT_TRUE(box.manager()->typing());
+    EXPECT_TRUE(box.manager()->Typing());
     EXPECT_EQ(box.face(), "SpeakNormal");
     h.Frames(3);
-    EXPECT_FALSE(box.manager()->typing()) << "complete one wait after the last unit";
+    EXPECT_FALSE(box.manager()->Typing()) << "complete one wait after the last unit";
     EXPECT_EQ(box.face(), "Sly");
     EXPECT_EQ(box.steps(), 5);
 
@@ -75,25 +75,25 @@ TEST(DialogueBox, OneButtonCompletesTheLineThenMovesOnThenCloses) {
 
     box.Click();
     EXPECT_EQ(box.label(), "abcdef") << "the whole line at once";
-    EXPECT_FALSE(box.manager()->typing());
+    EXPECT_FALSE(box.manager()->Typing());
     h.Frames(30);
     EXPECT_EQ(box.face(), "Thoughtful");
     EXPECT_EQ(box.steps(), 2) << "the skipped units make no sound";
     EXPECT_EQ(box.sounding(kNormalClip), 2);
     EXPECT_EQ(box.label(), "abcdef") << "the line stays on the box";
-    EXPECT_EQ(box.manager()->lineIndex(), 0);
+    EXPECT_EQ(box.manager()->LineIndex(), 0);
 
     box.Click();
     EXPECT_EQ(box.label(), "x");
-    EXPECT_EQ(box.manager()->lineIndex(), 1);
+    EXPECT_EQ(box.manager()->LineIndex(), 1);
     h.Frames(6);
-    EXPECT_FALSE(box.manager()->typing());
+    EXPECT_FALSE(box.manager()->Typing());
     EXPECT_EQ(box.label(), "xy");
     ASSERT_NE(h.Find("Doomed"), nullptr) << "the end action waits for the last click";
 
     box.Click();
     EXPECT_FALSE(box.shown());
-    EXPECT_FALSE(box.manager()->isOpen());
+    EXPECT_FALSE(box.manager()->IsOpen());
     EXPECT_EQ(h.rt().timeScale(), 1.0f);
     EXPECT_TRUE(Character(h).driver()->enabled());
     h.Frames(1);
@@ -186,9 +186,9 @@ TEST_P(DialogueSounds, EveryUnitSoundsByTheTypeAndTheTimingNeverChanges) {
     h.Frames(1);
     EXPECT_EQ(box.face(), c.speaking);
     h.Frames(10);
-    EXPECT_TRUE(box.manager()->typing());
+    EXPECT_TRUE(box.manager()->Typing());
     h.Frames(1);
-    EXPECT_FALSE(box.manager()->typing()) << "4 units take 4 x 0.03 s";
+    EXPECT_FALSE(box.manager()->Typing()) << "4 units take 4 x 0.03 s";
     EXPECT_EQ(box.face(), c.idle);
     EXPECT_EQ(box.steps(), 4) << "the same log line for both types";
     EXPECT_EQ(box.sounding(kNormalClip), c.normal);
@@ -224,7 +224,7 @@ TEST_P(DialogueUtf8, ThePrefixIsCutOnlyBetweenCodePoints) {
     std::vector<std::string> seen = {box.label()};
     for (int i = 0; i < 20; ++i) {
         h.Frames(1);
-        if (!box.manager()->typing()) break;
+        if (!box.manager()->Typing()) break;
         seen.push_back(box.label());
     }
     EXPECT_EQ(seen, c.shown);
@@ -277,7 +277,7 @@ TEST(DialogueBox, AnEmptyLineIsCompleteAtOnceAndSilent) {
     talk->lines = {"", "b"};
     box.manager()->StartDialogue(*talk);
     EXPECT_EQ(box.label(), "");
-    EXPECT_FALSE(box.manager()->typing());
+    EXPECT_FALSE(box.manager()->Typing());
     h.Frames(5);
     EXPECT_EQ(box.face(), "Sly");
     EXPECT_EQ(box.steps(), 0);
@@ -303,7 +303,7 @@ TEST(DialogueBox, StartingAnotherDialogueReplacesTheOpenOneAndItsEndAction) {
 
     box.manager()->StartDialogue(*second);
     EXPECT_EQ(box.label(), "h");
-    EXPECT_EQ(box.manager()->lineIndex(), 0);
+    EXPECT_EQ(box.manager()->LineIndex(), 0);
     h.Frames(30);
     EXPECT_EQ(box.label(), "hi") << "the first dialogue's typing stopped";
     EXPECT_EQ(box.steps(), 4 + 2);

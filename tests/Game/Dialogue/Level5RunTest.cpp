@@ -20,8 +20,8 @@ bool WaitForLevel(Harness& h, const std::string& name) {
 // Taps the box's button until the dialogue is over; the lines seen complete, in order.
 std::vector<std::string> TalkThrough(Harness& h) {
     std::vector<std::string> lines;
-    for (int tap = 0; tap < 20 && Manager(h)->isOpen(); ++tap) {
-        const bool wasTyping = Manager(h)->typing();
+    for (int tap = 0; tap < 20 && Manager(h)->IsOpen(); ++tap) {
+        const bool wasTyping = Manager(h)->Typing();
         Tap(h, "SkipButton");
         if (wasTyping) lines.push_back(Box(h).label());
     }
@@ -49,17 +49,17 @@ TEST(Level5Run, FromTheStrangerThroughTheContinuationToTheRealDoor) {
         } else if (jumpFrames >= 0 && ++jumpFrames == 20) {
             hero.ReleaseJump();
         }
-        return Manager(h)->isOpen();
+        return Manager(h)->IsOpen();
     }));
     ASSERT_NE(hero.root(), nullptr) << "the character died on the way";
-    ASSERT_TRUE(Manager(h)->isOpen()) << "stopped at x = " << hero.position().x;
+    ASSERT_TRUE(Manager(h)->IsOpen()) << "stopped at x = " << hero.position().x;
     EXPECT_EQ(h.rt().timeScale(), 0.0f);
     EXPECT_FALSE(hero.driver()->enabled());
     EXPECT_EQ(h.prefs().GetInt("L5Stranger_PlayCount", -1), 1);
     EXPECT_EQ(TalkThrough(h), (std::vector<std::string>{"Oh! A visitor. Nobody ever gets this far.",
                                                         "Look around: this level has no door.",
                                                         "Lucky you, I know a way. Off you go!"}));
-    EXPECT_FALSE(Manager(h)->isOpen());
+    EXPECT_FALSE(Manager(h)->IsOpen());
 
     // The end action: the continuation, through the loading screen.
     ASSERT_TRUE(WaitForLevel(h, "L5Plus"));
@@ -69,7 +69,7 @@ TEST(Level5Run, FromTheStrangerThroughTheContinuationToTheRealDoor) {
 
     Character walker(h);
     walker.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 5, [&] { return !walker.root() || Manager(h)->isOpen(); }));
+    ASSERT_TRUE(RunUntil(h, 5, [&] { return !walker.root() || Manager(h)->IsOpen(); }));
     ASSERT_NE(walker.root(), nullptr) << "the character died on the way";
     EXPECT_EQ(TalkThrough(h).size(), 2u);
     EXPECT_NE(h.Find("Bridge"), nullptr);

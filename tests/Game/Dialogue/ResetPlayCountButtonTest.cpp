@@ -65,7 +65,7 @@ TEST(PlayCountReset, ATriggerEnteredInThisVisitKeepsItsCountAndAfterAResetTheFir
     h.prefs().SetInt("L5Stranger_PlayCount", 2);
     Character hero(h);
     hero.root()->transform().SetPosition(engine::Vec2{17.5f, 0.5f});
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return Manager(h)->isOpen(); }));
+    ASSERT_TRUE(RunUntil(h, 1, [&] { return Manager(h)->IsOpen(); }));
     EXPECT_EQ(Manager(h)->currentDialogueData->gameObject()->name(), "MeetingAgain");
     EXPECT_EQ(h.prefs().GetInt("L5Stranger_PlayCount", -1), 3);
 
@@ -83,7 +83,7 @@ TEST(PlayCountReset, ATriggerEnteredInThisVisitKeepsItsCountAndAfterAResetTheFir
     ASSERT_TRUE(Reloaded(h, "L5"));
     h.Frames(2);
     Character(h).root()->transform().SetPosition(engine::Vec2{17.5f, 0.5f});
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return Manager(h)->isOpen(); }));
+    ASSERT_TRUE(RunUntil(h, 1, [&] { return Manager(h)->IsOpen(); }));
     EXPECT_EQ(Manager(h)->currentDialogueData->gameObject()->name(), "FirstMeeting");
     EXPECT_EQ(h.prefs().GetInt("L5Stranger_PlayCount", -1), 1);
 }

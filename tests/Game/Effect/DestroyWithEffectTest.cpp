@@ -62,7 +62,7 @@ TEST(DestroyWithEffect, OneEffectIsShownForTwoSecondsAndThenPooledAgain) {
     h.LoadText(EffectScene());
     h.Frames(1);
     auto* effect = h.Get<DestroyWithEffect>("Vanisher");
-    ASSERT_EQ(effect->pool().size(), 5u);
+    ASSERT_EQ(effect->Pool().size(), 5u);
     ASSERT_EQ(Copies(h).size(), 5u) << "the copies are top-level objects of the scene";
     EXPECT_EQ(Shown(h), 0);
 
@@ -70,7 +70,7 @@ TEST(DestroyWithEffect, OneEffectIsShownForTwoSecondsAndThenPooledAgain) {
     engine::GameObject* shown = FirstShown(h);
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(Shown(h), 1);
-    EXPECT_EQ(effect->pool().size(), 4u);
+    EXPECT_EQ(effect->Pool().size(), 4u);
     EXPECT_EQ(shown->parent(), nullptr);
     EXPECT_EQ(shown->transform().position(), engine::Vec3(3, 1, 0));
     EXPECT_EQ(shown->transform().eulerAngles(), engine::Vec3(0, 0, 0)) << "shown without rotation";
@@ -82,7 +82,7 @@ TEST(DestroyWithEffect, OneEffectIsShownForTwoSecondsAndThenPooledAgain) {
     EXPECT_EQ(shown->transform().position(), engine::Vec3(3, 1, 0));
     h.Seconds(0.15);
     EXPECT_FALSE(shown->activeSelf());
-    EXPECT_EQ(effect->pool().size(), 5u);
+    EXPECT_EQ(effect->Pool().size(), 5u);
     EXPECT_EQ(Copies(h).size(), 5u) << "nothing new was made";
     EXPECT_EQ(Errors(h), 0);
 }
@@ -98,10 +98,10 @@ TEST(DestroyWithEffect, ASixthEffectWithinTwoSecondsGrowsThePoolForGood) {
     }
     EXPECT_EQ(Shown(h), 6);
     EXPECT_EQ(Copies(h).size(), 6u);
-    EXPECT_TRUE(effect->pool().empty());
+    EXPECT_TRUE(effect->Pool().empty());
     h.Seconds(2.1);
     EXPECT_EQ(Shown(h), 0);
-    EXPECT_EQ(effect->pool().size(), 6u);
+    EXPECT_EQ(effect->Pool().size(), 6u);
     // The oldest waiting copy goes out first; six at once now make nothing new.
     for (int i = 0; i < 6; ++i) effect->DestroyWithEffectMethod();
     EXPECT_EQ(Copies(h).size(), 6u);
@@ -122,7 +122,7 @@ TEST(DestroyWithEffect, AnEffectShownWhilePausedWaitsForTwoSecondsOfGameTime) {
     EXPECT_EQ(Shown(h), 1);
     h.Seconds(0.15);
     EXPECT_EQ(Shown(h), 0);
-    EXPECT_EQ(effect->pool().size(), 5u);
+    EXPECT_EQ(effect->Pool().size(), 5u);
 }
 
 TEST(DestroyWithEffect, WithoutATemplateNothingIsMadeOrShown) {
@@ -130,7 +130,7 @@ TEST(DestroyWithEffect, WithoutATemplateNothingIsMadeOrShown) {
     h.LoadText(EffectScene(R"("destroyEffectTemplate": null)"));
     h.Frames(1);
     auto* effect = h.Get<DestroyWithEffect>("Vanisher");
-    EXPECT_TRUE(effect->pool().empty());
+    EXPECT_TRUE(effect->Pool().empty());
     effect->DestroyWithEffectMethod();
     h.Find("Vanisher")->SetActive(false);
     h.Frames(1);
@@ -147,7 +147,7 @@ TEST(DestroyWithEffect, AnEffectThatWouldCopyItselfIsRefused) {
     ])"));
     h.Frames(1);
     auto* effect = h.Get<DestroyWithEffect>("Vanisher");
-    EXPECT_TRUE(effect->pool().empty());
+    EXPECT_TRUE(effect->Pool().empty());
     effect->DestroyWithEffectMethod();
     EXPECT_EQ(Copies(h, "Vanisher").size(), 1u) << "only the object itself";
     EXPECT_EQ(Errors(h), 1);
@@ -200,7 +200,7 @@ TEST(DestroyWithEffect, AShownCopyStaysWhenItsObjectIsSwitchedOffAndLeavesThePoo
     h.Find("Vanisher")->SetActive(false);
     h.Seconds(3);
     EXPECT_EQ(Shown(h), 2) << "the returns died with the object's activity";
-    EXPECT_EQ(effect->pool().size(), 3u);
+    EXPECT_EQ(effect->Pool().size(), 3u);
 }
 
 TEST(DestroyWithEffect, ASceneChangeWithEveryCopyOutIsQuiet) {

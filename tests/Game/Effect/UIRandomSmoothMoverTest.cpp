@@ -92,10 +92,10 @@ TEST(UIRandomSmoothMover, RestsThenGlidesAlongTheSmoothStep) {
     for (int glide = 0; glide < 6; ++glide) {
         SCOPED_TRACE("glide " + std::to_string(glide));
         const engine::Vec2 restPlace = rect->anchoredPosition;
-        const float before = mover->glideTime();
+        const float before = mover->GlideTime();
         // A glide begins when its clock starts again from one frame.
         const auto began = [&] {
-            const float g = mover->glideTime();
+            const float g = mover->GlideTime();
             return g > 0 && (before == 0 || g < before);
         };
         for (int frames = 1;; ++frames) {
@@ -107,19 +107,19 @@ TEST(UIRandomSmoothMover, RestsThenGlidesAlongTheSmoothStep) {
         const double rest = h.rt().time().time - restFrom;
         EXPECT_GE(rest, 0.5 - 1e-4);
         EXPECT_LE(rest, 2.5 + dt + 1e-4);
-        const float duration = mover->glideDuration();
+        const float duration = mover->GlideDuration();
         EXPECT_GE(duration, 1.0f);
         EXPECT_LE(duration, 3.0f);
-        const engine::Vec2 from = mover->glideStart(), to = mover->glideTarget();
+        const engine::Vec2 from = mover->GlideStart(), to = mover->GlideTarget();
         EXPECT_EQ(from, restPlace) << "a glide starts where the element rests";
         int step = 1;
         for (;; ++step) {
-            EXPECT_NEAR(mover->glideTime(), step * dt, 1e-4f);
-            const float t = std::min(1.0f, mover->glideTime() / duration);
+            EXPECT_NEAR(mover->GlideTime(), step * dt, 1e-4f);
+            const float t = std::min(1.0f, mover->GlideTime() / duration);
             const float s = t * t * (3 - 2 * t);
             EXPECT_NEAR(rect->anchoredPosition.x, from.x + (to.x - from.x) * s, 1e-2f);
             EXPECT_NEAR(rect->anchoredPosition.y, from.y + (to.y - from.y) * s, 1e-2f);
-            if (mover->glideTime() >= duration) break;
+            if (mover->GlideTime() >= duration) break;
             h.Frames(1);
             ASSERT_LT(step, 40);
         }
@@ -138,7 +138,7 @@ TEST(UIRandomSmoothMover, FreezesWithThePauseAndStopsWithItsObject) {
     h.LoadText(Scene({PortraitCanvas(1)}));
     auto* mover = h.Get<UIRandomSmoothMover>("Dot0");
     auto* rect = h.Get<engine::RectTransform>("Dot0");
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return mover->glideTime() > 0.2f; }));
+    ASSERT_TRUE(RunUntil(h, 3, [&] { return mover->GlideTime() > 0.2f; }));
     const engine::Vec2 caught = rect->anchoredPosition;
     h.rt().SetTimeScale(0);
     h.Frames(40);

@@ -37,13 +37,13 @@ TEST(EnemiesAtTimeScaleZero, StandStillAndRoutinesGoNoFurtherThanTheirFirstWait)
     // The charger sees the stand-in and begins its wind-up, which goes no further.
     auto* charger = h.Find("Charger")->GetComponent<fakeout::RunEnemy>();
     EXPECT_TRUE(h.Find("Charger")->GetComponent<engine::Animator>()->GetBool("Active"));
-    EXPECT_FALSE(charger->charging());
-    EXPECT_FLOAT_EQ(h.Find("Hopper")->GetComponent<fakeout::JumperEnemy>()->countdown(), 2);
+    EXPECT_FALSE(charger->Charging());
+    EXPECT_FLOAT_EQ(h.Find("Hopper")->GetComponent<fakeout::JumperEnemy>()->Countdown(), 2);
     EXPECT_TRUE(h.Find("Walker")->GetComponent<engine::Animator>()->GetBool("Walk")) << "its step still runs";
 
     h.rt().SetTimeScale(1);
     h.Seconds(0.3);
-    EXPECT_TRUE(charger->charging());
+    EXPECT_TRUE(charger->Charging());
     for (const char* n : {"Walker", "Flyer", "Ghost", "Narrator"})
         EXPECT_NE(h.Find(n)->transform().position(), at[n]) << n << " moves again";
 }

@@ -43,7 +43,7 @@ TEST_P(FlyingEnemyApproach, MovesOnlyBehindTheCharactersBack) {
         EXPECT_LT(after.Length(), before.Length() - 0.1f);
     } else {
         EXPECT_EQ(after, before);
-        EXPECT_FLOAT_EQ(flyer->GetComponent<FlyingEnemy>()->speed(), 0);
+        EXPECT_FLOAT_EQ(flyer->GetComponent<FlyingEnemy>()->Speed(), 0);
     }
 }
 
@@ -66,21 +66,21 @@ TEST(FlyingEnemy, AcceleratesHaltsWhenFacedAndStartsAgainFromZero) {
     auto* enemy = flyer->GetComponent<FlyingEnemy>();
     const float x0 = flyer->transform().position().x;
     h.Seconds(1);
-    EXPECT_NEAR(enemy->speed(), 2, 0.05);
+    EXPECT_NEAR(enemy->Speed(), 2, 0.05);
     EXPECT_NEAR(flyer->transform().position().x - x0, 1, 0.1) << "half of 2 units per second squared";
     h.Seconds(2);
-    EXPECT_FLOAT_EQ(enemy->speed(), enemy->maxSpeed);
+    EXPECT_FLOAT_EQ(enemy->Speed(), enemy->maxSpeed);
 
     h.Find("Target")->transform().SetLocalScale({-1, 1, 1});
     h.Frames(1);
-    EXPECT_FLOAT_EQ(enemy->speed(), 0);
+    EXPECT_FLOAT_EQ(enemy->Speed(), 0);
     const engine::Vec3 held = flyer->transform().position();
     h.Seconds(0.5);
     EXPECT_EQ(flyer->transform().position(), held);
 
     h.Find("Target")->transform().SetLocalScale({1, 1, 1});
     h.Seconds(0.5);
-    EXPECT_NEAR(enemy->speed(), 1, 0.05);
+    EXPECT_NEAR(enemy->Speed(), 1, 0.05);
 }
 
 struct FacingCase {

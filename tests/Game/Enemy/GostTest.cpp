@@ -46,8 +46,8 @@ TEST(Gost, PosesAsAKeyUntilTheCharacterComesNearThenChases) {
     EXPECT_NEAR(p.rb->velocity().Length(), p.ghost->moveSpeed, 1e-4)
         << "a constant speed, only the heading turns";
     h.Seconds(0.5);
-    EXPECT_GT(p.ghost->heading().y, 0.2f) << "turned toward the character";
-    const engine::Vec2 heading = p.ghost->heading();
+    EXPECT_GT(p.ghost->Heading().y, 0.2f) << "turned toward the character";
+    const engine::Vec2 heading = p.ghost->Heading();
 
     Teleport(*h.Find("Target"), {-30, 0});
     h.Frames(2);
@@ -57,7 +57,7 @@ TEST(Gost, PosesAsAKeyUntilTheCharacterComesNearThenChases) {
     const engine::Vec3 stopped = h.Find("Ghost")->transform().position();
     h.Seconds(0.5);
     EXPECT_EQ(h.Find("Ghost")->transform().position(), stopped);
-    EXPECT_EQ(p.ghost->heading(), heading) << "kept for when the character comes back";
+    EXPECT_EQ(p.ghost->Heading(), heading) << "kept for when the character comes back";
 }
 
 struct AwayCase {
@@ -81,9 +81,9 @@ TEST_P(GostAway, AHeadingStraightAwayIsKept) {
     h.Seconds(0.3);
     Parts p = Get(h);
     if (c.turns) {
-        EXPECT_GT(p.ghost->heading().y, 0.05f);
+        EXPECT_GT(p.ghost->Heading().y, 0.05f);
     } else {
-        EXPECT_EQ(p.ghost->heading(), engine::Vec2(1, 0));
+        EXPECT_EQ(p.ghost->Heading(), engine::Vec2(1, 0));
         EXPECT_FLOAT_EQ(p.rb->velocity().x, p.ghost->moveSpeed);
     }
 }
@@ -104,10 +104,10 @@ TEST(Gost, NearlyVerticalFlightKeepsTheScaleItHad) {
     Parts p = Get(h);
     engine::Transform& t = h.Find("Ghost")->transform();
     EXPECT_FLOAT_EQ(t.localScale().x, -1.2f) << "heading left";
-    ASSERT_TRUE(RunUntil(h, 5, [&] { return p.ghost->heading().x > 0; }));
-    EXPECT_LE(p.ghost->heading().x, 0.1f);
+    ASSERT_TRUE(RunUntil(h, 5, [&] { return p.ghost->Heading().x > 0; }));
+    EXPECT_LE(p.ghost->Heading().x, 0.1f);
     EXPECT_FLOAT_EQ(t.localScale().x, -1.2f) << "tipped right, but too steep to turn the sprite";
-    ASSERT_TRUE(RunUntil(h, 5, [&] { return p.ghost->heading().x > 0.1f; }));
+    ASSERT_TRUE(RunUntil(h, 5, [&] { return p.ghost->Heading().x > 0.1f; }));
     EXPECT_EQ(t.localScale(), engine::Vec3(1.2f, 1.2f, 1));
 }
 

@@ -46,15 +46,15 @@ TEST(JumperEnemy, HopsTowardALevelCharacterEveryIntervalWithItsSound) {
     ASSERT_GE(hop, 0);
     EXPECT_NEAR(hop - start, 2.0, 0.04);
     EXPECT_NEAR(p.rb->velocity().x, -2, 1e-3) << "full speed toward a character level with it";
-    EXPECT_FLOAT_EQ(p.enemy->countdown(), 2);
+    EXPECT_FLOAT_EQ(p.enemy->Countdown(), 2);
     bool sounded = false;
     for (const auto& s : fakeout::SoundManager::Instance->pool())
         if (s && s->isPlaying() && s->clip.path == "Sounds/bounce.wav") sounded = true;
     EXPECT_TRUE(sounded);
     h.Frames(3);
-    EXPECT_FALSE(p.enemy->grounded());
+    EXPECT_FALSE(p.enemy->Grounded());
     EXPECT_TRUE(p.anim->GetBool("Jump"));
-    ASSERT_TRUE(RunUntil(h, 1.5, [&] { return p.enemy->grounded(); }));
+    ASSERT_TRUE(RunUntil(h, 1.5, [&] { return p.enemy->Grounded(); }));
     EXPECT_FALSE(p.anim->GetBool("Jump"));
     // The next hop is one interval after the last, not after the landing.
     double next = RunUntilHop(h, p, 3);
@@ -66,7 +66,7 @@ TEST(JumperEnemy, OutOfRangeTheCountdownStandsStill) {
     h.LoadText(Scene({Floor("Floor", -20, 20), Target(-8, 0.4f), Hopper(0, 0.4f)}));
     h.Seconds(3);
     Parts p = Get(h);
-    EXPECT_FLOAT_EQ(p.enemy->countdown(), 2);
+    EXPECT_FLOAT_EQ(p.enemy->Countdown(), 2);
     EXPECT_NEAR(p.rb->velocity().y, 0, 1e-3);
     Teleport(*h.Find("Target"), {-3, 0.4f});
     const double inRange = h.rt().time().time;
@@ -114,12 +114,12 @@ TEST(JumperEnemy, TimeUpInTheAirHopsAtTheFirstGroundedFrame) {
     const double start = h.rt().time().time;
     Parts p = Get(h);
     h.Seconds(0.3);
-    EXPECT_LT(p.enemy->countdown(), 0);
-    EXPECT_FALSE(p.enemy->grounded());
+    EXPECT_LT(p.enemy->Countdown(), 0);
+    EXPECT_FALSE(p.enemy->Grounded());
     double hop = RunUntilHop(h, p, 1);
     ASSERT_GE(hop, 0);
     EXPECT_GT(hop - start, 0.33) << "a fall of 2.1 units takes about 0.38 s";
-    EXPECT_FLOAT_EQ(p.enemy->countdown(), 0.2f);
+    EXPECT_FLOAT_EQ(p.enemy->Countdown(), 0.2f);
 }
 
 struct GroundCase {
@@ -140,7 +140,7 @@ TEST_P(JumperEnemyGround, OnlyGroundBoxesAndUntaggedObjectsGroundIt) {
     h.Seconds(0.5);
     Parts p = Get(h);
     EXPECT_NEAR(p.rb->velocity().y, 0, 1e-3) << "it rests on the block";
-    EXPECT_EQ(p.enemy->grounded(), c.ground);
+    EXPECT_EQ(p.enemy->Grounded(), c.ground);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumperEnemyGround,
@@ -156,10 +156,10 @@ TEST(JumperEnemy, AnUntaggedTriggerAreaGroundsItUntilItLeaves) {
                       Hopper(0, 3, R"({"type": "Rigidbody2D", "gravityScale": 0})")}));
     h.Frames(3);
     Parts p = Get(h);
-    EXPECT_TRUE(p.enemy->grounded());
+    EXPECT_TRUE(p.enemy->Grounded());
     Teleport(*h.Find("Hopper"), {5, 3});
     h.Frames(3);
-    EXPECT_FALSE(p.enemy->grounded());
+    EXPECT_FALSE(p.enemy->Grounded());
     EXPECT_TRUE(p.anim->GetBool("Jump"));
 }
 

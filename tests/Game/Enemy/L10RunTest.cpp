@@ -28,7 +28,7 @@ TEST(EnemyLevelRun, BotWaitsForTheGapsAndReachesTheDoor) {
     const LevelEnd end = bot.Run([&](LevelBot& b) {
         walkerWalked = walkerWalked || std::abs(walker->transform().position().x - walkerHome) > 1;
         hopperHopped = hopperHopped || hopper->transform().position().y > 1;
-        gunFired = gunFired || gun->lastBullet() != nullptr;
+        gunFired = gunFired || gun->LastBullet() != nullptr;
         return script(b);
     });
     ASSERT_EQ(end, LevelEnd::Finished) << "stopped at x " << bot.position().x << " y " << bot.position().y;

@@ -52,10 +52,10 @@ TEST_P(NarratorFlee, RunsStraightAwayRightOnATieAtItsOwnHeight) {
     narrator->transform().SetPosition(engine::Vec3(0, 1, 3));  // depth is not kept
     auto* n = narrator->GetComponent<NarratorController>();
     Teleport(*h.Find("Toucher"), {c.touchAt, 1});
-    ASSERT_TRUE(RunUntil(h, 0.2, [&] { return n->fleeing(); }));
+    ASSERT_TRUE(RunUntil(h, 0.2, [&] { return n->Fleeing(); }));
     EXPECT_EQ(n->player.Get(), h.Find("Toucher"));
     const double fled = h.rt().time().time;
-    ASSERT_TRUE(RunUntil(h, 1.5, [&] { return !n->fleeing(); }));
+    ASSERT_TRUE(RunUntil(h, 1.5, [&] { return !n->Fleeing(); }));
     EXPECT_NEAR(h.rt().time().time - fled, 1.0, 0.05) << "5 units at 5 units per second";
     EXPECT_EQ(narrator->transform().position(), engine::Vec3(c.expectedMove, 1, 0));
 }
@@ -74,7 +74,7 @@ TEST(NarratorController, IgnoresTouchesInFlightThenPacesFromTheLanding) {
     engine::GameObject* toucher = h.Find("Toucher");
     auto* n = narrator->GetComponent<NarratorController>();
     Teleport(*toucher, {narrator->transform().position().x - 0.3f, 1});
-    ASSERT_TRUE(RunUntil(h, 0.2, [&] { return n->fleeing(); }));
+    ASSERT_TRUE(RunUntil(h, 0.2, [&] { return n->Fleeing(); }));
     const float x0 = narrator->transform().position().x;
     h.Seconds(0.3);
     EXPECT_GT(narrator->transform().position().x, x0 + 2.0f) << "out-sine: most of the way early";
@@ -82,7 +82,7 @@ TEST(NarratorController, IgnoresTouchesInFlightThenPacesFromTheLanding) {
     Teleport(*toucher, {narrator->transform().position().x + 0.3f, 1});
     h.Seconds(0.1);
     Teleport(*toucher, {-20, 1});
-    ASSERT_TRUE(RunUntil(h, 1, [&] { return !n->fleeing(); }));
+    ASSERT_TRUE(RunUntil(h, 1, [&] { return !n->Fleeing(); }));
     const engine::Vec3 landed = narrator->transform().position();
     EXPECT_GT(landed.x, x0 + 4.5f);
 

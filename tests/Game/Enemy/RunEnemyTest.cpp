@@ -61,7 +61,7 @@ TEST_P(RunEnemyWall, ANearWallMakesAStandingChargerTurnAfterOneSecond) {
     EXPECT_FLOAT_EQ(p.t->localScale().x, c.turns ? -1 : 1);
     EXPECT_EQ(h.log().Contains("Rotate", engine::LogLevel::Info), c.turns);
     EXPECT_EQ(h.log().Contains("Ground", engine::LogLevel::Info), c.turns);
-    EXPECT_FALSE(p.enemy->charging());
+    EXPECT_FALSE(p.enemy->Charging());
     EXPECT_NEAR(p.t->position().x, 0, 1e-3) << "it is never driven";
 }
 
@@ -77,16 +77,16 @@ TEST(RunEnemy, WindsUpChargesTheCharacterAndStopsAtTheNextWall) {
     Parts p = Get(h);
     EXPECT_TRUE(p.anim->GetBool("Active")) << "the character is the first thing its ray meets";
     h.Seconds(0.15);
-    EXPECT_FALSE(p.enemy->charging());
+    EXPECT_FALSE(p.enemy->Charging());
     EXPECT_FLOAT_EQ(p.rb->velocity().x, 0);
     h.Seconds(0.1);
-    EXPECT_TRUE(p.enemy->charging());
+    EXPECT_TRUE(p.enemy->Charging());
     EXPECT_FALSE(p.anim->GetBool("Active"));
     EXPECT_TRUE(p.anim->GetBool("Run"));
     EXPECT_FLOAT_EQ(p.rb->velocity().x, -p.enemy->moveSpeed);
     ASSERT_TRUE(RunUntil(h, 2, [&] { return Died(h); })) << "the template is lethal";
     // The charge goes on after the kill, until the ray ahead finds the wall close.
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return !p.enemy->charging(); }));
+    ASSERT_TRUE(RunUntil(h, 3, [&] { return !p.enemy->Charging(); }));
     EXPECT_LT(p.t->position().x, -6.5f);
     EXPECT_FALSE(p.anim->GetBool("Run"));
     ASSERT_TRUE(RunUntil(h, 1.2, [&] { return p.t->localScale().x == -1; }));
@@ -115,7 +115,7 @@ TEST_P(RunEnemySight, SeesOnlyThroughLayersOutsideItsMask) {
                       Charger(0, 1, mask)}));
     h.Seconds(0.5);
     Parts p = Get(h);
-    EXPECT_EQ(p.enemy->charging(), c.charges);
+    EXPECT_EQ(p.enemy->Charging(), c.charges);
     EXPECT_EQ(p.rb->velocity().x != 0, c.charges);
 }
 
@@ -141,12 +141,12 @@ TEST(RunEnemy, ChargesBackwardsAtACharacterThatGotBehindItDuringTheWindUp) {
     ASSERT_TRUE(p.anim->GetBool("Active"));
     Teleport(*target, {3, 0.5f});
     h.Seconds(0.25);
-    EXPECT_TRUE(p.enemy->charging());
-    EXPECT_EQ(p.enemy->chargeDirection(), engine::Vec2(1, 0));
+    EXPECT_TRUE(p.enemy->Charging());
+    EXPECT_EQ(p.enemy->ChargeDirection(), engine::Vec2(1, 0));
     EXPECT_FLOAT_EQ(p.t->localScale().x, 1) << "still facing left";
     EXPECT_GT(p.rb->velocity().x, 0);
     h.Seconds(1.5);
-    EXPECT_TRUE(p.enemy->charging()) << "pushing against the wall behind its back";
+    EXPECT_TRUE(p.enemy->Charging()) << "pushing against the wall behind its back";
     EXPECT_FLOAT_EQ(p.t->localScale().x, 1);
     EXPECT_GT(p.t->position().x, 4);
 }
@@ -162,7 +162,7 @@ TEST(RunEnemy, SwitchedOffDuringTheWindUpItCanWindUpAgain) {
     o->SetActive(false);
     h.Seconds(0.5);
     o->SetActive(true);
-    EXPECT_TRUE(RunUntil(h, 0.5, [&] { return p.enemy->charging(); }));
+    EXPECT_TRUE(RunUntil(h, 0.5, [&] { return p.enemy->Charging(); }));
 }
 
 // Only a horizontal scale of exactly 1 turns to -1; any other becomes 1, so a charger scaled

@@ -34,7 +34,7 @@ Parts Get(Harness& h) {
 
 double RunUntilWaiting(Harness& h, WalkEnmy* w, bool waiting, double limit) {
     const double t0 = h.rt().time().time;
-    RunUntil(h, limit, [&] { return w->waiting() == waiting; });
+    RunUntil(h, limit, [&] { return w->Waiting() == waiting; });
     return h.rt().time().time - t0;
 }
 
@@ -45,7 +45,7 @@ TEST(WalkEnmy, WalksToEachEndStandsThereAndTurns) {
     h.Frames(1);
     const double start = h.rt().time().time;
     Parts p = Get(h);
-    EXPECT_FALSE(p.walker->waiting());
+    EXPECT_FALSE(p.walker->Waiting());
     EXPECT_FLOAT_EQ(p.rb->velocity().x, 2);
     EXPECT_TRUE(p.anim->GetBool("Walk"));
     h.Seconds(0.25);
@@ -69,7 +69,7 @@ TEST(WalkEnmy, WalksToEachEndStandsThereAndTurns) {
     EXPECT_LE(h.Find("Walker")->transform().position().x, -2.0f);
     RunUntilWaiting(h, p.walker, false, 3);
     EXPECT_FLOAT_EQ(h.Find("Walker")->transform().localScale().x, 1);
-    EXPECT_TRUE(p.walker->walkingRight());
+    EXPECT_TRUE(p.walker->WalkingRight());
 }
 
 struct StartCase {
@@ -92,12 +92,12 @@ TEST_P(WalkEnmyStart, StandsAndTurnsAtItsFirstFrame) {
         Scene({Walker(3 + c.rightOfMarker, 2, 3, -3, R"({"type": "Rigidbody2D", "gravityScale": 0})")}));
     h.Frames(1);
     Parts p = Get(h);
-    EXPECT_TRUE(p.walker->waiting()) << c.what;
+    EXPECT_TRUE(p.walker->Waiting()) << c.what;
     EXPECT_EQ(p.rb->velocity(), engine::Vec2(0, 0)) << c.what;
     EXPECT_FALSE(p.anim->GetBool("Walk")) << c.what;
     RunUntilWaiting(h, p.walker, false, 3);
     h.Frames(1);
-    EXPECT_FALSE(p.walker->walkingRight()) << c.what;
+    EXPECT_FALSE(p.walker->WalkingRight()) << c.what;
     EXPECT_FLOAT_EQ(p.rb->velocity().x, -2) << c.what;
 }
 
@@ -115,14 +115,14 @@ TEST(WalkEnmy, SwitchedOffDuringAPauseItPausesAgainWhenSwitchedOn) {
     h.LoadText(Scene({Walker(3, 2, 3, -3, R"({"type": "Rigidbody2D", "gravityScale": 0})")}));
     h.Seconds(0.5);
     Parts p = Get(h);
-    ASSERT_TRUE(p.walker->waiting());
+    ASSERT_TRUE(p.walker->Waiting());
     engine::GameObject* o = h.Find("Walker");
     o->SetActive(false);
     h.Seconds(3);
     o->SetActive(true);
     h.Frames(1);
-    EXPECT_TRUE(p.walker->waiting());
-    ASSERT_TRUE(RunUntil(h, 2.2, [&] { return !p.walker->waiting(); }));
+    EXPECT_TRUE(p.walker->Waiting());
+    ASSERT_TRUE(RunUntil(h, 2.2, [&] { return !p.walker->Waiting(); }));
     h.Frames(1);
     EXPECT_FLOAT_EQ(p.rb->velocity().x, -2);
 }

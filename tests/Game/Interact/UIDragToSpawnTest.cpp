@@ -113,7 +113,7 @@ TEST(UIDragToSpawn, ADroppedCoinIconMakesANumberedCoin) {
 
     Character hero(h);
     hero.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 3, [&] { return coin->taken(); }));
+    ASSERT_TRUE(RunUntil(h, 3, [&] { return coin->Taken(); }));
     EXPECT_EQ(Painted(h), ".G.");
     EXPECT_EQ(h.Get<CoinManager>("Coins")->index, 1);
 }

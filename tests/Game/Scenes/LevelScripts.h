@@ -14,6 +14,7 @@
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Rigidbody2D.h"
 #include "Engine/Render/Renderers.h"
+#include "Engine/UI/UI.h"
 #include "Game/Scripts/Damaged/Electiric.h"
 #include "Game/Scripts/Damaged/Gun.h"
 #include "Game/Scripts/Dialogue/DialogueManager.h"
@@ -144,7 +145,7 @@ inline Step TalkThrough() {
     return [](LevelBot& bot) {
         engine::GameObject* o = bot.harness().Tagged("DialogueManager");
         auto* manager = o ? o->GetComponent<fakeout::DialogueManager>() : nullptr;
-        if (!manager || !manager->isOpen()) return true;
+        if (!manager || !manager->IsOpen()) return true;
         bot.Hold(0);
         if (bot.frame() % 4 == 0) bot.TapUi("SkipButton");
         return false;
@@ -155,7 +156,7 @@ inline Step DialogueOpen() {
     return [](LevelBot& bot) {
         engine::GameObject* o = bot.harness().Tagged("DialogueManager");
         auto* manager = o ? o->GetComponent<fakeout::DialogueManager>() : nullptr;
-        return manager && manager->isOpen();
+        return manager && manager->IsOpen();
     };
 }
 
@@ -207,7 +208,7 @@ inline LevelBot::Script L8Finish() {
         {WalkTo(3.0f), Stand(),
          [lastPhase](LevelBot& bot) {
              auto* barrier = Part<fakeout::Electiric>(bot, "ElectricBarrier");
-             const int phase = static_cast<int>(barrier->phase());
+             const int phase = static_cast<int>(barrier->CurrentPhase());
              const bool go = *lastPhase >= 0 &&
                              *lastPhase != static_cast<int>(fakeout::Electiric::Phase::Off) &&
                              phase == static_cast<int>(fakeout::Electiric::Phase::Off);
@@ -281,7 +282,7 @@ inline LevelBot::Script L10Finish() {
     return Steps(
         {WalkTo(-2.5f), face(-1), Until([](LevelBot& bot) {
              auto* w = Part<fakeout::WalkEnmy>(bot, "Patroller");
-             return w->waiting() && !w->walkingRight();
+             return w->Waiting() && !w->WalkingRight();
          }),
          [lead](LevelBot& bot) {
              bot.Hold(1);
@@ -291,7 +292,7 @@ inline LevelBot::Script L10Finish() {
              auto* hopper = Part<fakeout::JumperEnemy>(bot, "Hopper");
              auto* body = hopper->gameObject()->GetComponent<engine::Rigidbody2D>();
              if (body->velocity().y > 3) *flew = true;
-             return *flew && hopper->grounded() && std::abs(body->velocity().y) < 0.1f;
+             return *flew && hopper->Grounded() && std::abs(body->velocity().y) < 0.1f;
          }),
          [lead](LevelBot& bot) {
              bot.Hold(1);
@@ -300,7 +301,7 @@ inline LevelBot::Script L10Finish() {
          Jump(), WalkTo(18.3f), Until([](LevelBot& bot) { return std::abs(bot.velocity().y) < 0.01f; }),
          face(-1), Until([shot](LevelBot& bot) {
              auto* gun = Part<fakeout::Gun>(bot, "Dropper");
-             if (gun->lastBullet() && gun->lastBullet()->activeSelf()) shot->Reset(gun->lastBullet());
+             if (gun->LastBullet() && gun->LastBullet()->activeSelf()) shot->Reset(gun->LastBullet());
              return *shot && !(*shot)->activeSelf();
          }),
          WalkTo(27.1f), Enter()});

@@ -127,6 +127,23 @@ TEST(CanvasInput, InteractPressAndReleaseWriteTheFlag) {
     EXPECT_FALSE(r.inputs->isInteractPressed);
 }
 
+// A level without the character's input object: every button does nothing, and that is said once.
+TEST(CanvasInput, WithoutTheInputObjectPressesDoNothingAndAreReportedOnce) {
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Canvas", "components": [{"type": "CanvasInputController"}]}])"));
+    h.Frames(1);
+    auto* controls = h.Find("Canvas")->GetComponent<CanvasInputController>();
+    for (int i = 0; i < 3; ++i) {
+        controls->OnUILeftDown();
+        controls->OnUIJumpDown();
+        controls->OnUIJumpUp();
+        controls->OnUIInteractDown();
+        h.Frames(1);
+    }
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(h.log().Contains("no object tagged \"PlayerInputs\"", engine::LogLevel::Error));
+}
+
 TEST(InteractButtonTest, HiddenWhenTheLevelStartsAndSafeWithoutItsButton) {
     Harness h;
     Make(h, false);

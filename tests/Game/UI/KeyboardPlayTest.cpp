@@ -349,7 +349,7 @@ TEST(KeyboardDialogue, EnterSpaceAndEAdvanceTheLines) {
         data->restartLevel = data->loadPlusLevel = false;
         manager->StartDialogue(*data);
         h.Frames(1);
-        ASSERT_TRUE(manager->typing());
+        ASSERT_TRUE(manager->Typing());
         Pad pad(h, Device::Keyboard);
         auto press = [&] {
             pad.Key(key, true);
@@ -357,16 +357,16 @@ TEST(KeyboardDialogue, EnterSpaceAndEAdvanceTheLines) {
             h.Frames(1);
         };
         press();
-        EXPECT_FALSE(manager->typing()) << SDL_GetScancodeName(key) << " completes the line";
-        EXPECT_EQ(manager->lineIndex(), 0);
+        EXPECT_FALSE(manager->Typing()) << SDL_GetScancodeName(key) << " completes the line";
+        EXPECT_EQ(manager->LineIndex(), 0);
         for (size_t i = 1; i <= data->lines.size(); ++i) {
             press();
             if (i < data->lines.size()) {
-                EXPECT_EQ(manager->lineIndex(), static_cast<int>(i)) << SDL_GetScancodeName(key);
+                EXPECT_EQ(manager->LineIndex(), static_cast<int>(i)) << SDL_GetScancodeName(key);
                 press();
             }
         }
-        EXPECT_FALSE(manager->isOpen()) << SDL_GetScancodeName(key) << " closes the box after the last line";
+        EXPECT_FALSE(manager->IsOpen()) << SDL_GetScancodeName(key) << " closes the box after the last line";
         EXPECT_FLOAT_EQ(h.rt().timeScale(), 1.0f);
     }
 }

@@ -90,7 +90,7 @@ TEST(LevelSelection, StarsColoursLocksAndPositionsFollowProgress) {
     // v = 1 - (200 * (3 - 1) + 30) / (1260 - 600)
     EXPECT_NEAR(h.Find("View")->GetComponent<engine::ScrollRect>()->verticalNormalizedPosition,
                 1 - 430.0 / 660.0, 1e-4);
-    EXPECT_EQ(h.Find("Builder")->GetComponent<LevelCreated>()->totalLevels(), 6);
+    EXPECT_EQ(h.Find("Builder")->GetComponent<LevelCreated>()->TotalLevels(), 6);
 }
 
 TEST(LevelSelection, AFirstRunOpensOnlyTheFirstLevelAndShowsTheTop) {

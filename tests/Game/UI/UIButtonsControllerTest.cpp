@@ -2,6 +2,7 @@
 
 #include "Engine/App/App.h"
 #include "Engine/Audio/Audio.h"
+#include "Engine/UI/UI.h"
 #include "Global/Levels.h"
 #include "Player/PlayerGlobalController.h"
 #include "Support/Harness.h"
