@@ -33,5 +33,7 @@ inline constexpr std::string_view kIceGround = "IceGround";
 inline constexpr std::string_view kGravity = "Gravity";
 inline constexpr std::string_view kStaticSpike = "StaticSpike";
 inline constexpr std::string_view kUntagged = "Untagged";
+inline constexpr std::string_view kWind = "Wind";
+inline constexpr std::string_view kDialogueObject = "DialogueObject";
 
 }  // namespace fakeout::tags
