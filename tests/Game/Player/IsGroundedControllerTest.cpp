@@ -242,4 +242,21 @@ TEST(GroundSensor, ALandingDuringTheDelayKeepsTheCharacterGrounded) {
     EXPECT_FALSE(sensor->groundDeactiveControl);
 }
 
+TEST(GroundSensor, WithoutTheCharactersBodyRestingContactsAreSkippedWithOneErrorLine) {
+    Harness h;
+    h.LoadText(Scene({Block("FloorA", "Ground", 50, 50, 1, 1), R"({"name": "Hero", "tag": "Player"})",
+                      R"({"name": "Feet", "tag": "IsGroundedController",
+                          "components": [{"type": "IsGroundedController"}]})"}));
+    h.Frames(1);
+    auto* sensor = h.Find("Feet")->GetComponent<fakeout::IsGroundedController>();
+    engine::Collision2D a;
+    a.gameObject = h.Find("FloorA");
+    sensor->OnCollisionEnter2D(a);
+    sensor->OnCollisionExit2D(a);
+    for (int i = 0; i < 3; ++i) sensor->OnCollisionStay2D(a);
+    EXPECT_TRUE(sensor->groundDeactiveControl) << "a resting contact without a body does not touch the floor";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(h.log().Contains("resting contacts are not counted", engine::LogLevel::Error));
+}
+
 }  // namespace
