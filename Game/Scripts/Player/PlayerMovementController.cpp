@@ -125,9 +125,9 @@ engine::Routine PlayerMovementController::FootSteps(engine::AudioClip clip) {
 
 engine::Routine PlayerMovementController::LunaticBursts() {
     while (lunatic) {
-        co_await engine::WaitForSeconds(random().Range(1.0f, 2.0f));
+        co_await engine::WaitForSeconds(random().Range(kBurstCalmMin, kBurstCalmMax));
         lunaticMove = random().Range(0, 2) == 1 ? 1.0f : -1.0f;
-        co_await engine::WaitForSeconds(random().Range(1.2f, 1.4f));
+        co_await engine::WaitForSeconds(random().Range(kBurstMin, kBurstMax));
         lunaticMove = 0;
     }
 }

@@ -29,7 +29,7 @@ public:
     engine::Handle<engine::Slider> speedSlider;
     // Auto-run: the character runs by itself and turns back at walls.
     bool noIdleRun = false;
-    // Random bursts take over the move input: every 1..2 seconds, left or right for 1.2..1.4 seconds.
+    // Random bursts take over the move input, left or right (see the kBurst constants).
     bool lunatic = false;
     // Death when standing still for idleThreshold after the first movement.
     bool dieIfIdle = false;
@@ -44,6 +44,11 @@ public:
     static constexpr float kIdleSpeed = 0.01f;
     // Time between two footsteps, in seconds.
     static constexpr float kFootstepInterval = 0.2f;
+    // A lunatic level's calm spells and bursts last a random time in these ranges, in seconds.
+    static constexpr float kBurstCalmMin = 1.0f;
+    static constexpr float kBurstCalmMax = 2.0f;
+    static constexpr float kBurstMin = 1.2f;
+    static constexpr float kBurstMax = 1.4f;
 
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
