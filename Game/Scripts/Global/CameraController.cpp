@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Renderers.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -26,7 +29,7 @@ float CameraController::Limit(float value, float lower, float upper) {
 }
 
 void CameraController::Start() {
-    player.Reset(runtime().FindWithTag("Player"));
+    player.Reset(runtime().FindWithTag(tags::kPlayer));
     leftLimit.Reset(gameObject()->FindChild("LeftLimit"));
     rightLimit.Reset(gameObject()->FindChild("RightLimit"));
     topLimit.Reset(gameObject()->FindChild("TopLimit"));
@@ -71,11 +74,10 @@ engine::Vec3 CameraController::Target() const {
 void CameraController::LateUpdate() {
     if (!ready || !targetPlayer) return;
     if (!player || !leftLimit || !rightLimit || !topLimit || !bottomLimit) {
-        if (!lostLogged) {
-            lostLogged = true;
-            log().Error("CameraController on \"" + gameObject()->Path() +
-                        "\" stopped following: its character or a limit marker was destroyed");
-        }
+        // A destroyed target never comes back: the camera stops for good.
+        ready = false;
+        log().Error("CameraController on \"" + gameObject()->Path() +
+                    "\" stopped following: its character or a limit marker was destroyed");
         return;
     }
     const engine::Vec3 target = Target();

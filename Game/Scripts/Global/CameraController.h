@@ -6,23 +6,23 @@
 // a restart does not open with the camera sliding over from where the scene file left it.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class CameraController : public engine::Component {
     ENGINE_COMPONENT(CameraController)
 public:
+    // Follows the character; off, the camera stays where the scene put it.
     bool targetPlayer = true;
-    // Added to the character's position; its z is not used.
+    // Added to the character's position, in world units; its z is not used.
     engine::Vec3 offset{0, 0, 0};
-    // Fraction of the remaining distance covered per frame, taken as 0..1.
+    // Fraction of the remaining distance covered per frame, 0..1 (clamped).
     float smoothSpeed = 0.125f;
-    // How far inside the markers the camera's centre stays.
+    // How far inside the left and right markers the camera's centre stays, in world units.
     float xOffset = 0;
+    // How far inside the top and bottom markers the camera's centre stays, in world units.
     float yOffset = 0;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -44,7 +44,6 @@ private:
     engine::Handle<engine::GameObject> bottomLimit;
     // Set up completely; a camera missing its character or a marker never follows.
     bool ready = false;
-    bool lostLogged = false;
 };
 
 }  // namespace fakeout

@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -21,7 +25,7 @@ void CoinManager::Awake() {
 
 void CoinManager::Start() {
     coinImages.clear();
-    coinImagesTransform.Reset(runtime().FindWithTag("CoinImages"));
+    coinImagesTransform.Reset(runtime().FindWithTag(tags::kCoinImages));
     if (!coinImagesTransform) {
         log().Warning("CoinManager on \"" + gameObject()->Path() + "\" in scene \"" +
                       runtime().ActiveSceneName() +

@@ -6,25 +6,27 @@
 #include <vector>
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/UI/UI.h"
+
+namespace engine {
+class Image;
+}  // namespace engine
 
 namespace fakeout {
 
 class CoinManager : public engine::Component {
     ENGINE_COMPONENT(CoinManager)
 public:
-    // Coins taken in this level so far; the level's star count.
+    // Coins taken in this level so far, a count; the level's star count.
     int index = 0;
+
+    // The colour of a painted coin slot.
+    static constexpr engine::Color kGold{1.0f, 0.8150724f, 0.0f, 1.0f};
 
     // The counter of the current level. Left pointing at the previous level's (then empty)
     // until the next level's counter is created; never cleared.
     static inline engine::Handle<CoinManager> Instance;
-
-    static constexpr engine::Color kGold{1.0f, 0.8150724f, 0.0f, 1.0f};
 
     void Fields(engine::FieldVisitor& f) override;
     void Awake() override;
@@ -45,8 +47,11 @@ private:
     void UpdateUI(int number);
     void Paint(int slot);
 
+    // Slot n is child n of coinImagesTransform; a child without an image stays empty.
     std::vector<engine::Handle<engine::Image>> coinImages;
     engine::Handle<engine::GameObject> coinImagesTransform;
+    // The level's first slot that could not be painted is named, and no later one: the
+    // line names the slot, so a log-once keyed by its text would repeat it for every slot.
     bool missingSlotLogged = false;
 };
 

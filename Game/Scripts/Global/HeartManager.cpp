@@ -1,5 +1,6 @@
 #include "Game/Scripts/Global/HeartManager.h"
 
+#include "Engine/Core/Reflection.h"
 #include "Game/Scripts/Global/SingleInstance.h"
 
 namespace fakeout {

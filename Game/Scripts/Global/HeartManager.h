@@ -4,14 +4,15 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class HeartManager : public engine::Component {
     ENGINE_COMPONENT(HeartManager)
 public:
+    // The lives shown at most, a count.
     int maxHealth = 10;
+    // The lives left, a count; no death lowers it.
     int currentHealth = 10;
 
     // The live keeper; a keeper brought by a later scene removes itself.

@@ -1,14 +1,19 @@
-#include "Global/Levels.h"
+#include "Game/Scripts/Global/Levels.h"
 
 #include <algorithm>
 
-#include "Global/SingleInstance.h"
+#include "Engine/Core/Reflection.h"
+#include "Game/Scripts/Global/SingleInstance.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(Levels);
 
 engine::Handle<Levels> Levels::Instance;
+
+void Levels::Fields(engine::FieldVisitor& f) {
+    f("scenes", scenes);
+}
 
 void Levels::Awake() {
     ClaimSingleInstance(*this, Instance);

@@ -1,8 +1,13 @@
-#include "Global/LoaderController.h"
+#include "Game/Scripts/Global/LoaderController.h"
 
 #include <algorithm>
+#include <memory>
 
-#include "Global/SingleInstance.h"
+#include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
+#include "Engine/Core/Runtime.h"
+#include "Engine/UI/UI.h"
+#include "Game/Scripts/Global/SingleInstance.h"
 
 namespace fakeout {
 

@@ -5,8 +5,10 @@
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Core/Time.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 #include "Game/Scripts/Global/SingleInstance.h"
 
 namespace fakeout {
@@ -15,6 +17,11 @@ ENGINE_REGISTER_COMPONENT(MusicManager);
 
 engine::Handle<MusicManager> MusicManager::instance;
 
+void MusicManager::SceneMusicData::Fields(engine::FieldVisitor& f) {
+    f("sceneName", sceneName);
+    f("musicClips", musicClips);
+}
+
 void MusicManager::Fields(engine::FieldVisitor& f) {
     f("sceneMusicList", sceneMusicList);
     f("crossfadeDuration", crossfadeDuration);
@@ -22,7 +29,7 @@ void MusicManager::Fields(engine::FieldVisitor& f) {
 }
 
 void MusicManager::Awake() {
-    isMusicOn = prefs().GetInt("MusicOn", 1) == 1;
+    isMusicOn = prefs().GetInt(prefkeys::kMusicOn, 1) == 1;
     if (!ClaimSingleInstance(*this, instance)) return;
 
     sourceA.Reset(AddSource());
@@ -59,9 +66,11 @@ void MusicManager::LoadScenePlaylist(const std::string& sceneName) {
     std::vector<engine::AudioClip> clips;
     for (const auto& clip : entry->musicClips)
         if (clip) clips.push_back(clip);
-    if (clips.size() != entry->musicClips.size() && warnedScenes.insert(sceneName).second) {
-        log().Warning("MusicManager on \"" + gameObject()->Path() + "\": the playlist of scene \"" +
-                      sceneName + "\" has " +
+    // Once per scene: the line names the scene.
+    if (clips.size() != entry->musicClips.size()) {
+        log().WarnOnce(
+            this, "MusicManager on \"" + gameObject()->Path() + "\": the playlist of scene \"" + sceneName +
+                      "\" has " +
                       engine::FormatNumber(static_cast<int>(entry->musicClips.size() - clips.size())) +
                       " missing clip(s) in sceneMusicList; they are skipped");
     }
@@ -128,7 +137,7 @@ engine::Routine MusicManager::WaitAndPlayNext(float clipLength) {
 }
 
 void MusicManager::IsMusicOnUpdate() {
-    isMusicOn = prefs().GetInt("MusicOn", 1) == 1;
+    isMusicOn = prefs().GetInt(prefkeys::kMusicOn, 1) == 1;
     const float volume = isMusicOn ? 1.0f : 0.0f;
     if (sourceA) sourceA->volume = volume;
     if (sourceB) sourceB->volume = volume;

@@ -3,14 +3,12 @@
 // clip crossfading into the next on the other of two sources. The music setting only sets
 // the volume; the playlist keeps running while the music is off.
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
 
 namespace fakeout {
@@ -18,23 +16,22 @@ namespace fakeout {
 class MusicManager : public engine::Component {
     ENGINE_COMPONENT(MusicManager)
 public:
+    // One scene's playlist, played in order and looped.
     struct SceneMusicData {
         std::string sceneName;
         std::vector<engine::AudioClip> musicClips;
-        void Fields(engine::FieldVisitor& f) {
-            f("sceneName", sceneName);
-            f("musicClips", musicClips);
-        }
+        void Fields(engine::FieldVisitor& f);
     };
+
+    // The playlists, by scene name; a scene without one keeps what plays.
+    std::vector<SceneMusicData> sceneMusicList;
+    // How long one clip fades into the next, in seconds of game time.
+    float crossfadeDuration = 3;
+    // How long before the end of a clip the next one starts, in seconds.
+    float fadeOutStartBeforeEnd = 5;
 
     // The live manager; a manager brought by a later scene removes itself.
     static engine::Handle<MusicManager> instance;
-
-    std::vector<SceneMusicData> sceneMusicList;
-    // Seconds of game time.
-    float crossfadeDuration = 3;
-    // How long before the end of a clip the next one starts.
-    float fadeOutStartBeforeEnd = 5;
 
     void Fields(engine::FieldVisitor& f) override;
     void Awake() override;
@@ -66,8 +63,6 @@ private:
     engine::RoutineHandle nextClipRoutine;
     engine::Handle<engine::AudioSource> fadingOut;
     engine::Handle<engine::AudioSource> fadingIn;
-    // Scenes whose playlist had missing clips, so the warning comes once per scene.
-    std::set<std::string> warnedScenes;
 };
 
 }  // namespace fakeout

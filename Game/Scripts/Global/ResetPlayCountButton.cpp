@@ -6,7 +6,8 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Core/Runtime.h"
-#include "Game/Scripts/Dialogue/DialogueObject.h"
+#include "Game/Scripts/Global/PrefKeys.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -18,8 +19,8 @@ void ResetPlayCountButton::DeclareMethods(engine::MethodTable<ResetPlayCountButt
 
 void ResetPlayCountButton::OnResetPlayCounts() {
     const std::string scene = runtime().ActiveSceneName();
-    for (engine::GameObject* trigger : runtime().FindGameObjectsWithTag("DialogueObject"))
-        prefs().SetInt(DialogueObject::PlayCountKey(scene, trigger->name()), 0);
+    for (engine::GameObject* trigger : runtime().FindGameObjectsWithTag(tags::kDialogueObject))
+        prefs().SetInt(prefkeys::PlayCountKey(scene, trigger->name()), 0);
     prefs().Save();
     log().Info("Tüm play count'lar sıfırlandı.");
     // Directly, without the loading screen, and the time scale is left as it is.

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Physics/Rigidbody2D.h"
 
 namespace fakeout {

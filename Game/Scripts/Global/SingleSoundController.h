@@ -4,9 +4,12 @@
 
 #include <vector>
 
-#include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+
+namespace engine {
+class AudioSource;
+}  // namespace engine
 
 namespace fakeout {
 

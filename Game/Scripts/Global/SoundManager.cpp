@@ -2,10 +2,14 @@
 
 #include <string>
 
+#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 #include "Game/Scripts/Global/SingleInstance.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
@@ -72,9 +76,9 @@ engine::AudioSource* SoundManager::GetAvailableAudioSource() const {
 }
 
 void SoundManager::PlaySFX(const engine::AudioClip& clip, engine::Transform* transformPos, float volume) {
-    if (prefs().GetInt("SoundOn", 1) != 1) return;
+    if (prefs().GetInt(prefkeys::kSoundOn, 1) != 1) return;
     // Looked up at every call: the panel comes and goes with the level's end.
-    if (runtime().FindWithTag("NextLevelPanel")) return;
+    if (runtime().FindWithTag(tags::kNextLevelPanel)) return;
     engine::AudioSource* source = GetAvailableAudioSource();
     if (!source) return;
     if (transformPos) {

@@ -7,16 +7,14 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Core/GameObject.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 
 namespace fakeout {
 
 class SoundManager : public engine::Component {
     ENGINE_COMPONENT(SoundManager)
 public:
-    // How many effects may sound at once; 0 or less gives a silent manager.
+    // How many effects may sound at once, a count; 0 or less gives a silent manager.
     int maxAudioSources = 10;
     // Each pooled source is a copy of this one, with all its audio settings.
     engine::Handle<engine::AudioSource> audioSourceTemplate;
@@ -32,7 +30,7 @@ public:
     void PlaySFX(const engine::AudioClip& clip, engine::Transform* transformPos, float volume);
 
     // The pool in creation order (children of this object, so they survive scene loads too).
-    const std::vector<engine::Handle<engine::AudioSource>>& pool() const { return audioSources; }
+    const std::vector<engine::Handle<engine::AudioSource>>& Pool() const { return audioSources; }
 
 private:
     void InitializeAudioSources();

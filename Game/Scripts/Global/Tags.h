@@ -39,5 +39,7 @@ inline constexpr std::string_view kEgg = "Egg";
 inline constexpr std::string_view kPausedPanel = "PausedPanel";
 inline constexpr std::string_view kResetPanel = "ResetPanel";
 inline constexpr std::string_view kLanguagePanel = "LanguagePanel";
+inline constexpr std::string_view kWind = "Wind";
+inline constexpr std::string_view kDialogueObject = "DialogueObject";
 
 }  // namespace fakeout::tags

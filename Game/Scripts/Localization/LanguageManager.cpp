@@ -11,6 +11,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Core/Runtime.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 #include "Game/Scripts/Global/SingleInstance.h"
 
 namespace fakeout {
@@ -47,9 +48,9 @@ std::string FileOf(const std::string& code) {
 
 void LanguageManager::Awake() {
     // Every copy takes this step, also one that then removes itself.
-    if (!prefs().HasKey("Language")) {
+    if (!prefs().HasKey(prefkeys::kLanguage)) {
         const std::string code = ConvertSystemLanguageToCode(engine::App(runtime()).systemLanguage());
-        prefs().SetString("Language", code);
+        prefs().SetString(prefkeys::kLanguage, code);
         prefs().Save();
         log().Info("Dil ayarlandı: " + code);
     }
@@ -95,7 +96,7 @@ bool LanguageManager::IsLanguageCode(const std::string& code) {
 }
 
 void LanguageManager::LoadLanguage() {
-    const std::string stored = prefs().GetString("Language", kDefaultLanguage);
+    const std::string stored = prefs().GetString(prefkeys::kLanguage, kDefaultLanguage);
     if (!IsLanguageCode(stored)) {
         // Never made a path to read; the warning shows where such a file would be, and the
         // default language keeps the app going.

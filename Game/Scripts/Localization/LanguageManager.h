@@ -16,11 +16,11 @@ namespace fakeout {
 class LanguageManager : public engine::Component {
     ENGINE_COMPONENT(LanguageManager)
 public:
+    // The longest stored value taken as a language code, in characters.
+    static constexpr size_t kMaxCodeLength = 16;
+
     // The live manager; a manager brought by a later scene removes itself.
     static engine::Handle<LanguageManager> Instance;
-
-    // The code of the last read.
-    std::string currentLanguage = "en";
 
     void Awake() override;
 
@@ -34,7 +34,8 @@ public:
     // A stored value is used only when it is a plain code, so that it can never name a path.
     static bool IsLanguageCode(const std::string& code);
 
-    static constexpr size_t kMaxCodeLength = 16;
+    // The code of the last read.
+    const std::string& CurrentLanguage() const { return currentLanguage; }
 
 private:
     // Reads a file of the data folder (a path relative to it), polled frame by frame; when
@@ -43,6 +44,7 @@ private:
     // The full location of a code's file, for the warning.
     std::string Location(const std::string& code) const;
 
+    std::string currentLanguage = "en";
     std::optional<std::map<std::string, std::string>> localizedText;
 };
 

@@ -1,16 +1,28 @@
 #include "Game/Scripts/Player/IsGroundedController.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Physics/Physics2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(IsGroundedController);
+
+namespace {
+// The tags of the objects that count as floor.
+constexpr std::array<std::string_view, 4> kFloorTags = {tags::kGround, tags::kIceGround, tags::kWind,
+                                                        tags::kBox};
+}  // namespace
 
 void IsGroundedController::Fields(engine::FieldVisitor& f) {
     f("infiniteJump", infiniteJump);
@@ -47,8 +59,7 @@ void IsGroundedController::IceGroundDeactive() {
 }
 
 void IsGroundedController::Start() {
-    if (engine::GameObject* player = runtime().FindWithTag("Player"))
-        characterBody.Reset(player->GetComponent<engine::Rigidbody2D>());
+    characterBody.Reset(runtime().FindComponentWithTag<engine::Rigidbody2D>(tags::kPlayer));
 }
 
 void IsGroundedController::Update() {
@@ -60,8 +71,7 @@ void IsGroundedController::OnDisable() {
 }
 
 bool IsGroundedController::IsFloor(const engine::GameObject* other) const {
-    return other &&
-           std::find(allFloorObjects.begin(), allFloorObjects.end(), other->tag()) != allFloorObjects.end();
+    return other && std::find(kFloorTags.begin(), kFloorTags.end(), other->tag()) != kFloorTags.end();
 }
 
 void IsGroundedController::StopExitDelay() {
@@ -84,7 +94,7 @@ engine::Routine IsGroundedController::ExitDelay() {
 void IsGroundedController::TouchFloor(const std::string& tag) {
     StopExitDelay();
     groundDeactiveControl = false;
-    if (tag == "IceGround")
+    if (tag == tags::kIceGround)
         IceGroundActive();
     else
         GroundAcitve();
@@ -95,11 +105,11 @@ void IsGroundedController::OnCollisionEnter2D(const engine::Collision2D& collisi
     const std::string& tag = collision.gameObject->tag();
     TouchFloor(tag);
     const engine::AudioClip* clip = nullptr;
-    if (tag == "Ground")
+    if (tag == tags::kGround)
         clip = &groundAudioClip;
-    else if (tag == "Box")
+    else if (tag == tags::kBox)
         clip = &boxAudioClip;
-    else if (tag == "IceGround")
+    else if (tag == tags::kIceGround)
         clip = &iceAudioClip;
     if (clip)
         if (SoundManager* sound = SoundManager::Instance.Get()) sound->PlaySFX(*clip, nullptr, 1.0f);
@@ -110,12 +120,9 @@ void IsGroundedController::OnCollisionStay2D(const engine::Collision2D& collisio
     // Standing still vertically on a second floor keeps the character grounded after it leaves
     // the first one.
     if (!characterBody) {
-        if (!bodyMissingLogged) {
-            bodyMissingLogged = true;
-            log().Error(
-                "IsGroundedController on \"" + gameObject()->Path() +
-                "\": no Rigidbody2D on the object tagged \"Player\"; resting contacts are not counted");
-        }
+        log().ErrorOnce(
+            this, "IsGroundedController on \"" + gameObject()->Path() +
+                      "\": no Rigidbody2D on the object tagged \"Player\"; resting contacts are not counted");
         return;
     }
     if (characterBody->velocity().y == 0.0f) TouchFloor(collision.gameObject->tag());
@@ -125,7 +132,7 @@ void IsGroundedController::OnCollisionExit2D(const engine::Collision2D& collisio
     if (!IsFloor(collision.gameObject)) return;
     StartExitDelay();
     groundDeactiveControl = true;
-    if (collision.gameObject->CompareTag("IceGround")) IceGroundDeactive();
+    if (collision.gameObject->CompareTag(tags::kIceGround)) IceGroundDeactive();
 }
 
 void IsGroundedController::OnTriggerEnter2D(engine::Collider2D& other) {

@@ -4,58 +4,40 @@
 // grounded for a moment after it leaves a floor.
 
 #include <string>
-#include <vector>
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
 class IsGroundedController : public engine::Component {
     ENGINE_COMPONENT(IsGroundedController)
 public:
-    // Every frame a false isGround is set back to true: jumps in mid-air.
+    // Infinite jumps: every frame a false isGround is set back to true, so jumps work in mid-air.
     bool infiniteJump = false;
-
-private:
-    std::vector<std::string> allFloorObjects = {"Ground", "IceGround", "Wind", "Box"};
-
-public:
-    // Grounded; the jump clears it when it jumps.
-    bool isGround = false;
-    bool isIceGround = false;
-    // On ordinary floor; the jump leaves it alone.
-    bool isGroundControl = false;
-
-private:
-    engine::RoutineHandle exitDelayRoutine;
-
-public:
-    // A floor was left and none touched since; the exit delay acts only while it is set.
-    bool groundDeactiveControl = false;
-
-private:
-    engine::Handle<engine::Rigidbody2D> characterBody;
-
-public:
+    // Landing sounds, one per kind of floor (tags "Ground", "IceGround" and "Box").
     engine::AudioClip groundAudioClip;
     engine::AudioClip iceAudioClip;
     engine::AudioClip boxAudioClip;
+    // Grounded; the jump clears it when it jumps.
+    bool isGround = false;
+    // On ice: the driver pushes a character without input along.
+    bool isIceGround = false;
+    // On ordinary floor; the jump leaves it alone.
+    bool isGroundControl = false;
+    // A floor was left and none touched since; the exit delay acts only while it is set.
+    bool groundDeactiveControl = false;
 
-    // How long the character stays grounded after leaving a floor.
+    // How long the character stays grounded after leaving a floor, in seconds.
     static constexpr float kExitDelay = 0.2f;
 
     void Fields(engine::FieldVisitor& f) override;
-
-    void GroundAcitve();
-    void GroundDeactive();
-    void IceGroundActive();
-    void IceGroundDeactive();
-
     void Start() override;
     void Update() override;
     void OnDisable() override;
@@ -67,13 +49,20 @@ public:
     void OnTriggerExit2D(engine::Collider2D& other) override;
 
 private:
+    // The flag setters of the floor contacts.
+    void GroundAcitve();
+    void GroundDeactive();
+    void IceGroundActive();
+    void IceGroundDeactive();
     bool IsFloor(const engine::GameObject* other) const;
     void StopExitDelay();
     void StartExitDelay();
     void TouchFloor(const std::string& tag);
     engine::Routine ExitDelay();
 
-    bool bodyMissingLogged = false;
+    // The character's body, read for resting contacts.
+    engine::Handle<engine::Rigidbody2D> characterBody;
+    engine::RoutineHandle exitDelayRoutine;
 };
 
 }  // namespace fakeout

@@ -1,5 +1,7 @@
 #include "Game/Scripts/Player/PlayerAnimationController.h"
 
+#include "Engine/Animation/Animator.h"
+
 namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(PlayerAnimationController);

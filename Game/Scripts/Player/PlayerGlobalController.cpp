@@ -3,10 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Prefs.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Game/Scripts/Global/PrefKeys.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/IsGroundedController.h"
 #include "Game/Scripts/Player/PlayerAnimationController.h"
 #include "Game/Scripts/Player/PlayerInputs.h"
@@ -32,24 +38,22 @@ void PlayerGlobalController::StoreCurrentLevel() {
     // A level's variants ("L3Plus", "L3Back") keep the name of the level that led there.
     const std::string& scene = runtime().ActiveSceneName();
     if (EndsWith(scene, "Plus") || EndsWith(scene, "Back")) return;
-    prefs().SetString("CurrentLevel", scene);
+    prefs().SetString(prefkeys::kCurrentLevel, scene);
     prefs().Save();
 }
 
 void PlayerGlobalController::Start() {
     StoreCurrentLevel();
     engine::Runtime& rt = runtime();
-    playerSprite.Reset(rt.FindWithTag("PlayerSprite"));
-    if (engine::GameObject* inputs = rt.FindWithTag("PlayerInputs"))
-        playerInputs.Reset(inputs->GetComponent<PlayerInputs>());
+    playerSprite.Reset(rt.FindWithTag(tags::kPlayerSprite));
+    playerInputs.Reset(rt.FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     rb2d.Reset(gameObject()->GetComponent<engine::Rigidbody2D>());
     if (playerSprite) animator.Reset(playerSprite->GetComponent<engine::Animator>());
     playerMovementController.Reset(gameObject()->GetComponent<PlayerMovementController>());
     playerJumpController.Reset(gameObject()->GetComponent<PlayerJumpController>());
     if (playerSprite)
         playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
-    if (engine::GameObject* sensor = rt.FindWithTag("IsGroundedController"))
-        isGroundedController.Reset(sensor->GetComponent<IsGroundedController>());
+    isGroundedController.Reset(rt.FindComponentWithTag<IsGroundedController>(tags::kIsGroundedController));
     ReportMissing();
 }
 

@@ -4,12 +4,14 @@
 // and the ground sensor, and pushes the character along on ice. Freezing the character means
 // switching this component off.
 
-#include "Engine/Animation/Animator.h"
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
+
+namespace engine {
+class Animator;
+class Rigidbody2D;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -21,38 +23,32 @@ class PlayerMovementController;
 
 class PlayerGlobalController : public engine::Component {
     ENGINE_COMPONENT(PlayerGlobalController)
-private:
-    engine::Handle<PlayerInputs> playerInputs;
-
-public:
-    // The root's own rigid body; set by the code when the driver starts.
-    engine::Handle<engine::Rigidbody2D> rb2d;
-
-private:
-    engine::Handle<engine::Animator> animator;
-    engine::Handle<PlayerMovementController> playerMovementController;
-    engine::Handle<PlayerJumpController> playerJumpController;
-    engine::Handle<IsGroundedController> isGroundedController;
-    engine::Handle<PlayerAnimationController> playerAnimationController;
-    engine::Handle<engine::GameObject> playerSprite;
-
 public:
     // Footstep sound handed to movement.
     engine::AudioClip run;
     // Jump sound handed to the jump.
     engine::AudioClip jump;
 
-    // Speed of the push on ice, in the facing direction.
+    // Speed of the push on ice, in the facing direction, in units per second.
     static constexpr float kIcePush = 3;
 
     void Fields(engine::FieldVisitor& f) override;
-
     void Start() override;
     void Update() override;
 
 private:
     void StoreCurrentLevel();
     void ReportMissing();
+
+    // The collaborators, found once at start; the character runs on what it has.
+    engine::Handle<engine::Rigidbody2D> rb2d;
+    engine::Handle<PlayerInputs> playerInputs;
+    engine::Handle<engine::GameObject> playerSprite;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<PlayerMovementController> playerMovementController;
+    engine::Handle<PlayerJumpController> playerJumpController;
+    engine::Handle<IsGroundedController> isGroundedController;
+    engine::Handle<PlayerAnimationController> playerAnimationController;
 };
 
 }  // namespace fakeout

@@ -2,7 +2,9 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Input/Input.h"
 
 namespace fakeout {
 

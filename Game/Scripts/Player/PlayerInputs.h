@@ -10,9 +10,11 @@
 // arrive delayDuration seconds late, in their order. All timings are game time.
 
 #include "Engine/Core/Component.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Input/Input.h"
+
+namespace engine {
+struct InputContext;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -21,24 +23,14 @@ class PlayerInputs : public engine::Component {
 public:
     // The device's tilt writes the move axis every frame.
     bool tiltControlActive = false;
-    // Factor on the accelerometer's x before clamping to -1..1.
+    // Factor on the accelerometer's x (in g) before clamping to -1..1.
     float tiltSensitivity = 3;
-    // Move writes and jump presses take effect delayDuration seconds late.
+    // Move writes and jump presses take effect delayDuration late.
     bool delayActive = false;
+    // The lag of a delayed level, in seconds.
     float delayDuration = 0.1f;
 
-    // Jump held; the input-combination puzzle and the stand-still countdown read it.
-    bool isKeyCombinationJump = false;
-    // Colour-change request, used up by the colour mode of the jump.
-    bool isColorChange = false;
-    // The jump request, used up by the jump.
-    bool isJumpPressed = false;
-    // Jump held; the rotating platform reads it.
-    bool isJumpRotatation = false;
-    // Interact held; the doors and the lever clear it when they act on it.
-    bool isInteractPressed = false;
-
-    // How long a released jump request stays pending.
+    // How long a released jump request stays pending, in seconds.
     static constexpr float kJumpReleaseHold = 0.075f;
 
     void Fields(engine::FieldVisitor& f) override;
@@ -61,6 +53,18 @@ public:
     void OnMove(const engine::InputContext& context);
     void OnJump(const engine::InputContext& context);
     void OnInteract(const engine::InputContext& context);
+
+    // The shared flags: written here, read and partly cleared by the other components.
+    // Jump held; the input-combination puzzle and the stand-still countdown read it.
+    bool isKeyCombinationJump = false;
+    // Colour-change request, used up by the colour mode of the jump.
+    bool isColorChange = false;
+    // The jump request, used up by the jump.
+    bool isJumpPressed = false;
+    // Jump held; the rotating platform reads it.
+    bool isJumpRotatation = false;
+    // Interact held; the doors and the lever clear it when they act on it.
+    bool isInteractPressed = false;
 
 private:
     void ImmediateJumpTrue();

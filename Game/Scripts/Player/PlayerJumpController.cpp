@@ -1,13 +1,22 @@
 #include "Game/Scripts/Player/PlayerJumpController.h"
 
+#include <string>
+
+#include "Engine/Animation/Animator.h"
+#include "Engine/Audio/Audio.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Log.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Physics/Collider2D.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/Render/Renderers.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/UI.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Global/CameraController.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/IsGroundedController.h"
 
 namespace fakeout {
@@ -29,11 +38,11 @@ void PlayerJumpController::Fields(engine::FieldVisitor& f) {
     f("allActiveReverseGravity", allActiveReverseGravity);
 }
 
-void PlayerJumpController::LogOnce(bool& logged, const std::string& text) {
-    if (logged) return;
-    logged = true;
-    log().Error("PlayerJumpController on \"" + gameObject()->Path() + "\" in scene \"" +
-                runtime().ActiveSceneName() + "\": " + text);
+void PlayerJumpController::ReportOnce(std::string_view fault) {
+    std::string text = "PlayerJumpController on \"" + gameObject()->Path() + "\" in scene \"" +
+                       runtime().ActiveSceneName() + "\": ";
+    text.append(fault);
+    log().ErrorOnce(this, text);
 }
 
 void PlayerJumpController::Start() {
@@ -41,13 +50,13 @@ void PlayerJumpController::Start() {
     camera.Reset(engine::Camera::main(runtime()));
     if (cameraMoveJump) {
         if (!camera)
-            LogOnce(cameraMissingLogged, "no main camera to nudge");
+            ReportOnce("no main camera to nudge");
         else if (auto* follow = camera->gameObject()->GetComponent<CameraController>())
             follow->SetEnabled(false);
     }
 
-    if (engine::GameObject* sensor = runtime().FindWithTag("IsGroundedController"))
-        isGroundedController.Reset(sensor->GetComponent<IsGroundedController>());
+    isGroundedController.Reset(
+        runtime().FindComponentWithTag<IsGroundedController>(tags::kIsGroundedController));
 
     if (engine::GameObject* jumper = root.FindChild("PlayerSpriteJumper")) {
         playerSpriteJumper.Reset(jumper);
@@ -62,7 +71,7 @@ void PlayerJumpController::Start() {
         if (playerSpriteJumper)
             playerSpriteJumper->SetActive(true);
         else
-            LogOnce(jumperMissingLogged, "constant jumping without a child named \"PlayerSpriteJumper\"");
+            ReportOnce("constant jumping without a child named \"PlayerSpriteJumper\"");
         jumpForce = alwaysJumpForce;
     }
 
@@ -88,7 +97,7 @@ void PlayerJumpController::Start() {
 
 void PlayerJumpController::ApplyColor() {
     if (colors.empty()) {
-        LogOnce(colorsMissingLogged, "colour mode is on but \"colors\" is empty; the colour stays");
+        ReportOnce("colour mode is on but \"colors\" is empty; the colour stays");
         return;
     }
     if (colorIndex >= static_cast<int>(colors.size())) colorIndex = 0;
@@ -102,11 +111,11 @@ void PlayerJumpController::Update() {
 }
 
 void PlayerJumpController::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.gameObject()->CompareTag("Gravity")) gravity = true;
+    if (other.gameObject()->CompareTag(tags::kGravity)) gravity = true;
 }
 
 void PlayerJumpController::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!other.gameObject()->CompareTag("Gravity")) return;
+    if (!other.gameObject()->CompareTag(tags::kGravity)) return;
     gravity = false;
     engine::Vec3 s = transform().localScale();
     transform().SetLocalScale({s.x, 1, 1});
@@ -173,7 +182,7 @@ void PlayerJumpController::FlipGravity(engine::Rigidbody2D* rb2d) {
 
 void PlayerJumpController::NudgeCamera() {
     if (!camera) {
-        LogOnce(cameraMissingLogged, "no main camera to nudge");
+        ReportOnce("no main camera to nudge");
         return;
     }
     engine::GameObject& cam = *camera->gameObject();
@@ -183,24 +192,23 @@ void PlayerJumpController::NudgeCamera() {
 }
 
 void PlayerJumpController::SwapArrows() {
-    auto arrow = [&](const char* name, bool& logged) -> engine::RectTransform* {
+    auto arrow = [&](const char* name) -> engine::RectTransform* {
         engine::GameObject* o = runtime().Find(name);
         auto* rect = o ? o->GetComponent<engine::RectTransform>() : nullptr;
-        if (!rect) LogOnce(logged, std::string("no on-screen arrow named \"") + name + "\" to swap");
+        if (!rect) ReportOnce(std::string("no on-screen arrow named \"") + name + "\" to swap");
         return rect;
     };
-    if (auto* left = arrow("LeftButton", leftArrowMissingLogged))
-        left->anchoredPosition.x = leftToggled ? kLeftArrowX : kRightArrowX;
+    if (auto* left = arrow("LeftButton")) left->anchoredPosition.x = leftToggled ? kLeftArrowX : kRightArrowX;
     leftToggled = !leftToggled;
-    if (auto* right = arrow("RightButton", rightArrowMissingLogged))
+    if (auto* right = arrow("RightButton"))
         right->anchoredPosition.x = rightToggled ? kRightArrowX : kLeftArrowX;
     rightToggled = !rightToggled;
 }
 
 void PlayerJumpController::KillJumpButton() {
-    engine::GameObject* button = runtime().FindWithTag("JumpButton");
+    engine::GameObject* button = runtime().FindWithTag(tags::kJumpButton);
     if (!button) {
-        LogOnce(jumpButtonMissingLogged, "no active object tagged \"JumpButton\" to switch off");
+        ReportOnce("no active object tagged \"JumpButton\" to switch off");
         return;
     }
     if (auto* trigger = button->GetComponent<engine::EventTrigger>()) trigger->SetEnabled(false);
@@ -214,3 +222,8 @@ void PlayerJumpController::PlayJumpSound(const engine::AudioClip& clip) {
 }
 
 }  // namespace fakeout
+
+const std::vector<std::string>& engine::EnumNames<fakeout::ColorType>::Names() {
+    static const std::vector<std::string> n = {"Red", "Green", "Blue", "Yellow"};
+    return n;
+}

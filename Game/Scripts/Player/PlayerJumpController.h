@@ -3,16 +3,21 @@
 // constant jumping, a camera nudge, killing jumps, swapping arrows and a jump limit.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "Engine/Animation/Animator.h"
-#include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
+#include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Core/Reflection.h"
-#include "Engine/Physics/Rigidbody2D.h"
-#include "Engine/Render/Renderers.h"
+
+namespace engine {
+class Animator;
+struct AudioClip;
+class Camera;
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -24,57 +29,46 @@ class IsGroundedController;
 class PlayerJumpController : public engine::Component {
     ENGINE_COMPONENT(PlayerJumpController)
 public:
-    // The following camera is switched off and every jump moves the camera 1 unit to the right.
-    bool cameraMoveJump = false;
-    // The character jumps whenever it is grounded, shown by the jumper sprite.
+    // The upward speed a jump sets, in units per second (constant jumping and the colour mode
+    // replace it at start).
+    float jumpForce = 10;
+    // Constant jumping: the character jumps whenever it is grounded, shown by the jumper sprite.
     bool alwaysJump = false;
+    // The jump speed of constant jumping, in units per second.
     float alwaysJumpForce = 15;
-
-private:
-    engine::Handle<engine::GameObject> playerSpriteJumper;
-    engine::Handle<engine::Animator> jumperAnimator;
-    engine::Handle<IsGroundedController> isGroundedController;
-
-public:
+    // The following camera is switched off and every jump moves the camera kCameraNudge to the right.
+    bool cameraMoveJump = false;
+    // Killing jumps: every jump kills the character through the kill service.
     bool jumpDead = false;
     // Every jump swaps the places of the on-screen left and right arrows.
     bool jumpRightAndLeftChange = false;
-    // Every jump press cycles the character's colour.
+    // Colour mode: every jump press cycles the character's colour; the mode brings its own jump
+    // speed, damping and gravity.
     bool colorActive = false;
+    // The colour shown now; the code moves it along as presses cycle the colours.
     ColorType activeColorType = ColorType::Red;
+    // The colours cycled through, in ColorType order.
     std::vector<engine::Color> colors;
+    // The jump limit: after maxJumpCount jumps the jump button goes and jumps no longer rise.
     bool maxJumpCpuntActive = false;
+    // How many jumps rise on a limited level, a count.
     int maxJumpCount = 10;
-
-private:
-    int activeJumpCount = 0;
-    float jumpForce = 10;
-    float startGravity = 0;
-    bool gravity = false;
-
-public:
     // The whole level upside down: jumps go downward.
     bool allActiveReverseGravity = false;
 
-private:
-    engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    int colorIndex = 0;
-    engine::Handle<engine::Camera> camera;
-    bool leftToggled = false;
-    bool rightToggled = false;
-
-public:
+    // The camera nudge of one jump, in world units, and how long it takes, in seconds.
     static constexpr float kCameraNudge = 1;
     static constexpr float kCameraNudgeSeconds = 0.5f;
-    // Anchored x of the on-screen arrows' two places.
+    // The anchored x of the on-screen arrows' two places, in canvas units.
     static constexpr float kLeftArrowX = 50;
     static constexpr float kRightArrowX = 200;
+    // The colour mode's jump speed (units per second), linear damping (per second) and
+    // gravity scale (a factor).
     static constexpr float kColorJumpForce = 25;
     static constexpr float kColorDamping = 10;
     static constexpr float kColorGravity = 2;
 
     void Fields(engine::FieldVisitor& f) override;
-
     void Start() override;
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -96,15 +90,23 @@ private:
     void SwapArrows();
     void KillJumpButton();
     void PlayJumpSound(const engine::AudioClip& clip);
-    void LogOnce(bool& logged, const std::string& text);
+    // A set-up fault of this character, named once.
+    void ReportOnce(std::string_view fault);
 
-    bool deadObjectMissingLogged = false;
-    bool jumperMissingLogged = false;
-    bool colorsMissingLogged = false;
-    bool cameraMissingLogged = false;
-    bool leftArrowMissingLogged = false;
-    bool rightArrowMissingLogged = false;
-    bool jumpButtonMissingLogged = false;
+    engine::Handle<IsGroundedController> isGroundedController;
+    engine::Handle<engine::GameObject> playerSpriteJumper;
+    engine::Handle<engine::Animator> jumperAnimator;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::Handle<engine::Camera> camera;
+    // The body's gravity scale at start, restored when a gravity zone is left.
+    float startGravity = 0;
+    // Inside a gravity zone: a press flips gravity instead of jumping.
+    bool gravity = false;
+    int activeJumpCount = 0;
+    int colorIndex = 0;
+    bool leftToggled = false;
+    bool rightToggled = false;
+    // Handed to the shared kill entry, which names a missing kill service once per caller.
 };
 
 }  // namespace fakeout
@@ -112,8 +114,5 @@ private:
 template <>
 struct engine::EnumNames<fakeout::ColorType> {
     static constexpr bool kDefined = true;
-    static const std::vector<std::string>& Names() {
-        static const std::vector<std::string> n = {"Red", "Green", "Blue", "Yellow"};
-        return n;
-    }
+    static const std::vector<std::string>& Names();
 };

@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "Engine/Audio/Audio.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
+#include "Engine/Physics/Rigidbody2D.h"
+#include "Engine/UI/UI.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"
 #include "Game/Scripts/Global/ForwardController.h"
 #include "Game/Scripts/Global/SoundManager.h"
+#include "Game/Scripts/Global/Tags.h"
 #include "Game/Scripts/Player/PlayerGlobalController.h"
 #include "Game/Scripts/Player/PlayerInputs.h"
 
@@ -27,8 +32,7 @@ void PlayerMovementController::Fields(engine::FieldVisitor& f) {
 }
 
 void PlayerMovementController::Start() {
-    if (engine::GameObject* inputs = runtime().FindWithTag("PlayerInputs"))
-        playerInputs.Reset(inputs->GetComponent<PlayerInputs>());
+    playerInputs.Reset(runtime().FindComponentWithTag<PlayerInputs>(tags::kPlayerInputs));
     if (!playerInputs)
         log().Error("PlayerMovementController on \"" + gameObject()->Path() +
                     "\": no active object tagged \"PlayerInputs\" with a PlayerInputs; auto-run is off");
@@ -121,9 +125,9 @@ engine::Routine PlayerMovementController::FootSteps(engine::AudioClip clip) {
 
 engine::Routine PlayerMovementController::LunaticBursts() {
     while (lunatic) {
-        co_await engine::WaitForSeconds(random().Range(1.0f, 2.0f));
+        co_await engine::WaitForSeconds(random().Range(kBurstCalmMin, kBurstCalmMax));
         lunaticMove = random().Range(0, 2) == 1 ? 1.0f : -1.0f;
-        co_await engine::WaitForSeconds(random().Range(1.2f, 1.4f));
+        co_await engine::WaitForSeconds(random().Range(kBurstMin, kBurstMax));
         lunaticMove = 0;
     }
 }

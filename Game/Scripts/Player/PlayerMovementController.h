@@ -3,13 +3,15 @@
 // it moves and plays footsteps on the ground. Carries three per-level handicaps: auto-run, death
 // when standing idle and random lunatic bursts.
 
-#include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
-#include "Engine/Core/Reflection.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Physics/Rigidbody2D.h"
-#include "Engine/UI/UI.h"
+
+namespace engine {
+struct AudioClip;
+class Rigidbody2D;
+class Slider;
+}  // namespace engine
 
 namespace fakeout {
 
@@ -19,52 +21,36 @@ class PlayerGlobalController;
 class PlayerMovementController : public engine::Component {
     ENGINE_COMPONENT(PlayerMovementController)
 public:
+    // Horizontal speed at full input, in units per second; DecreaseSpeed lowers it.
+    float moveSpeed = 5;
+    // Takes the speed from speedSlider's value (units per second) instead of moveSpeed.
+    bool useSliderSpeed = false;
+    // The on-screen slider of the speed level; DecreaseSpeed moves it along.
+    engine::Handle<engine::Slider> speedSlider;
     // Auto-run: the character runs by itself and turns back at walls.
     bool noIdleRun = false;
-
-private:
-    bool right = true;
-
-public:
-    // The input Move used this frame (after a burst); the driver animates with it.
-    float playerMovementMoveInput = 0;
+    // Random bursts take over the move input, left or right (see the kBurst constants).
     bool lunatic = false;
-
-private:
-    float moveSpeed = 5;
-
-public:
-    engine::Handle<engine::Slider> speedSlider;
-    bool useSliderSpeed = false;
+    // Death when standing still for idleThreshold after the first movement.
+    bool dieIfIdle = false;
+    // How long the character may stand still on an idle level, in seconds.
+    float idleThreshold = 0.2f;
+    // The move input used this frame, -1..1 (after a burst); the driver animates with it.
+    float playerMovementMoveInput = 0;
     // Running on the ground: footsteps are due.
     bool condition = false;
 
-private:
-    engine::RoutineHandle soundRoutine;
-    engine::Handle<PlayerInputs> playerInputs;
-    float lunaticMove = 0;
-
-public:
-    // Death when standing still for idleThreshold seconds after the first movement.
-    bool dieIfIdle = false;
-
-private:
-    bool firstMovementDetected = false;
-    float idleTimer = 0;
-
-public:
-    float idleThreshold = 0.2f;
-
-private:
-    engine::Handle<engine::Rigidbody2D> cachedRb2D;
-
-public:
-    // Speeds below this (either axis) count as standing still for the idle watch.
+    // Speeds below this (either axis), in units per second, count as standing still.
     static constexpr float kIdleSpeed = 0.01f;
+    // Time between two footsteps, in seconds.
     static constexpr float kFootstepInterval = 0.2f;
+    // A lunatic level's calm spells and bursts last a random time in these ranges, in seconds.
+    static constexpr float kBurstCalmMin = 1.0f;
+    static constexpr float kBurstCalmMax = 2.0f;
+    static constexpr float kBurstMin = 1.2f;
+    static constexpr float kBurstMax = 1.4f;
 
     void Fields(engine::FieldVisitor& f) override;
-
     void Start() override;
     void Update() override;
 
@@ -82,8 +68,18 @@ private:
     engine::Routine LunaticBursts();
     bool DriverRunning() const;
 
+    engine::Handle<PlayerInputs> playerInputs;
     engine::Handle<PlayerGlobalController> driver;
-    bool deadObjectMissingLogged = false;
+    // The body handed over by the driver, watched by the idle death between two moves.
+    engine::Handle<engine::Rigidbody2D> cachedRb2D;
+    engine::RoutineHandle soundRoutine;
+    // The auto-run's direction.
+    bool right = true;
+    // The burst's input while one runs, otherwise 0.
+    float lunaticMove = 0;
+    bool firstMovementDetected = false;
+    float idleTimer = 0;
+    // Handed to the shared kill entry, which names a missing kill service once per caller.
 };
 
 }  // namespace fakeout

@@ -86,7 +86,7 @@ std::vector<engine::GameObject*> ShownEffects(Harness& h) {
 }
 
 bool CoinSoundPlaying() {
-    for (const auto& source : fakeout::SoundManager::Instance->pool())
+    for (const auto& source : fakeout::SoundManager::Instance->Pool())
         if (source && source->isPlaying() && source->clip.path == "Sounds/coin.wav") return true;
     return false;
 }

@@ -32,7 +32,7 @@ struct TickListener {
     void Sample(Harness& h) {
         auto* sound = fakeout::SoundManager::Instance.Get();
         if (!sound) return;
-        for (const auto& handle : sound->pool()) {
+        for (const auto& handle : sound->Pool()) {
             engine::AudioSource* s = handle.Get();
             if (!s) continue;
             bool playing = s->isPlaying() && s->clip.path == "Sounds/tick.wav";

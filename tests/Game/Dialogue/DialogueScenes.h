@@ -146,7 +146,7 @@ struct Box {
     // Pooled sources now sounding the given clip.
     int sounding(const std::string& clip) const {
         int n = 0;
-        for (const auto& s : SoundManager::Instance->pool())
+        for (const auto& s : SoundManager::Instance->Pool())
             if (s && s->isPlaying() && s->clip.path == clip) ++n;
         return n;
     }

@@ -48,7 +48,7 @@ TEST(JumperEnemy, HopsTowardALevelCharacterEveryIntervalWithItsSound) {
     EXPECT_NEAR(p.rb->velocity().x, -2, 1e-3) << "full speed toward a character level with it";
     EXPECT_FLOAT_EQ(p.enemy->Countdown(), 2);
     bool sounded = false;
-    for (const auto& s : fakeout::SoundManager::Instance->pool())
+    for (const auto& s : fakeout::SoundManager::Instance->Pool())
         if (s && s->isPlaying() && s->clip.path == "Sounds/bounce.wav") sounded = true;
     EXPECT_TRUE(sounded);
     h.Frames(3);

@@ -253,6 +253,26 @@ TEST(CameraController, MarkersStayInPlaceHiddenWhileTheCameraMoves) {
     EXPECT_EQ(h.Find("Lens")->parent(), camera) << "other children stay with the camera";
 }
 
+TEST(CameraController, ATargetDestroyedInPlayStopsTheCameraWithOneErrorLine) {
+    for (const char* gone : {"Player", "LeftLimit", "BottomLimit"}) {
+        SCOPED_TRACE(gone);
+        Rig rig;
+        Harness h;
+        h.LoadText(CameraScene(rig, 5, 3));
+        h.Frames(1);
+        ASSERT_FLOAT_EQ(CameraAt(h).x, 5);
+        h.rt().Destroy(h.Find(gone));
+        h.Frames(1);  // destroyed at the end of the frame
+        if (engine::GameObject* player = h.Find("Player"))
+            player->transform().SetPosition(engine::Vec2{-5, 0});
+        h.Frames(10);
+        EXPECT_FLOAT_EQ(CameraAt(h).x, 5);
+        EXPECT_FLOAT_EQ(CameraAt(h).y, 3);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(h.log().Contains("stopped following", engine::LogLevel::Error));
+    }
+}
+
 struct MissingCase {
     const char* what;
     std::string skipMarker;

@@ -46,7 +46,7 @@ engine::GameObject* Object(Harness& h, const std::string& name) {
 
 int PlayingCount(const SoundManager& manager) {
     int n = 0;
-    for (const auto& s : manager.pool())
+    for (const auto& s : manager.Pool())
         if (s && s->isPlaying()) ++n;
     return n;
 }
@@ -57,8 +57,8 @@ TEST(SoundManager, PoolIsMadeOfTemplateCopiesUnderTheManagerThatDoNotPlayAtStart
     h.Frames(1);
     SoundManager* manager = SoundManager::Instance.Get();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->pool().size(), 10u);
-    for (const auto& source : manager->pool()) {
+    ASSERT_EQ(manager->Pool().size(), 10u);
+    for (const auto& source : manager->Pool()) {
         ASSERT_TRUE(source);
         EXPECT_EQ(source->gameObject()->parent(), manager->gameObject());
         EXPECT_TRUE(source->gameObject()->activeInHierarchy());
@@ -82,12 +82,12 @@ TEST(SoundManager, EleventhRequestWithTenBusySourcesTakesOverTheFirst) {
     }
     h.Seconds(0.5);
     manager->PlaySFX(sounds.shortClip, nullptr, 1.0f);
-    EXPECT_EQ(manager->pool()[0]->clip, sounds.shortClip);
-    EXPECT_LT(manager->pool()[0]->playbackTime(), 0.1f) << "the first source restarted";
+    EXPECT_EQ(manager->Pool()[0]->clip, sounds.shortClip);
+    EXPECT_LT(manager->Pool()[0]->playbackTime(), 0.1f) << "the first source restarted";
     for (size_t i = 1; i < 10; ++i) {
-        EXPECT_EQ(manager->pool()[i]->clip, sounds.longClip) << i;
-        EXPECT_TRUE(manager->pool()[i]->isPlaying()) << i;
-        EXPECT_GT(manager->pool()[i]->playbackTime(), 0.4f) << i;
+        EXPECT_EQ(manager->Pool()[i]->clip, sounds.longClip) << i;
+        EXPECT_TRUE(manager->Pool()[i]->isPlaying()) << i;
+        EXPECT_GT(manager->Pool()[i]->playbackTime(), 0.4f) << i;
     }
     EXPECT_EQ(PlayingCount(*manager), 10);
 }
@@ -100,11 +100,11 @@ TEST(SoundManager, AFinishedSourceIsFreeAgain) {
     manager->PlaySFX(sounds.shortClip, nullptr, 1.0f);
     manager->PlaySFX(sounds.longClip, nullptr, 1.0f);
     h.Seconds(sounds.shortClip.length() + 0.1);
-    ASSERT_FALSE(manager->pool()[0]->isPlaying());
+    ASSERT_FALSE(manager->Pool()[0]->isPlaying());
     manager->PlaySFX(sounds.shortClip, nullptr, 0.7f);
-    EXPECT_TRUE(manager->pool()[0]->isPlaying());
-    EXPECT_FLOAT_EQ(manager->pool()[0]->volume, 0.7f);
-    EXPECT_EQ(manager->pool()[1]->clip, sounds.longClip) << "the busy source plays on";
+    EXPECT_TRUE(manager->Pool()[0]->isPlaying());
+    EXPECT_FLOAT_EQ(manager->Pool()[0]->volume, 0.7f);
+    EXPECT_EQ(manager->Pool()[1]->clip, sounds.longClip) << "the busy source plays on";
 }
 
 struct SoundOnCase {
@@ -160,7 +160,7 @@ TEST(SoundManager, PositionalRequestThenFlatRequestOnTheSameSource) {
     h.LoadText(ManagerScene(1, R"(, {"name": "Mover", "position": [4, -2, 0]})"));
     Sounds sounds(h.rt());
     SoundManager* manager = SoundManager::Instance.Get();
-    engine::AudioSource* source = manager->pool()[0].Get();
+    engine::AudioSource* source = manager->Pool()[0].Get();
 
     manager->PlaySFX(sounds.shortClip, &h.Find("Mover")->transform(), 1.0f);
     EXPECT_FLOAT_EQ(source->spatialBlend, 1.0f);
@@ -202,7 +202,7 @@ TEST_P(SilentManager, PlaysNothingAndSaysWhy) {
     Sounds sounds(h.rt());
     SoundManager::Instance->PlaySFX(sounds.shortClip, nullptr, 1.0f);
     h.Frames(2);
-    EXPECT_TRUE(SoundManager::Instance->pool().empty());
+    EXPECT_TRUE(SoundManager::Instance->Pool().empty());
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), GetParam().errors);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Warning), GetParam().warnings);
     if (*GetParam().mention) {
@@ -231,7 +231,7 @@ TEST(SoundManager, ALaterManagerLeavesTheFirstPoolInCharge) {
     h.LoadText(ManagerScene(5), "Two");
     h.Frames(1);
     EXPECT_EQ(SoundManager::Instance.Get(), first);
-    EXPECT_EQ(first->pool().size(), 3u);
+    EXPECT_EQ(first->Pool().size(), 3u);
     EXPECT_EQ(h.rt().FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(h.rt().FindObjectsOfType<engine::AudioSource>().size(), 3u) << "the copy made no pool";
 }
@@ -262,7 +262,7 @@ TEST_P(VolumeKeeper, ForcesEveryStoredSourceToTheSettingAndMutesOnlyAtTimeScaleZ
     h.Frames(1);
     auto* radio = h.Get<engine::AudioSource>("Radio");
     EXPECT_FLOAT_EQ(radio->volume, GetParam().volume);
-    for (const auto& pooled : SoundManager::Instance->pool())
+    for (const auto& pooled : SoundManager::Instance->Pool())
         EXPECT_FLOAT_EQ(pooled->volume, GetParam().volume);
     // Any later change is undone on the next frame.
     radio->volume = 0.42f;
@@ -297,7 +297,7 @@ TEST(VolumeKeeper, InALaterSceneCoversTheLongLivedPool) {
     h.Frames(1);
     h.rt().SetTimeScale(0);
     h.Frames(1);
-    for (const auto& pooled : SoundManager::Instance->pool()) EXPECT_FLOAT_EQ(pooled->volume, 0.0f);
+    for (const auto& pooled : SoundManager::Instance->Pool()) EXPECT_FLOAT_EQ(pooled->volume, 0.0f);
 }
 
 }  // namespace

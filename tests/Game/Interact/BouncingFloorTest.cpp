@@ -49,7 +49,7 @@ TEST_P(BouncingFloorDrop, CancelsTheFallAndThrowsTheCharacterUp) {
     EXPECT_EQ(h.Find("Pad")->GetComponent<engine::Animator>()->CurrentState(), "Bounce");
     // One sound per landing.
     int bounces = 0;
-    for (const auto& s : SoundManager::Instance->pool())
+    for (const auto& s : SoundManager::Instance->Pool())
         if (s && s->isPlaying() && s->clip.path == "Sounds/bounce.wav") ++bounces;
     EXPECT_EQ(bounces, 1);
 }

@@ -41,7 +41,7 @@ struct Plate {
     }
     int SwitchSounds() {
         int n = 0;
-        for (const auto& s : fakeout::SoundManager::Instance->pool())
+        for (const auto& s : fakeout::SoundManager::Instance->Pool())
             if (s && s->isPlaying() && s->clip.path == "Sounds/switch.wav") ++n;
         return n;
     }

@@ -31,7 +31,7 @@ class CrumbleSounds {
 public:
     void Frame(Harness& h) {
         h.Frames(1);
-        const auto& pool = SoundManager::Instance->pool();
+        const auto& pool = SoundManager::Instance->Pool();
         last.resize(pool.size(), -1);
         for (size_t i = 0; i < pool.size(); ++i) {
             engine::AudioSource* s = pool[i].Get();

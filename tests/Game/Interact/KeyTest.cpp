@@ -67,7 +67,7 @@ engine::GameObject* FindAny(Harness& h, const std::string& name) {
 
 bool Played(const std::string& clip) {
     if (!fakeout::SoundManager::Instance) return false;
-    for (const auto& s : fakeout::SoundManager::Instance->pool())
+    for (const auto& s : fakeout::SoundManager::Instance->Pool())
         if (s && s->isPlaying() && s->clip.path == clip) return true;
     return false;
 }

@@ -39,7 +39,7 @@ public:
         h.Frames(1);
         auto* manager = SoundManager::Instance.Get();
         if (!manager) return;
-        const auto& pool = manager->pool();
+        const auto& pool = manager->Pool();
         last.resize(pool.size(), -1);
         for (size_t i = 0; i < pool.size(); ++i) {
             engine::AudioSource* s = pool[i].Get();

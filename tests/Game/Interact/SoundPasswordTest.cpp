@@ -29,7 +29,7 @@ std::string CodeScene(const std::string& code) {
 
 bool Beeping(Harness&) {
     if (!SoundManager::Instance) return false;
-    for (const auto& s : SoundManager::Instance->pool())
+    for (const auto& s : SoundManager::Instance->Pool())
         if (s && s->isPlaying() && s->clip.path == "Sounds/beep.wav") return true;
     return false;
 }

@@ -60,7 +60,7 @@ TEST_P(FirstRun, StoresAndSavesTheSystemLanguageThenReadsItsFileAndOpensTheStart
     h.Frames(3);
     EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
     ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
-    EXPECT_EQ(LanguageManager::Instance->currentLanguage, code);
+    EXPECT_EQ(LanguageManager::Instance->CurrentLanguage(), code);
     EXPECT_EQ(LanguageManager::Instance->GetText("play"), "play in " + code);
     EXPECT_EQ(h.rt().timeScale(), 1.0f);
 
@@ -151,7 +151,7 @@ TEST(LanguageManager, AStoredLanguageWithoutItsFileStartsInTheDefaultLanguage) {
     EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
     ASSERT_NE(LanguageManager::Instance.Get(), nullptr);
     EXPECT_EQ(LanguageManager::Instance->GetText("play"), "Play");
-    EXPECT_EQ(LanguageManager::Instance->currentLanguage, "en");
+    EXPECT_EQ(LanguageManager::Instance->CurrentLanguage(), "en");
     const auto warnings = ReadWarnings(h);
     ASSERT_EQ(warnings.size(), 1u) << "the warning stays";
     EXPECT_EQ(FirstLine(warnings[0]), kReadFailed + LocationOf(h, "xx"));
@@ -214,7 +214,7 @@ TEST_P(FailedRead, WarnsAndReadsTheDefaultLanguageInstead) {
         EXPECT_NE(warnings[0].find("is not a language code"), std::string::npos) << warnings[0];
     }
     EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
-    EXPECT_EQ(language->currentLanguage, "en");
+    EXPECT_EQ(language->CurrentLanguage(), "en");
     EXPECT_EQ(language->GetText("play"), "Play again");
     EXPECT_EQ(h.prefs().GetString("Language"), c.stored);
 }
@@ -282,7 +282,7 @@ TEST(LanguageManager, ASuccessfulLaterReadReplacesTheWholeTableAndOpensTheStartP
     LanguageManager::Instance->LoadLanguage();
     h.Frames(3);
     EXPECT_EQ(h.rt().ActiveSceneName(), "StartPage");
-    EXPECT_EQ(LanguageManager::Instance->currentLanguage, "tr");
+    EXPECT_EQ(LanguageManager::Instance->CurrentLanguage(), "tr");
     EXPECT_EQ(LanguageManager::Instance->GetText("play"), "Oyna");
     EXPECT_EQ(LanguageManager::Instance->GetText("back"), "#back#") << "nothing is kept from the old table";
 }

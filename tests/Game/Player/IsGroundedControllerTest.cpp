@@ -14,7 +14,7 @@ namespace {
 bool Playing(const std::string& clip) {
     auto* sound = fakeout::SoundManager::Instance.Get();
     if (!sound) return false;
-    for (const auto& source : sound->pool())
+    for (const auto& source : sound->Pool())
         if (source && source->isPlaying() && source->clip.path == clip) return true;
     return false;
 }
@@ -46,13 +46,19 @@ struct LedgeCase {
 
 class LeavingALedge : public ::testing::TestWithParam<LedgeCase> {};
 
-TEST_P(LeavingALedge, LeavesAJumpWindowOfAFifthOfASecond) {
-    Harness h;
+// A ledge ending at x = 0, walked off to the right; returns once the feet have left it.
+void WalkOffTheLedge(Harness& h) {
     h.LoadText(Scene({Floor("Ledge", -6, 0), Player(-1, 0)}));
     h.Seconds(0.5);
     Character ch(h);
     ch.Hold(1);
     ASSERT_TRUE(RunUntil(h, 2, [&] { return ch.sensor()->groundDeactiveControl; }));
+}
+
+TEST_P(LeavingALedge, LeavesAJumpWindowOfAFifthOfASecond) {
+    Harness h;
+    ASSERT_NO_FATAL_FAILURE(WalkOffTheLedge(h));
+    Character ch(h);
     double left = h.rt().time().time;
     ch.Hold(0);
     bool jumped = false;
@@ -186,11 +192,8 @@ TEST(GroundSensor, InfiniteJumpsJumpInMidAir) {
 
 TEST(GroundSensor, TheExitDelayStandsStillWithTheGameClock) {
     Harness h;
-    h.LoadText(Scene({Floor("Ledge", -6, 0), Player(-1, 0)}));
-    h.Seconds(0.5);
+    ASSERT_NO_FATAL_FAILURE(WalkOffTheLedge(h));
     Character ch(h);
-    ch.Hold(1);
-    ASSERT_TRUE(RunUntil(h, 2, [&] { return ch.sensor()->groundDeactiveControl; }));
     h.rt().SetTimeScale(0);
     h.Seconds(1);
     EXPECT_TRUE(ch.sensor()->isGround);
@@ -237,6 +240,23 @@ TEST(GroundSensor, ALandingDuringTheDelayKeepsTheCharacterGrounded) {
     h.Seconds(0.5);
     EXPECT_TRUE(sensor->isGround);
     EXPECT_FALSE(sensor->groundDeactiveControl);
+}
+
+TEST(GroundSensor, WithoutTheCharactersBodyRestingContactsAreSkippedWithOneErrorLine) {
+    Harness h;
+    h.LoadText(Scene({Block("FloorA", "Ground", 50, 50, 1, 1), R"({"name": "Hero", "tag": "Player"})",
+                      R"({"name": "Feet", "tag": "IsGroundedController",
+                          "components": [{"type": "IsGroundedController"}]})"}));
+    h.Frames(1);
+    auto* sensor = h.Find("Feet")->GetComponent<fakeout::IsGroundedController>();
+    engine::Collision2D a;
+    a.gameObject = h.Find("FloorA");
+    sensor->OnCollisionEnter2D(a);
+    sensor->OnCollisionExit2D(a);
+    for (int i = 0; i < 3; ++i) sensor->OnCollisionStay2D(a);
+    EXPECT_TRUE(sensor->groundDeactiveControl) << "a resting contact without a body does not touch the floor";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(h.log().Contains("resting contacts are not counted", engine::LogLevel::Error));
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Engine/UI/UI.h"
@@ -122,18 +126,6 @@ TEST(PlayerJump, ColourModeCyclesOnEveryPressInTheAirToo) {
     }
 }
 
-TEST(PlayerJump, ColourModeWithoutColoursIsLoggedOnceAndKeepsJumping) {
-    Harness h;
-    h.LoadText(Scene({Floating(R"("colorActive": true, "colors": [])")}));
-    h.Frames(1);
-    Character ch(h);
-    for (int i = 0; i < 3; ++i) GroundedPress(h, ch);
-    EXPECT_FLOAT_EQ(ch.velocity().y, 25);
-    EXPECT_EQ(ch.jump()->activeColorType, ColorType::Red);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("\"colors\" is empty", engine::LogLevel::Error));
-}
-
 TEST(PlayerJump, TheJumpLimitEndsTheRiseAndTheJumpButton) {
     Harness h;
     h.LoadText(Scene(
@@ -163,16 +155,6 @@ TEST(PlayerJump, TheJumpLimitEndsTheRiseAndTheJumpButton) {
     EXPECT_EQ(ch.jump()->ActiveJumpCount(), 11);
 }
 
-TEST(PlayerJump, TheJumpLimitWithoutAJumpButtonIsLoggedOnce) {
-    Harness h;
-    h.LoadText(Scene({Floating(R"("maxJumpCpuntActive": true, "maxJumpCount": 2)")}));
-    h.Frames(1);
-    Character ch(h);
-    for (int i = 0; i < 4; ++i) GroundedPress(h, ch);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("\"JumpButton\"", engine::LogLevel::Error));
-}
-
 TEST(PlayerJump, SwappedArrowsTradePlacesOnEveryJump) {
     Harness h;
     h.LoadText(Scene({OnScreenControls(), Floating(R"("jumpRightAndLeftChange": true)")}));
@@ -188,18 +170,6 @@ TEST(PlayerJump, SwappedArrowsTradePlacesOnEveryJump) {
         EXPECT_FLOAT_EQ(left->anchoredPosition.y, 80);
         EXPECT_FLOAT_EQ(right->anchoredPosition.y, 80);
     }
-}
-
-TEST(PlayerJump, SwappedArrowsWithoutArrowsAreLoggedOnceEach) {
-    Harness h;
-    h.LoadText(Scene({Floating(R"("jumpRightAndLeftChange": true)")}));
-    h.Frames(1);
-    Character ch(h);
-    for (int i = 0; i < 3; ++i) GroundedPress(h, ch);
-    EXPECT_FLOAT_EQ(ch.velocity().y, 10);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
-    EXPECT_TRUE(h.log().Contains("\"LeftButton\"", engine::LogLevel::Error));
-    EXPECT_TRUE(h.log().Contains("\"RightButton\"", engine::LogLevel::Error));
 }
 
 TEST(PlayerJump, InsideAGravityZoneEveryPressFlipsGravity) {
@@ -247,16 +217,55 @@ TEST(PlayerJump, AKillingJumpKillsThroughTheKillService) {
     EXPECT_NE(h.Tagged("DeadPanel"), nullptr);
 }
 
-TEST(PlayerJump, AKillingJumpWithoutAKillServiceIsLoggedOnceAndStillJumps) {
+// A trick whose scene lacks what it works on: each missing part is named in one error line,
+// however many jumps run into it, and the character still jumps.
+struct MissingPartCase {
+    const char* what;
+    std::string fields;
+    float velocityY;  // after the last of four grounded presses
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const MissingPartCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class JumpMissingPart : public ::testing::TestWithParam<MissingPartCase> {};
+
+TEST_P(JumpMissingPart, IsNamedOnceAndTheJumpGoesOn) {
+    const MissingPartCase& c = GetParam();
     Harness h;
-    h.LoadText(Scene({Floating(R"("jumpDead": true)")}));
+    h.LoadText(Scene({Floating(c.fields)}));
     h.Frames(1);
     Character ch(h);
-    for (int i = 0; i < 3; ++i) GroundedPress(h, ch);
-    EXPECT_FLOAT_EQ(ch.velocity().y, 10);
-    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
-    EXPECT_TRUE(h.log().Contains("\"DeadObject\"", engine::LogLevel::Error));
+    for (int i = 0; i < 4; ++i) GroundedPress(h, ch);
+    EXPECT_FLOAT_EQ(ch.velocity().y, c.velocityY);
+    EXPECT_EQ(ch.jump()->activeColorType, ColorType::Red) << "no colour to move on to";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), static_cast<int>(c.lines.size()));
+    for (const std::string& line : c.lines)
+        EXPECT_TRUE(h.log().Contains(line, engine::LogLevel::Error)) << line;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tricks, JumpMissingPart,
+    ::testing::Values(
+        MissingPartCase{"colour mode without colours",
+                        R"("colorActive": true, "colors": [])",
+                        25,
+                        {"\"colors\" is empty"}},
+        // Past a limit of two the jumps neither rise nor find the button.
+        MissingPartCase{"jump limit without a jump button",
+                        R"("maxJumpCpuntActive": true, "maxJumpCount": 2)",
+                        0,
+                        {"\"JumpButton\""}},
+        MissingPartCase{"swapped arrows without arrows",
+                        R"("jumpRightAndLeftChange": true)",
+                        10,
+                        {"\"LeftButton\"", "\"RightButton\""}},
+        MissingPartCase{"killing jump without a kill service", R"("jumpDead": true)", 10, {"\"DeadObject\""}},
+        // Named at start and met again by every nudge.
+        MissingPartCase{
+            "camera nudge without a camera", R"("cameraMoveJump": true)", 10, {"no main camera to nudge"}}));
 
 TEST(PlayerJump, TheCameraNudgeMovesTheStillCameraOneUnitPerJump) {
     Harness h;

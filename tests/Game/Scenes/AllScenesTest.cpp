@@ -103,7 +103,7 @@ TEST_P(LevelScene, PausingMutesItsSounds) {
     ASSERT_NO_FATAL_FAILURE(OpenAfterStart(h, GetParam()));
     ASSERT_EQ(All<fakeout::SingleSoundController>(h).size(), 1u) << "one volume keeper per level";
     ASSERT_NE(fakeout::SoundManager::Instance.Get(), nullptr);
-    const auto& pool = fakeout::SoundManager::Instance->pool();
+    const auto& pool = fakeout::SoundManager::Instance->Pool();
     ASSERT_FALSE(pool.empty());
     auto* menu = h.Tagged("Canvas")->GetComponent<fakeout::UIButtonsController>();
     menu->OnPausedPanelButton();
