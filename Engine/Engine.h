@@ -5,14 +5,9 @@
 #include <memory>
 
 #include "Engine/Core/Runtime.h"
+#include "Engine/EngineOptions.h"
 
 namespace engine {
-
-struct EngineOptions {
-    bool headless = true;  // no window, no audio device: same state, nothing shown or heard
-    int windowWidth = 1280;
-    int windowHeight = 720;
-};
 
 std::unique_ptr<Runtime> CreateRuntime(const RuntimeConfig& config, const EngineOptions& options);
 

@@ -63,6 +63,7 @@
 #include "Engine/Animation/AnimationModule.h"
 #include "Engine/Animation/AnimatorController.h"
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/Json.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Render/Renderers.h"
 
@@ -614,8 +615,11 @@ void FieldCodec<AnimatorControllerRef>::Read(const Json& j, AnimatorControllerRe
     if (auto* module = c.runtime->GetModule<AnimationModule>()) v.controller = module->Load(v.path);
 }
 
-Json FieldCodec<AnimatorControllerRef>::Write(const AnimatorControllerRef& v, FieldContext&) {
-    return v.path.empty() ? Json(nullptr) : Json(v.path);
+void FieldCodec<AnimatorControllerRef>::Write(const AnimatorControllerRef& v, Json& out, FieldContext&) {
+    if (v.path.empty())
+        out = nullptr;
+    else
+        out = v.path;
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ struct AnimatorControllerRef {
 template <>
 struct FieldCodec<AnimatorControllerRef> {
     static void Read(const Json& j, AnimatorControllerRef& v, FieldContext& c);
-    static Json Write(const AnimatorControllerRef& v, FieldContext& c);
+    static void Write(const AnimatorControllerRef& v, Json& out, FieldContext& c);
 };
 
 enum class AnimatorUpdateMode { Normal, UnscaledTime };

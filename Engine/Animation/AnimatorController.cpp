@@ -8,6 +8,7 @@
 #include <cmath>
 #include <set>
 
+#include "Engine/Core/Json.h"
 #include "Engine/Core/Reflection.h"
 
 namespace engine {

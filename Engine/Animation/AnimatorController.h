@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Core/Json.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Render/Sprite.h"
 

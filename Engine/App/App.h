@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Engine/Core/Runtime.h"
-#include "Engine/Engine.h"
+#include "Engine/EngineOptions.h"
 
 namespace engine {
 

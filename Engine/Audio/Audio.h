@@ -13,7 +13,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
-#include "Engine/Engine.h"
+#include "Engine/EngineOptions.h"
 
 namespace engine {
 
@@ -33,9 +33,7 @@ struct AudioClip {
 template <>
 struct FieldCodec<AudioClip> {
     static void Read(const Json& j, AudioClip& v, FieldContext& c);
-    static Json Write(const AudioClip& v, FieldContext&) {
-        return v.path.empty() ? Json(nullptr) : Json(v.path);
-    }
+    static void Write(const AudioClip& v, Json& out, FieldContext& c);
 };
 
 // A copy shares the loaded clip: reading the path again would find the same cache entry, or

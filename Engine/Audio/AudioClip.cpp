@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "Engine/Audio/AudioModule.h"
+#include "Engine/Core/Json.h"
 
 namespace engine {
 
@@ -81,6 +82,13 @@ AudioClip AudioClip::Load(Runtime& runtime, const std::string& path) {
     if (!clip.data && audio.FirstReport("load:" + path))
         runtime.log().Error("Audio: cannot load \"" + path + "\": " + error);
     return clip;
+}
+
+void FieldCodec<AudioClip>::Write(const AudioClip& v, Json& out, FieldContext&) {
+    if (v.path.empty())
+        out = nullptr;
+    else
+        out = v.path;
 }
 
 void FieldCodec<AudioClip>::Read(const Json& j, AudioClip& v, FieldContext& c) {

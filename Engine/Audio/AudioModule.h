@@ -13,6 +13,7 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Audio/MusicStreams.h"
+#include "Engine/Core/Runtime.h"
 
 namespace engine {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <type_traits>
 
-namespace engine {
+#include "JsonFwd.h"
 
-using Json = nlohmann::json;
+namespace engine {
 
 constexpr int kMaxJsonDepth = 64;
 constexpr size_t kMaxJsonBytes = 4 * 1024 * 1024;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Json.h"
 #include "Runtime.h"
 
 namespace engine {
@@ -25,6 +26,29 @@ void FieldContext::Fail(const std::string& reason) const {
     throw LoadError(Where() + ": " + reason);
 }
 
+const Json& FieldVisitor::input() const {
+    return in_ ? *in_ : *node_;
+}
+
+const Json* FieldVisitor::BeginRead(const char* name) {
+    const Json& in = input();
+    auto it = in.find(name);
+    if (it == in.end()) return nullptr;
+    visited_.insert(name);
+    ctx_->fieldPath.push_back(name);
+    return &*it;
+}
+
+void FieldVisitor::EndRead() {
+    ctx_->fieldPath.pop_back();
+}
+
+Json& FieldVisitor::WriteSlot(const char* name) {
+    Json& slot = (*node_)[name];
+    slot = nullptr;
+    return slot;
+}
+
 void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
     if (mode_ != Mode::Read || !input().is_object()) return;
     const Json& in = input();
@@ -35,11 +59,157 @@ void FieldVisitor::CheckUnknown(const std::set<std::string>& reserved) const {
     }
 }
 
+namespace json_access {
+
+size_t ListSize(const Json& j, FieldContext& c) {
+    if (!j.is_array()) c.Fail("expected a list");
+    return j.size();
+}
+
+const Json& ListElement(const Json& j, size_t index) {
+    return j[index];
+}
+
+void MakeList(Json& out) {
+    out = Json::array();
+}
+
+Json& Append(Json& list) {
+    list.push_back(nullptr);
+    return list.back();
+}
+
+void ExpectObject(const Json& j, FieldContext& c) {
+    if (!j.is_object()) c.Fail("expected an object");
+}
+
+void MakeObject(Json& out) {
+    out = Json::object();
+}
+
+namespace {
+[[noreturn]] void FailRange(const Json& j, const std::string& min, const std::string& max, FieldContext& c) {
+    c.Fail("the number " + j.dump() + " is out of range (" + min + ".." + max + ")");
+}
+}  // namespace
+
+int64_t ReadSigned(const Json& j, int64_t min, int64_t max, FieldContext& c) {
+    if (!j.is_number_integer()) c.Fail("expected a whole number");
+    int64_t n = 0;
+    if (!JsonToInteger(j, n) || n < min || n > max) FailRange(j, std::to_string(min), std::to_string(max), c);
+    return n;
+}
+
+uint64_t ReadUnsigned(const Json& j, uint64_t max, FieldContext& c) {
+    if (!j.is_number_integer()) c.Fail("expected a whole number");
+    uint64_t n = 0;
+    if (!JsonToInteger(j, n) || n > max) FailRange(j, "0", std::to_string(max), c);
+    return n;
+}
+
+void WriteSigned(int64_t v, Json& out) {
+    out = v;
+}
+void WriteUnsigned(uint64_t v, Json& out) {
+    out = v;
+}
+
+float ReadFloat(const Json& j, FieldContext& c) {
+    return ReadNumber(j, c);
+}
+
+double ReadDouble(const Json& j, FieldContext& c) {
+    if (!j.is_number()) c.Fail("expected a number");
+    return j.get<double>();
+}
+
+void WriteDouble(double v, Json& out) {
+    out = v;
+}
+
+int ReadEnum(const Json& j, const std::vector<std::string>* names, FieldContext& c) {
+    if (names && j.is_string()) {
+        const std::string& name = j.get_ref<const std::string&>();
+        for (size_t i = 0; i < names->size(); ++i)
+            if ((*names)[i] == name) return static_cast<int>(i);
+        c.Fail("unknown value \"" + name + "\"");
+    }
+    if (!j.is_number_integer()) c.Fail("expected an enumeration value");
+    int n = 0;
+    // A number past the names is the component's to judge; one past an int is not a value.
+    if (!JsonToInteger(j, n)) c.Fail("the enumeration value " + j.dump() + " is out of range");
+    return n;
+}
+
+void WriteEnum(int value, const std::vector<std::string>* names, Json& out) {
+    if (names && value >= 0 && static_cast<size_t>(value) < names->size())
+        out = (*names)[static_cast<size_t>(value)];
+    else
+        out = value;
+}
+
+Component* ReadComponentRef(const Json& j, ComponentFinder find, FieldContext& c) {
+    Handle<GameObject> o;
+    FieldCodec<Handle<GameObject>>::Read(j, o, c);
+    if (!o) return nullptr;
+    Component* comp = find(*o);
+    if (!comp) c.Fail("object \"" + o->Path() + "\" has no component of the referenced type");
+    return comp;
+}
+
+void WriteComponentRef(const Component* target, Json& out, FieldContext& c) {
+    Handle<GameObject> o(target ? target->gameObject() : nullptr);
+    FieldCodec<Handle<GameObject>>::Write(o, out, c);
+}
+
+Component* CopyComponentRef(const Component* from, ComponentFinder find, CopyContext& c) {
+    GameObject* owner = from ? c.Map(from->gameObject()) : nullptr;
+    return owner ? find(*owner) : nullptr;
+}
+
+void CopyThroughDocument(const void* from, void* to, ErasedWrite write, ErasedRead read, CopyContext& c) {
+    Json j;
+    write(from, j, c.json);
+    read(j, to, c.json);
+}
+
+}  // namespace json_access
+
 float ReadNumber(const Json& j, FieldContext& c) {
     if (!j.is_number()) c.Fail("expected a number");
     float v = 0;
     if (!JsonToFloat(j, v)) c.Fail("the number " + j.dump() + " is out of range");
     return v;
+}
+
+void FieldCodec<bool>::Read(const Json& j, bool& v, FieldContext& c) {
+    if (!j.is_boolean()) c.Fail("expected true or false");
+    v = j.get<bool>();
+}
+
+void FieldCodec<bool>::Write(const bool& v, Json& out, FieldContext&) {
+    out = v;
+}
+
+void FieldCodec<std::string>::Read(const Json& j, std::string& v, FieldContext& c) {
+    if (!j.is_string()) c.Fail("expected a string");
+    v = j.get<std::string>();
+}
+
+void FieldCodec<std::string>::Write(const std::string& v, Json& out, FieldContext&) {
+    out = v;
+}
+
+void FieldCodec<Vec2>::Write(const Vec2& v, Json& out, FieldContext&) {
+    out = Json::array({v.x, v.y});
+}
+
+void FieldCodec<Vec3>::Write(const Vec3& v, Json& out, FieldContext&) {
+    out = Json::array({v.x, v.y, v.z});
+}
+
+void FieldCodec<Color>::Write(const Color& v, Json& out, FieldContext&) {
+    out = Json::array({v.r, v.g, v.b, v.a});
 }
 
 void FieldCodec<Vec2>::Read(const Json& j, Vec2& v, FieldContext& c) {
@@ -95,9 +265,11 @@ void FieldCodec<Handle<GameObject>>::Read(const Json& j, Handle<GameObject>& v, 
     v.Reset(o);
 }
 
-Json FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v, FieldContext& c) {
-    if (!v) return nullptr;
-    return c.name ? Json(c.name(v.Get())) : Json("/" + v->Path());
+void FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v, Json& out, FieldContext& c) {
+    if (!v)
+        out = nullptr;
+    else
+        out = c.name ? Json(c.name(v.Get())) : Json("/" + v->Path());
 }
 
 namespace {
@@ -155,18 +327,18 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, FieldContext& c) {
     v.calls = std::move(calls);
 }
 
-Json FieldCodec<Event>::Write(const Event& v, FieldContext& c) {
+void FieldCodec<Event>::Write(const Event& v, Json& out, FieldContext& c) {
     Json a = Json::array();
     for (const auto& call : v.calls) {
         if (!call.target) continue;
-        Json e = {{"target", FieldCodec<Handle<GameObject>>::Write(call.target, c)},
-                  {"component", call.component},
-                  {"method", call.method}};
+        Json target;
+        FieldCodec<Handle<GameObject>>::Write(call.target, target, c);
+        Json e = {{"target", std::move(target)}, {"component", call.component}, {"method", call.method}};
         Json arg = ArgToJson(call.arg);
         if (!arg.is_null()) e["arg"] = arg;
         a.push_back(std::move(e));
     }
-    return a;
+    out = std::move(a);
 }
 
 void Event::Invoke(const EventArgs& args) const {

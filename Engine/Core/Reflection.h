@@ -7,8 +7,16 @@
 //   }
 //
 // The same list reads scene files, copies instances and dumps objects. Each field type has
-// a FieldCodec<T> with Read (JSON to value, failing with a reason) and Write.
+// a FieldCodec<T> with Read (JSON to value, failing with a reason) and Write (value into a
+// JSON node).
+//
+// This header only names the JSON type: every codec that looks inside a document is defined
+// in Reflection.cpp, and the templates here (enums, lists, structs, component references)
+// reach documents through the small functions declared below. Including it costs a
+// component's source next to nothing; sources that build documents include Json.h.
 
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -21,7 +29,7 @@
 #include "Component.h"
 #include "EnumNames.h"
 #include "GameObject.h"
-#include "Json.h"
+#include "JsonFwd.h"
 #include "Math.h"
 
 namespace engine {
@@ -81,18 +89,14 @@ public:
     template <class T>
     FieldVisitor& operator()(const char* name, T& value) {
         switch (mode_) {
-            case Mode::Read: {
-                const Json& in = input();
-                auto it = in.find(name);
-                if (it == in.end()) return *this;
-                visited_.insert(name);
-                ctx_->fieldPath.push_back(name);
-                FieldCodec<T>::Read(*it, value, *ctx_);
-                ctx_->fieldPath.pop_back();
+            case Mode::Read:
+                if (const Json* member = BeginRead(name)) {
+                    FieldCodec<T>::Read(*member, value, *ctx_);
+                    EndRead();
+                }
                 break;
-            }
             case Mode::Write:
-                (*node_)[name] = FieldCodec<T>::Write(value, *ctx_);
+                FieldCodec<T>::Write(value, WriteSlot(name), *ctx_);
                 break;
             case Mode::Collect:
                 collect_->push_back({&value, &typeid(T)});
@@ -115,7 +119,13 @@ public:
     bool CopiedAll() const { return !mismatch_ && from_ && next_ == from_->size(); }
 
 private:
-    const Json& input() const { return in_ ? *in_ : *node_; }
+    const Json& input() const;
+    // Reading: the member `name` of the node, marked as seen and entered in the field path,
+    // or nullptr when the node has none. EndRead leaves the field path again.
+    const Json* BeginRead(const char* name);
+    void EndRead();
+    // Writing: the member `name` of the node, created empty.
+    Json& WriteSlot(const char* name);
 
     Mode mode_;
     Json* node_ = nullptr;
@@ -148,19 +158,76 @@ inline FieldVisitor::FieldVisitor(std::vector<FieldRef>& collect, CopyContext& c
 inline FieldVisitor::FieldVisitor(const std::vector<FieldRef>& from, CopyContext& copy, Mode)
     : mode_(Mode::Copy), ctx_(&copy.json), from_(&from), copy_(&copy) {}
 
+// --- documents seen through functions --------------------------------------------------
+//
+// What the templates below need of a document, defined where the JSON library is included.
+
+namespace json_access {
+
+// Lists: fails with "expected a list" unless `j` is one.
+size_t ListSize(const Json& j, FieldContext& c);
+const Json& ListElement(const Json& j, size_t index);
+// Makes `out` an empty list; Append adds a null element and returns it to be written.
+void MakeList(Json& out);
+Json& Append(Json& list);
+
+// Objects: fails with "expected an object" unless `j` is one.
+void ExpectObject(const Json& j, FieldContext& c);
+void MakeObject(Json& out);
+
+// Whole numbers of every width, read through 64 bits and checked against [min, max].
+int64_t ReadSigned(const Json& j, int64_t min, int64_t max, FieldContext& c);
+uint64_t ReadUnsigned(const Json& j, uint64_t max, FieldContext& c);
+void WriteSigned(int64_t v, Json& out);
+void WriteUnsigned(uint64_t v, Json& out);
+
+float ReadFloat(const Json& j, FieldContext& c);
+double ReadDouble(const Json& j, FieldContext& c);
+void WriteDouble(double v, Json& out);
+
+// Enumerations: a member's name when the enum has names, else its number.
+int ReadEnum(const Json& j, const std::vector<std::string>* names, FieldContext& c);
+void WriteEnum(int value, const std::vector<std::string>* names, Json& out);
+
+// A component reference: the object named by `j`, then what `find` finds on it (nullptr for
+// a null reference). Fails when the object has no component of the type.
+using ComponentFinder = Component* (*)(const GameObject&);
+Component* ReadComponentRef(const Json& j, ComponentFinder find, FieldContext& c);
+void WriteComponentRef(const Component* target, Json& out, FieldContext& c);
+// What `find` finds on the copy of the target's owner.
+Component* CopyComponentRef(const Component* from, ComponentFinder find, CopyContext& c);
+
+// A copy through the scene form: `write` the source into a document, `read` it back.
+using ErasedWrite = void (*)(const void* from, Json& out, FieldContext& c);
+using ErasedRead = void (*)(const Json& in, void* to, FieldContext& c);
+void CopyThroughDocument(const void* from, void* to, ErasedWrite write, ErasedRead read, CopyContext& c);
+
+}  // namespace json_access
+
+template <class T>
+void CopyThroughSceneForm(const T& from, T& to, CopyContext& c) {
+    json_access::ErasedWrite write = [](const void* f, Json& out, FieldContext& fc) {
+        FieldCodec<T>::Write(*static_cast<const T*>(f), out, fc);
+    };
+    json_access::ErasedRead read = [](const Json& in, void* t, FieldContext& fc) {
+        FieldCodec<T>::Read(in, *static_cast<T*>(t), fc);
+    };
+    json_access::CopyThroughDocument(&from, &to, write, read, c);
+}
+
 template <class T, class Enable>
 struct FieldCopy {
-    static void Copy(const T& from, T& to, CopyContext& c) {
-        Json j = FieldCodec<T>::Write(from, c.json);
-        FieldCodec<T>::Read(j, to, c.json);
-    }
+    static void Copy(const T& from, T& to, CopyContext& c) { CopyThroughSceneForm(from, to, c); }
 };
 
 // Plain values are copied as they are: their scene form holds exactly the value.
 template <class T>
-struct FieldCopy<
-    T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
-                        std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>>> {
+inline constexpr bool kPlainField =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
+
+template <class T>
+struct FieldCopy<T, std::enable_if_t<kPlainField<T>>> {
     static void Copy(const T& from, T& to, CopyContext&) { to = from; }
 };
 
@@ -180,13 +247,18 @@ struct FieldCopy<Handle<GameObject>> {
     }
 };
 
+template <class T>
+Component* FindComponentOf(const GameObject& o) {
+    return o.GetComponent<T>();
+}
+
 // Like the scene form, which names the owner: the copy refers to the first component of the
 // type on the (copied) owner.
 template <class T>
 struct FieldCopy<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Copy(const Handle<T>& from, Handle<T>& to, CopyContext& c) {
-        GameObject* owner = from ? c.Map(from->gameObject()) : nullptr;
-        to.Reset(owner ? owner->template GetComponent<T>() : nullptr);
+        Component* copy = json_access::CopyComponentRef(from.Get(), &FindComponentOf<T>, c);
+        to.Reset(static_cast<T*>(copy));
     }
 };
 
@@ -194,45 +266,45 @@ struct FieldCopy<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <>
 struct FieldCodec<bool> {
-    static void Read(const Json& j, bool& v, FieldContext& c) {
-        if (!j.is_boolean()) c.Fail("expected true or false");
-        v = j.get<bool>();
-    }
-    static Json Write(const bool& v, FieldContext&) { return v; }
+    static void Read(const Json& j, bool& v, FieldContext& c);
+    static void Write(const bool& v, Json& out, FieldContext& c);
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    using Limits = std::numeric_limits<T>;
+
     static void Read(const Json& j, T& v, FieldContext& c) {
-        if (!j.is_number_integer()) c.Fail("expected a whole number");
-        if (!JsonToInteger(j, v))
-            c.Fail("the number " + j.dump() + " is out of range (" +
-                   std::to_string(std::numeric_limits<T>::min()) + ".." +
-                   std::to_string(std::numeric_limits<T>::max()) + ")");
+        if constexpr (std::is_signed_v<T>)
+            v = static_cast<T>(json_access::ReadSigned(j, Limits::min(), Limits::max(), c));
+        else
+            v = static_cast<T>(json_access::ReadUnsigned(j, Limits::max(), c));
     }
-    static Json Write(const T& v, FieldContext&) { return v; }
+    static void Write(const T& v, Json& out, FieldContext&) {
+        if constexpr (std::is_signed_v<T>)
+            json_access::WriteSigned(v, out);
+        else
+            json_access::WriteUnsigned(v, out);
+    }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, FieldContext& c) {
-        if (!j.is_number()) c.Fail("expected a number");
-        if constexpr (std::is_same_v<T, float>) {
-            if (!JsonToFloat(j, v)) c.Fail("the number " + j.dump() + " is out of range");
-        } else {
-            v = j.get<T>();
-        }
+        if constexpr (std::is_same_v<T, float>)
+            v = json_access::ReadFloat(j, c);
+        else
+            v = static_cast<T>(json_access::ReadDouble(j, c));
     }
-    static Json Write(const T& v, FieldContext&) { return v; }
+    static void Write(const T& v, Json& out, FieldContext&) {
+        json_access::WriteDouble(static_cast<double>(v), out);
+    }
 };
 
 template <>
 struct FieldCodec<std::string> {
-    static void Read(const Json& j, std::string& v, FieldContext& c) {
-        if (!j.is_string()) c.Fail("expected a string");
-        v = j.get<std::string>();
-    }
-    static Json Write(const std::string& v, FieldContext&) { return v; }
+    static void Read(const Json& j, std::string& v, FieldContext& c);
+    static void Write(const std::string& v, Json& out, FieldContext& c);
 };
 
 float ReadNumber(const Json& j, FieldContext& c);
@@ -240,91 +312,78 @@ float ReadNumber(const Json& j, FieldContext& c);
 template <>
 struct FieldCodec<Vec2> {
     static void Read(const Json& j, Vec2& v, FieldContext& c);
-    static Json Write(const Vec2& v, FieldContext&) { return Json::array({v.x, v.y}); }
+    static void Write(const Vec2& v, Json& out, FieldContext& c);
 };
 
 template <>
 struct FieldCodec<Vec3> {
     static void Read(const Json& j, Vec3& v, FieldContext& c);
-    static Json Write(const Vec3& v, FieldContext&) { return Json::array({v.x, v.y, v.z}); }
+    static void Write(const Vec3& v, Json& out, FieldContext& c);
 };
 
 // Colours are [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldCodec<Color> {
     static void Read(const Json& j, Color& v, FieldContext& c);
-    static Json Write(const Color& v, FieldContext&) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static void Write(const Color& v, Json& out, FieldContext& c);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, FieldContext& c) {
-        if constexpr (EnumNames<E>::kDefined) {
-            if (j.is_string()) {
-                const auto& names = EnumNames<E>::Names();
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (names[i] == j.get<std::string>()) {
-                        v = static_cast<E>(i);
-                        return;
-                    }
-                c.Fail("unknown value \"" + j.get<std::string>() + "\"");
-            }
-        }
-        if (!j.is_number_integer()) c.Fail("expected an enumeration value");
-        int n = 0;
-        // A number past the names is the component's to judge; one past an int is not a value.
-        if (!JsonToInteger(j, n)) c.Fail("the enumeration value " + j.dump() + " is out of range");
-        v = static_cast<E>(n);
+        v = static_cast<E>(json_access::ReadEnum(j, Names(), c));
     }
-    static Json Write(const E& v, FieldContext&) {
-        if constexpr (EnumNames<E>::kDefined) {
-            const auto& names = EnumNames<E>::Names();
-            auto i = static_cast<size_t>(v);
-            if (i < names.size()) return names[i];
-        }
-        return static_cast<int>(v);
+    static void Write(const E& v, Json& out, FieldContext&) {
+        json_access::WriteEnum(static_cast<int>(v), Names(), out);
+    }
+
+private:
+    static const std::vector<std::string>* Names() {
+        if constexpr (EnumNames<E>::kDefined)
+            return &EnumNames<E>::Names();
+        else
+            return nullptr;
     }
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& v, FieldContext& c) {
-        if (!j.is_array()) c.Fail("expected a list");
-        std::vector<T> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        std::vector<T> out(json_access::ListSize(j, c));
+        for (size_t i = 0; i < out.size(); ++i) {
             c.fieldPath.push_back("[" + std::to_string(i) + "]");
-            FieldCodec<T>::Read(j[i], out[i], c);
+            FieldCodec<T>::Read(json_access::ListElement(j, i), out[i], c);
             c.fieldPath.pop_back();
         }
         v = std::move(out);
     }
-    static Json Write(const std::vector<T>& v, FieldContext& c) {
-        Json a = Json::array();
-        for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e, c));
-        return a;
+    static void Write(const std::vector<T>& v, Json& out, FieldContext& c) {
+        json_access::MakeList(out);
+        for (const auto& e : v) FieldCodec<T>::Write(e, json_access::Append(out), c);
     }
 };
 
 // Plain structs that declare their own fields: void Fields(FieldVisitor&).
 template <class T>
-concept FieldStruct =
-    std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires(T & t, FieldVisitor& f) {
+concept HasFields = requires(T& t, FieldVisitor& f) {
     t.Fields(f);
 };
+
+template <class T>
+concept FieldStruct = std::is_class_v<T> && !std::is_base_of_v<Component, T> && HasFields<T>;
 
 template <FieldStruct T>
 struct FieldCodec<T> {
     static void Read(const Json& j, T& v, FieldContext& c) {
-        if (!j.is_object()) c.Fail("expected an object");
+        json_access::ExpectObject(j, c);
         FieldVisitor f(j, c);
         v.Fields(f);
         f.CheckUnknown({});
     }
-    static Json Write(const T& v, FieldContext& c) {
-        Json j = Json::object();
-        FieldVisitor f(FieldVisitor::Mode::Write, j, c);
+    static void Write(const T& v, Json& out, FieldContext& c) {
+        json_access::MakeObject(out);
+        FieldVisitor f(FieldVisitor::Mode::Write, out, c);
         const_cast<T&>(v).Fields(f);
-        return j;
     }
 };
 
@@ -338,8 +397,7 @@ struct FieldCopy<T> {
         to.Fields(put);
         if (put.CopiedAll()) return;
         // Fields that depend on their values: through the scene form.
-        Json j = FieldCodec<T>::Write(from, c.json);
-        FieldCodec<T>::Read(j, to, c.json);
+        CopyThroughSceneForm(from, to, c);
     }
 };
 
@@ -348,25 +406,16 @@ struct FieldCopy<T> {
 template <>
 struct FieldCodec<Handle<GameObject>> {
     static void Read(const Json& j, Handle<GameObject>& v, FieldContext& c);
-    static Json Write(const Handle<GameObject>& v, FieldContext& c);
+    static void Write(const Handle<GameObject>& v, Json& out, FieldContext& c);
 };
 
 template <class T>
 struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const Json& j, Handle<T>& v, FieldContext& c) {
-        Handle<GameObject> o;
-        FieldCodec<Handle<GameObject>>::Read(j, o, c);
-        if (!o) {
-            v.Reset();
-            return;
-        }
-        T* comp = o->template GetComponent<T>();
-        if (!comp) c.Fail("object \"" + o->Path() + "\" has no component of the referenced type");
-        v.Reset(comp);
+        v.Reset(static_cast<T*>(json_access::ReadComponentRef(j, &FindComponentOf<T>, c)));
     }
-    static Json Write(const Handle<T>& v, FieldContext& c) {
-        Handle<GameObject> o(v ? v->gameObject() : nullptr);
-        return FieldCodec<Handle<GameObject>>::Write(o, c);
+    static void Write(const Handle<T>& v, Json& out, FieldContext& c) {
+        json_access::WriteComponentRef(v.Get(), out, c);
     }
 };
 
@@ -400,7 +449,7 @@ private:
 template <>
 struct FieldCodec<Event> {
     static void Read(const Json& j, Event& v, FieldContext& c);
-    static Json Write(const Event& v, FieldContext& c);
+    static void Write(const Event& v, Json& out, FieldContext& c);
 };
 
 // The bound calls, retargeted like any reference, with their plain argument; listeners added

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Json.h"
 #include "Reflection.h"
 
 namespace engine {

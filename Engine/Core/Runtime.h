@@ -26,7 +26,7 @@
 
 #include "DataFolder.h"
 #include "GameObject.h"
-#include "Json.h"
+#include "JsonFwd.h"
 #include "Log.h"
 #include "Prefs.h"
 #include "Random.h"

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "Json.h"
 #include "Reflection.h"
 #include "Runtime.h"
 
@@ -428,9 +429,9 @@ Json Runtime::DumpObject(const GameObject& object) const {
         j["layer"] = LayerName(o.layer());
         j["active"] = o.activeSelf();
         const Transform& t = o.transform();
-        j["position"] = FieldCodec<Vec3>::Write(t.localPosition(), ctx);
-        j["rotation"] = FieldCodec<Vec3>::Write(t.localEulerAngles(), ctx);
-        j["scale"] = FieldCodec<Vec3>::Write(t.localScale(), ctx);
+        FieldCodec<Vec3>::Write(t.localPosition(), j["position"], ctx);
+        FieldCodec<Vec3>::Write(t.localEulerAngles(), j["rotation"], ctx);
+        FieldCodec<Vec3>::Write(t.localScale(), j["scale"], ctx);
         Json comps = Json::array();
         for (auto& c : o.components()) {
             Json cj = Json::object();

@@ -30,7 +30,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
-#include "Engine/Engine.h"
+#include "Engine/EngineOptions.h"
 
 namespace engine {
 

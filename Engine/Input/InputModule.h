@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "Engine/Core/Runtime.h"
 #include "Engine/Input/Input.h"
 
 namespace engine {

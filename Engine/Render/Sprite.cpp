@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "Engine/Core/DataFolder.h"
+#include "Engine/Core/Json.h"
 
 namespace engine {
 
@@ -85,6 +86,13 @@ void FieldCodec<Sprite>::Read(const Json& j, Sprite& v, FieldContext& c) {
     Sprite s = Sprite::Parse(j.get<std::string>(), &error);
     if (!error.empty()) c.Fail(error);
     v = s;
+}
+
+void FieldCodec<Sprite>::Write(const Sprite& v, Json& out, FieldContext&) {
+    if (v.source.empty())
+        out = nullptr;
+    else
+        out = v.source;
 }
 
 }  // namespace engine

@@ -26,9 +26,7 @@ struct Sprite {
 template <>
 struct FieldCodec<Sprite> {
     static void Read(const Json& j, Sprite& v, FieldContext& c);
-    static Json Write(const Sprite& v, FieldContext&) {
-        return v.source.empty() ? Json(nullptr) : Json(v.source);
-    }
+    static void Write(const Sprite& v, Json& out, FieldContext& c);
 };
 
 }  // namespace engine

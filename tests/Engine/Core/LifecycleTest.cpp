@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestComponents.h"
+#include "Engine/Core/Json.h"
 #include "Support/Harness.h"
 
 using coretest::CoreTestLink;

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "CoreTestComponents.h"
+#include "Engine/Core/Json.h"
 #include "Support/Harness.h"
 
 using fakeout::test::Harness;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Json.h"
 #include "Engine/Tween/Tween.h"
 #include "Support/Harness.h"
 

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "Engine/Core/Json.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/Renderers.h"
