@@ -11,7 +11,7 @@
 
 #include "Engine/Core/Json.h"
 #include "Engine/Core/Math.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 
