@@ -15,25 +15,24 @@
 // plays the file back in the window. Both run on a fixed frame time and a fresh, temporary
 // preference folder, as the headless tests do, so that what was recorded plays back the same.
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-
-#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Engine.h"
-#include "Engine/Input/InputModule.h"
+#include "Engine/Input/DesktopRecorder.h"
+#include "Engine/Input/Input.h"
 #include "Engine/Input/Replay.h"
+#include "Engine/Platform/Platform.h"
 #include "Engine/Render/RenderModule.h"
-#include "Engine/Render/Screen.h"
 
 namespace {
 
@@ -62,166 +61,6 @@ bool IsMenu(const std::string& scene) {
     return scene.empty() || scene == "Boot" || scene == "StartPage" || scene == "LevelSelect";
 }
 
-// Turns the window's keyboard, mouse and touch events into the injected input that the
-// headless harness uses, and notes them once the level is on. Other events go on to the
-// input module as they came.
-class DesktopRecorder {
-public:
-    // Tunables, as the input module's keypad tilt and shake.
-    float keypadTilt = 0.5f;
-    float shakeStrength = 3.0f;
-    int shakeFrames = 8;
-
-    DesktopRecorder(engine::Runtime& runtime, engine::InputModule& input)
-        : runtime_(runtime), input_(input), recorder_(input, replay_) {}
-
-    engine::Replay& replay() { return replay_; }
-    bool recording() const { return recording_; }
-
-    // The level is on: from now on, input is noted with its frame.
-    void Start(const std::string& scene, uint32_t seed) {
-        recording_ = true;
-        replay_.scene = scene;
-        replay_.seed = seed;
-        // A run key held through the load keeps running in the new scene: note it as pressed.
-        if (move_.SqrLength() > 0) {
-            recorder_.Action("Move", engine::InputPhase::Started, move_);
-            recorder_.Action("Move", engine::InputPhase::Performed, move_);
-        }
-    }
-    void EndFrame() {
-        if (recording_) recorder_.NextFrame();
-    }
-
-    // Takes this frame's window events before the input module polls.
-    void Pump() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
-        if (shakeLeft_ > 0) {
-            --shakeLeft_;
-            Accel(shakeLeft_ == 0 ? Tilt()
-                                  : engine::Vec3{(shakeLeft_ % 2) ? shakeStrength : -shakeStrength, -1, 0});
-        }
-    }
-
-private:
-    void Handle(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                if (e.key.repeat) return;
-                const SDL_Scancode sc = e.key.keysym.scancode;
-                if (sc < 0 || sc >= SDL_NUM_SCANCODES) return;
-                const bool down = e.type == SDL_KEYDOWN;
-                keys_[sc] = down;
-                if (sc == SDL_SCANCODE_KP_4 || sc == SDL_SCANCODE_KP_6) Accel(Tilt());
-                if (sc == SDL_SCANCODE_KP_5 && down) shakeLeft_ = shakeFrames;
-                Actions();
-                return;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-                Mouse(Point(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), true);
-                return;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                Mouse(Point(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), mouseDown_);
-                return;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
-                const auto& screen = engine::GetScreen(runtime_);
-                const engine::Vec2 pos = Point(e.tfinger.x * static_cast<float>(screen.windowWidth()),
-                                               e.tfinger.y * static_cast<float>(screen.windowHeight()));
-                const int finger = 1 + static_cast<int>(e.tfinger.fingerId % 62);
-                const engine::TouchPhase phase = e.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
-                                                 : e.type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                                          : engine::TouchPhase::Moved;
-                if (recording_)
-                    recorder_.Touch(finger, pos, phase);
-                else
-                    input_.InjectTouch(finger, pos, phase);
-                return;
-            }
-            case SDL_CONTROLLERAXISMOTION:
-            case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP:
-            case SDL_SENSORUPDATE:
-                return;  // not recorded: a recording is played with keyboard, mouse and touch
-            default:
-                input_.InjectEvent(e);
-        }
-    }
-
-    engine::Vec2 Point(float x, float y) const { return engine::GetScreen(runtime_).WindowToScreen({x, y}); }
-
-    engine::Vec3 Tilt() const {
-        const bool left = keys_[SDL_SCANCODE_KP_4], right = keys_[SDL_SCANCODE_KP_6];
-        return {left == right ? 0.0f : (left ? -keypadTilt : keypadTilt), -1, 0};
-    }
-
-    // The same bindings as the input module's keyboard.
-    void Actions() {
-        auto key = [&](SDL_Scancode a, SDL_Scancode b) { return keys_[a] || keys_[b]; };
-        auto axis = [](bool neg, bool pos) { return (pos ? 1.0f : 0.0f) - (neg ? 1.0f : 0.0f); };
-        const engine::Vec2 move{
-            axis(key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A), key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D)),
-            axis(key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S), key(SDL_SCANCODE_UP, SDL_SCANCODE_W))};
-        const bool jump = keys_[SDL_SCANCODE_SPACE] || keys_[SDL_SCANCODE_W] || keys_[SDL_SCANCODE_UP];
-        const bool interact =
-            keys_[SDL_SCANCODE_E] || keys_[SDL_SCANCODE_RETURN] || keys_[SDL_SCANCODE_KP_ENTER];
-        if (!(move == move_)) {
-            const engine::InputPhase phase = move.SqrLength() == 0    ? engine::InputPhase::Canceled
-                                             : move_.SqrLength() == 0 ? engine::InputPhase::Started
-                                                                      : engine::InputPhase::Performed;
-            move_ = move;
-            Action("Move", phase, move);
-        }
-        if (jump != jump_) {
-            jump_ = jump;
-            Action("Jump", jump ? engine::InputPhase::Started : engine::InputPhase::Canceled,
-                   {jump ? 1.0f : 0, 0});
-        }
-        if (interact != interact_) {
-            interact_ = interact;
-            Action("Interact", interact ? engine::InputPhase::Started : engine::InputPhase::Canceled,
-                   {interact ? 1.0f : 0, 0});
-        }
-    }
-
-    void Action(const char* name, engine::InputPhase phase, engine::Vec2 value) {
-        if (recording_)
-            recorder_.Action(name, phase, value);
-        else
-            input_.InjectAction(name, phase, value);
-    }
-    void Mouse(engine::Vec2 pos, bool down) {
-        if (recording_)
-            recorder_.Mouse(pos, down);
-        else
-            input_.InjectMouse(pos, down);
-    }
-    void Accel(engine::Vec3 g) {
-        if (recording_)
-            recorder_.Accel(g);
-        else
-            input_.InjectAcceleration(g);
-    }
-
-    engine::Runtime& runtime_;
-    engine::InputModule& input_;
-    engine::Replay replay_;
-    engine::ReplayRecorder recorder_;
-    bool recording_ = false;
-    std::array<bool, SDL_NUM_SCANCODES> keys_{};
-    engine::Vec2 move_{};
-    bool jump_ = false, interact_ = false, mouseDown_ = false;
-    int shakeLeft_ = 0;
-};
-
 bool HasScenes(const fs::path& dir) {
     std::error_code ec;
     return !dir.empty() && fs::is_directory(dir / "Scenes", ec);
@@ -247,9 +86,8 @@ GameDir FindGameDir(const std::string& asked) {
         return found;
     }
     std::vector<fs::path> candidates;
-    if (char* base = SDL_GetBasePath()) {
+    if (const std::string base = engine::ExecutableFolder(); !base.empty()) {
         const fs::path exe(base);
-        SDL_free(base);
         candidates.push_back((exe / FAKEOUT_DATA_FROM_BIN).lexically_normal());
         candidates.push_back(exe / "Game");
         candidates.push_back(exe);
@@ -332,7 +170,8 @@ int main(int argc, char** argv) {
         // player's own progress alone.
         std::error_code ec;
         fs::path dir =
-            fs::temp_directory_path(ec) / ("fakeout-replay-" + std::to_string(SDL_GetPerformanceCounter()));
+            fs::temp_directory_path(ec) /
+            ("fakeout-replay-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
         fs::create_directories(dir, ec);
         scratchPrefs = config.prefsDir = dir.string();
     }
@@ -340,8 +179,8 @@ int main(int argc, char** argv) {
     engineOptions.headless = false;
     auto runtime = engine::CreateRuntime(config, engineOptions);
     if (!runtime) {
-        std::fprintf(stderr, "fakeout: no display available (%s)\n", SDL_GetError());
-        SDL_Quit();
+        std::fprintf(stderr, "fakeout: no display available (%s)\n", engine::PlatformError().c_str());
+        engine::ShutdownPlatform();
         return 1;
     }
 
@@ -362,26 +201,27 @@ int main(int argc, char** argv) {
         runtime->LoadScene(first);
     }
 
-    auto* input = runtime->GetModule<engine::InputModule>();
-    std::unique_ptr<DesktopRecorder> recorder;
-    if (!options.record.empty() && input) recorder = std::make_unique<DesktopRecorder>(*runtime, *input);
+    engine::InputState* input = &engine::Input(*runtime);
+    std::unique_ptr<engine::DesktopRecorder> recorder;
+    if (!options.record.empty()) recorder = std::make_unique<engine::DesktopRecorder>(*runtime);
     std::optional<engine::ReplayPlayer> player;
     const double fixedFrame = replay ? replay->frameTime : 1.0 / 60.0;
     const uint32_t seed = replay ? replay->seed : 1;
     bool levelAsked = false;
     int levelFrame = -1;  // frames since the replay's level became active
 
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
     long frame = 0;
     while (!runtime->QuitRequested() && (options.frames < 0 || frame < options.frames)) {
-        Uint64 now = SDL_GetPerformanceCounter();
+        Clock::time_point now = Clock::now();
         // The first frame has no predecessor: call it one 60 Hz frame.
-        double elapsed = frame == 0 ? 1.0 / 60.0 : static_cast<double>(now - last) / frequency;
+        double elapsed = frame == 0 ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
         if (fixedFrames) {
             // Paced to the wall clock, but every frame lasts exactly the same game time.
-            if (elapsed < fixedFrame) SDL_Delay(static_cast<Uint32>((fixedFrame - elapsed) * 1000));
-            now = SDL_GetPerformanceCounter();
+            if (elapsed < fixedFrame)
+                std::this_thread::sleep_for(std::chrono::duration<double>(fixedFrame - elapsed));
+            now = Clock::now();
             elapsed = fixedFrame;
         }
         last = now;
@@ -438,7 +278,7 @@ int main(int argc, char** argv) {
             status = 1;
     }
     runtime.reset();
-    SDL_Quit();
+    engine::ShutdownPlatform();
     if (!scratchPrefs.empty()) {
         std::error_code ec;
         fs::remove_all(scratchPrefs, ec);

@@ -1,6 +1,6 @@
 // Sprite strings ("shape:circle", "Sprites/x.png", "Sprites/x.png#x,y,w,h") and the image
 // region check that draws them. A sprite that draws must map into its image.
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 #include <SDL.h>
 

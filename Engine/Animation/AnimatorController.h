@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Engine/Core/Math.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 

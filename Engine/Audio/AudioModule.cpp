@@ -1,8 +1,8 @@
 #include "Engine/Audio/AudioModule.h"
 
 #include "Engine/Core/Json.h"
+#include "Engine/Draw/Screen.h"
 #include "Engine/Render/Renderers.h"
-#include "Engine/Render/Screen.h"
 
 namespace engine {
 

@@ -214,6 +214,7 @@ Component::~Component() {
 }
 
 Transform& Component::transform() const {
+    ENGINE_ASSERT(owner_, "component used before it was attached to an object");
     return owner_->transform();
 }
 
@@ -238,6 +239,7 @@ void Component::StopAllRoutines() {
 }
 
 Runtime& Component::runtime() const {
+    ENGINE_ASSERT(owner_, "component used before it was attached to an object");
     return owner_->runtime();
 }
 Time& Component::time() const {

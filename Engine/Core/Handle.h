@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Assert.h"
+
 namespace engine {
 
 // Shared flag owned by every object and component; cleared when the target is destroyed.
@@ -28,8 +30,17 @@ public:
     // A plain read: handles are read many times a frame, and the token they share outlives
     // its target (it is only a flag), so no lock is needed.
     T* Get() const { return token_ && token_->alive ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Reaching through an empty handle is a fault in the caller: test it (or use Get()) first.
+    T* operator->() const {
+        T* target = Get();
+        ENGINE_ASSERT(target, "dereferenced an empty handle");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        ENGINE_ASSERT(target, "dereferenced an empty handle");
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <string>
 
 #include "Component.h"
 #include "GameObject.h"
@@ -26,7 +28,25 @@ std::suspend_always Routine::promise_type::final_suspend() noexcept {
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    std::fprintf(stderr, "[error] a routine ended with an exception\n");
+    // The routine ends here; the game goes on. The error names who ran it, so the line leads
+    // to the faulty component rather than to the scheduler.
+    std::string what = "an exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = std::string("an exception: ") + e.what();
+    } catch (...) {
+        what = "an exception of an unknown type";
+    }
+    Component* owner = state ? state->owner.Get() : nullptr;
+    GameObject* object = owner ? owner->gameObject() : nullptr;
+    if (!object) {
+        // No owner left to reach a log through: the process's standard error is all there is.
+        std::fprintf(stderr, "[error] a routine ended with %s\n", what.c_str());
+        return;
+    }
+    object->runtime().log().Error(std::string("Routine of ") + owner->TypeName() + " on \"" + object->Path() +
+                                  "\" ended with " + what);
 }
 
 void RoutineHandle::Stop() {

@@ -327,7 +327,9 @@ struct TreeCopier {
                 dst->Fields(put);
                 if (!put.CopiedAll()) CopyThroughJson(*src, *dst);
             } catch (const LoadError& e) {
-                runtime.log().Error(std::string("Instantiate: ") + e.what());
+                const GameObject* from = src->gameObject();
+                runtime.log().Error(std::string("Instantiate: copying ") + src->TypeName() + " of \"" +
+                                    (from ? from->Path() : std::string("?")) + "\": " + e.what());
             }
         }
     }
@@ -691,6 +693,7 @@ void Runtime::AddSceneLoadedListener(const Component& owner, SceneLoadedListener
 }
 
 void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
+    ENGINE_ASSERT(staged && active_, "a scene change needs a staged scene and an active one to replace");
     callListsDirty_ = true;
     // The old scene goes first: its objects are disabled and destroyed before the new
     // scene's creation callbacks run. Long-lived objects stay.

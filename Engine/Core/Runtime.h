@@ -3,16 +3,21 @@
 // runs the frame loop.
 //
 // Order of one frame (Frame()):
-//   1. Start of the components enabled since the last frame
-//   2. physics steps, each: FixedUpdate, the module steps (physics), contact callbacks
-//   3. input action callbacks and UI pointer events (module ProcessInput)
-//   4. Update
-//   5. routines that are due
-//   6. tweens (module UpdateTweens)
-//   7. animation (module UpdateAnimation)
-//   8. LateUpdate
-//   9. render (module Render)
-//  10. end of frame: deferred destruction, then pending scene activation
+//   1. the clocks advance (frame count, real time, scaled game time)
+//   2. Start of the components enabled since the last frame
+//   3. physics steps, each: FixedUpdate, the module steps (physics), contact callbacks
+//   4. data requests made before this frame complete (DataFolder::Poll), and asynchronous
+//      scene loads take their next step
+//   5. input action callbacks and UI pointer events (module ProcessInput)
+//   6. Update
+//   7. routines that are due
+//   8. tweens (module UpdateTweens)
+//   9. animation (module UpdateAnimation)
+//  10. LateUpdate
+//  11. render (module Render)
+//  12. deferred destruction, then pending scene activation (LoadScene, then asynchronous
+//      loads allowed to activate)
+//  13. module EndFrame (audio settles its voices)
 // Several game components depend on this order; keep to it.
 
 #include <deque>
@@ -24,6 +29,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "Assert.h"
 #include "DataFolder.h"
 #include "GameObject.h"
 #include "JsonFwd.h"
@@ -214,7 +220,10 @@ private:
             if (depth_ == lists_.size()) lists_.emplace_back();  // a deque keeps lent lists in place
             return lists_[depth_++];
         }
-        void Give() { lists_[--depth_].clear(); }
+        void Give() {
+            ENGINE_ASSERT(depth_ > 0, "scratch list given back that was never lent");
+            lists_[--depth_].clear();
+        }
         std::deque<std::vector<T>> lists_;
         size_t depth_ = 0;
     };

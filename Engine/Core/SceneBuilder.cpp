@@ -1,19 +1,6 @@
 // Builds scenes and templates from their JSON files.
 //
-// A scene file: {"objects": [OBJECT, ...]}. An OBJECT:
-//   {"name": "Door", "id": "door", "tag": "Door", "layer": "Ground", "active": true,
-//    "position": [x, y(, z)], "rotation": z or [x, y, z], "scale": s or [x, y(, z)],
-//    "components": [{"type": "DoorController", "enabled": true, <fields>}],
-//    "children": [OBJECT, ...]}
-// or an instance of a template file (relative to Scenes/):
-//   {"template": "Templates/Player.json", "id": "player", "position": [...],
-//    "components": [...]           -- fields of the template's root components, or new ones
-//    "overrides": {"PlayerSprite": {"active": false, "components": [...], "children": [...]}},
-//    "children": [...]}            -- extra children
-// An override names a child of the template by its path ("GamePanel/Lives"), nested templates
-// included; its "children" are added after that child's own.
-// References are "#id", "#id/Child/Path", "/Root/Child" or "template:File.json". "/Root" names an
-// object kept alive across scene loads when there is one of that name, else the scene's own root.
+// The scene file format is described in docs/architecture.md ("Scene files").
 
 #include <algorithm>
 #include <filesystem>

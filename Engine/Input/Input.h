@@ -115,6 +115,9 @@ public:
 // The runtime's input state; a headless one is added on first use when none was installed.
 InputState& Input(Runtime& runtime);
 
+// A letter key ('a' to 'z') pressed in this frame (no repeats); false for anything else.
+bool LetterKeyDown(Runtime& runtime, char letter);
+
 // Adds the input module (and owns the SDL event pump unless headless).
 void InstallInput(Runtime& runtime, const EngineOptions& options);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "Engine/Render/Screen.h"
+#include "Engine/Draw/Screen.h"
 
 namespace engine {
 
@@ -641,6 +641,14 @@ void InputModule::Dispatch() {
 InputState& Input(Runtime& runtime) {
     if (auto* m = runtime.GetModule<InputModule>()) return *m;
     return runtime.AddModule<InputModule>(runtime, true);
+}
+
+bool LetterKeyDown(Runtime& runtime, char letter) {
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    if (letter < 'a' || letter > 'z') return false;
+    auto* m = runtime.GetModule<InputModule>();
+    // SDL numbers the letter keys in alphabetical order.
+    return m && m->GetKeyDown(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a')));
 }
 
 void InstallInput(Runtime& runtime, const EngineOptions& options) {

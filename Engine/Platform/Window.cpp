@@ -49,36 +49,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return w;
 }
 
-std::unique_ptr<Window> Window::Headless(int width, int height) {
-    std::unique_ptr<Window> w(new Window());
-    // The pixel layout of a desktop window, so that off-screen frames take SDL's same blitters.
-    w->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-    if (!w->surface_) return nullptr;
-    w->renderer_ = SDL_CreateSoftwareRenderer(w->surface_);
-    if (!w->renderer_) return nullptr;
-    SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
-    return w;
-}
-
 Window::~Window() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (surface_) SDL_FreeSurface(surface_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::Size(int& w, int& h) const {
-    if (window_) {
-        SDL_GetWindowSize(window_, &w, &h);
-    } else {
-        w = surface_->w;
-        h = surface_->h;
-    }
-}
-
-void Window::OutputSize(int& w, int& h) const {
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) Size(w, h);
+    SDL_GetWindowSize(window_, &w, &h);
 }
 
 void Window::Present() {
@@ -88,18 +66,6 @@ void Window::Present() {
         static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     double wait = pacer_->AfterPresent(now);
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-}
-
-SDL_Surface* Window::ReadPixels() const {
-    int w = 0, h = 0;
-    OutputSize(w, h);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!out) return nullptr;
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels, out->pitch) != 0) {
-        SDL_FreeSurface(out);
-        return nullptr;
-    }
-    return out;
 }
 
 }  // namespace engine

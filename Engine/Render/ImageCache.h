@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Math.h"
-#include "Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 

@@ -7,13 +7,13 @@
 #include <cmath>
 #include <set>
 
-#include "Engine/Platform/Window.h"
+#include "Engine/Draw/Screen.h"
+#include "Engine/Render/RenderSurface.h"
 #include "Engine/UI/UI.h"
 #include "Engine/UI/UILayout.h"
 #include "ImageCache.h"
 #include "Painter.h"
 #include "Renderers.h"
-#include "Screen.h"
 #include "TextCache.h"
 
 namespace engine {
@@ -97,10 +97,10 @@ struct RenderContext {
 };
 
 struct RenderModule::Impl {
-    explicit Impl(std::unique_ptr<Window> w) : window(std::move(w)), headless(!window) {}
+    explicit Impl(std::unique_ptr<RenderSurface> s) : surface(std::move(s)), headless(!surface) {}
     ~Impl() { context.reset(); }  // textures before their renderer
 
-    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderSurface> surface;
     bool headless;
     std::set<std::string> reported;  // problems already logged, across context rebuilds
     std::unique_ptr<RenderContext> context;
@@ -115,12 +115,12 @@ struct RenderModule::Impl {
     bool anyLight = false;
 };
 
-RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<Window> window)
-    : runtime_(runtime), impl_(std::make_unique<Impl>(std::move(window))) {
-    if (!impl_->window) return;
-    impl_->context = std::make_unique<RenderContext>(impl_->window->renderer(), runtime_, impl_->reported);
+RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<RenderSurface> surface)
+    : runtime_(runtime), impl_(std::make_unique<Impl>(std::move(surface))) {
+    if (!impl_->surface) return;
+    impl_->context = std::make_unique<RenderContext>(impl_->surface->renderer(), runtime_, impl_->reported);
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(impl_->window->renderer(), &info) == 0)
+    if (SDL_GetRendererInfo(impl_->surface->renderer(), &info) == 0)
         runtime_.log().Info(std::string("render: ") + SDL_GetCurrentVideoDriver() + " window, " + info.name +
                             " renderer" + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? " with vsync" : ""));
 }
@@ -137,7 +137,7 @@ void RenderModule::Render() {
         return;
     }
     DrawFrame();
-    impl_->window->Present();
+    impl_->surface->Present();
 }
 
 // --- one frame -----------------------------------------------------------------------------
@@ -432,24 +432,24 @@ bool RenderModule::EnsureContext() {
     Screen& screen = GetScreen(runtime_);
     if (!im.headless) {
         int w = 0, h = 0;
-        im.window->Size(w, h);
+        im.surface->Size(w, h);
         screen.SetWindowSize(w, h);
         return true;
     }
     // Headless, the off-screen surface follows the screen's window size.
     int w = screen.windowWidth(), h = screen.windowHeight();
     int cw = 0, ch = 0;
-    if (im.window) im.window->Size(cw, ch);
-    if (im.window && im.context && cw == w && ch == h) return true;
+    if (im.surface) im.surface->Size(cw, ch);
+    if (im.surface && im.context && cw == w && ch == h) return true;
     im.context.reset();
-    im.window = Window::Headless(w, h);
-    if (!im.window) {
+    im.surface = RenderSurface::Offscreen(w, h);
+    if (!im.surface) {
         if (im.reported.insert("headless surface").second)
             runtime_.log().Error(std::string("render: could not make an off-screen surface (") +
                                  SDL_GetError() + ")");
         return false;
     }
-    im.context = std::make_unique<RenderContext>(im.window->renderer(), runtime_, im.reported);
+    im.context = std::make_unique<RenderContext>(im.surface->renderer(), runtime_, im.reported);
     return true;
 }
 
@@ -458,7 +458,7 @@ TextCache* RenderModule::texts() {
 }
 
 SDL_Renderer* RenderModule::sdlRenderer() {
-    return EnsureContext() ? impl_->window->renderer() : nullptr;
+    return EnsureContext() ? impl_->surface->renderer() : nullptr;
 }
 
 void RenderModule::RecordQuadsInto(std::vector<PaintedQuad>* list) {
@@ -469,10 +469,10 @@ void RenderModule::DrawFrame() {
     Impl& im = *impl_;
     if (!EnsureContext()) return;
     RenderContext& ctx = *im.context;
-    SDL_Renderer* r = im.window->renderer();
+    SDL_Renderer* r = im.surface->renderer();
 
     int ow = 0, oh = 0;
-    im.window->OutputSize(ow, oh);
+    im.surface->OutputSize(ow, oh);
     float s = std::min(static_cast<float>(ow) / Screen::kLogicalWidth,
                        static_cast<float>(oh) / Screen::kLogicalHeight);
     float ox = (ow - Screen::kLogicalWidth * s) * 0.5f, oy = (oh - Screen::kLogicalHeight * s) * 0.5f;
@@ -576,8 +576,8 @@ FrameImage CopyRgbaSurface(const SDL_Surface& s) {
 FrameImage RenderModule::Capture() {
     FrameImage out;
     DrawFrame();
-    if (!impl_->window) return out;
-    SDL_Surface* s = impl_->window->ReadPixels();
+    if (!impl_->surface) return out;
+    SDL_Surface* s = impl_->surface->ReadPixels();
     if (!s) {
         runtime_.log().Error(std::string("screenshot: could not read the frame (") + SDL_GetError() + ")");
         return out;
@@ -589,9 +589,9 @@ FrameImage RenderModule::Capture() {
     return out;
 }
 
-void InstallRender(Runtime& runtime, std::unique_ptr<Window> window) {
+void InstallRender(Runtime& runtime, std::unique_ptr<RenderSurface> surface) {
     GetScreen(runtime);
-    runtime.AddModule<RenderModule>(runtime, std::move(window));
+    runtime.AddModule<RenderModule>(runtime, std::move(surface));
 }
 
 RenderModule* GetRender(Runtime& runtime) {

@@ -21,7 +21,7 @@ struct SDL_Surface;
 namespace engine {
 
 class TextCache;
-class Window;
+class RenderSurface;
 struct PaintedQuad;
 
 // A captured frame, rows from the top, 4 bytes (R, G, B, A) per pixel.
@@ -38,8 +38,8 @@ FrameImage CopyRgbaSurface(const SDL_Surface& surface);
 
 class RenderModule : public Module {
 public:
-    // window nullptr: headless, drawing on an off-screen surface of the screen's window size.
-    RenderModule(Runtime& runtime, std::unique_ptr<Window> window);
+    // surface nullptr: headless, drawing on an off-screen surface of the screen's window size.
+    RenderModule(Runtime& runtime, std::unique_ptr<RenderSurface> surface);
     ~RenderModule() override;
 
     bool drawEveryHeadlessFrame = false;
@@ -83,7 +83,7 @@ private:
     Stats stats_;
 };
 
-void InstallRender(Runtime& runtime, std::unique_ptr<Window> window);
+void InstallRender(Runtime& runtime, std::unique_ptr<RenderSurface> surface);
 RenderModule* GetRender(Runtime& runtime);
 // Screenshot of the current frame to a PNG file, windowed or headless.
 bool SaveScreenshot(Runtime& runtime, const std::string& path);

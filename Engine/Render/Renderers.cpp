@@ -2,7 +2,7 @@
 
 #include "Engine/Core/GameObject.h"
 #include "Engine/Core/Runtime.h"
-#include "Screen.h"
+#include "Engine/Draw/Screen.h"
 
 namespace engine {
 

@@ -11,7 +11,8 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
-#include "Sprite.h"
+#include "Engine/Draw/Sprite.h"
+#include "Engine/Draw/TextAlign.h"
 
 namespace engine {
 
@@ -81,16 +82,6 @@ public:
     float intensity = 1;
     float radius = 3;
     void Fields(FieldVisitor& f) override;
-};
-
-enum class TextAlign { Left, Center, Right };
-template <>
-struct EnumNames<TextAlign> {
-    static constexpr bool kDefined = true;
-    static const std::vector<std::string>& Names() {
-        static const std::vector<std::string> n = {"Left", "Center", "Right"};
-        return n;
-    }
 };
 
 // A text label in the world, one line per "\n". Its line height in world units is

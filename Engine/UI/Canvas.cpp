@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Engine/Render/Screen.h"
+#include "Engine/Draw/Screen.h"
 #include "Engine/UI/UILayout.h"
 
 namespace engine {

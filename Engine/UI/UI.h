@@ -3,7 +3,7 @@
 // triggers, sliders, scroll views, canvas groups and drag events. UI works at time scale 0.
 // Pointer hits go to the topmost element (drawn last) first.
 //
-// Layout: a root Canvas covers the logical screen (Engine/Render/Screen.h); its canvas units
+// Layout: a root Canvas covers the logical screen (Engine/Draw/Screen.h); its canvas units
 // are logical pixels divided by scaleFactor(). Each RectTransform is placed in its parent's
 // rectangle by anchors, pivot, anchoredPosition and sizeDelta; the object's Transform adds
 // its local z rotation and local scale about the pivot (its local position is not used: UI
@@ -33,8 +33,8 @@
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Render/Renderers.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
+#include "Engine/Draw/TextAlign.h"
 
 namespace engine {
 

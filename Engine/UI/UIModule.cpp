@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "Engine/Draw/Screen.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/Screen.h"
 #include "Engine/UI/UILayout.h"
 
 namespace engine {

@@ -19,8 +19,8 @@
 
 #include "Engine/App/App.h"
 #include "Engine/Core/Json.h"
+#include "Engine/Draw/Screen.h"
 #include "Engine/Input/Input.h"
-#include "Engine/Render/Screen.h"
 #include "Support/Harness.h"
 
 using fakeout::test::Harness;

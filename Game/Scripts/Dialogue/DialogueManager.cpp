@@ -7,7 +7,7 @@
 #include "Engine/Core/Log.h"
 #include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
-#include "Engine/Input/InputModule.h"
+#include "Engine/Input/Input.h"
 #include "Engine/UI/UI.h"
 #include "Game/Scripts/Global/LoaderController.h"
 #include "Game/Scripts/Global/SoundManager.h"
@@ -77,8 +77,7 @@ void DialogueManager::Update() {
     if (!open) return;
     engine::InputState& in = engine::Input(runtime());
     bool key = in.GetUiCommandDown(engine::UiCommand::Submit);
-    if (auto* module = runtime().GetModule<engine::InputModule>())
-        key = key || module->GetKeyDown(SDL_SCANCODE_E);
+    key = key || engine::LetterKeyDown(runtime(), 'e');
     if (key) SkipOrNext();
 }
 

@@ -6,7 +6,7 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 class SpriteRenderer;

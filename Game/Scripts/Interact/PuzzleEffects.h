@@ -5,7 +5,7 @@
 
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Routine.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 class Component;

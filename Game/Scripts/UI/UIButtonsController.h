@@ -7,7 +7,7 @@
 
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
-#include "Engine/Render/Sprite.h"
+#include "Engine/Draw/Sprite.h"
 
 namespace engine {
 class Image;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "CoreTestComponents.h"
 #include "Support/Harness.h"
 
@@ -37,6 +39,11 @@ public:
         events.push_back("after-deactivate");  // still runs: the routine is on the stack
         co_await engine::WaitForFrame();
         events.push_back("never");
+    }
+    engine::Routine Throws(int framesFirst, bool standard) {
+        for (int i = 0; i < framesFirst; ++i) co_await engine::WaitForFrame();
+        if (standard) throw std::runtime_error("the door is gone");
+        throw 42;
     }
     engine::Routine Waiter(engine::RoutineHandle other) {
         co_await engine::WaitForRoutine(other);
@@ -144,6 +151,34 @@ TEST(Routine, StartingOnAnInactiveObjectLogsAndDoesNothing) {
     auto r = t->StartRoutine(t->WaitGame(0, "x"));
     EXPECT_FALSE(r.IsRunning());
     EXPECT_TRUE(h.log().Contains("Cannot start a routine", engine::LogLevel::Error));
+}
+
+struct ThrowCase {
+    int framesFirst;
+    bool standard;
+    const char* line;
+};
+
+// An exception ends only its routine, and the error line names the component and its object.
+TEST(Routine, AnExceptionEndsTheRoutineWithAnErrorLineNamingItsOwner) {
+    const ThrowCase cases[] = {
+        {0, true, "Routine of CoreTestTimer on \"T\" ended with an exception: the door is gone"},
+        {2, true, "Routine of CoreTestTimer on \"T\" ended with an exception: the door is gone"},
+        {1, false, "Routine of CoreTestTimer on \"T\" ended with an exception of an unknown type"},
+    };
+    for (const ThrowCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        Harness h;
+        auto* t = MakeTimer(h);
+        auto thrower = t->StartRoutine(t->Throws(c.framesFirst, c.standard));
+        auto other = t->StartRoutine(t->WaitGame(0.1f, "other"));
+        h.Frames(c.framesFirst + 1);
+        EXPECT_FALSE(thrower.IsRunning());
+        EXPECT_TRUE(h.log().Contains(c.line, engine::LogLevel::Error));
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 1);
+        h.Frames(10);
+        EXPECT_EQ(t->events, (std::vector<std::string>{"other"}));
+    }
 }
 
 TEST(Routine, StopAndWaitForAnother) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Engine/Draw/Screen.h"
 #include "Engine/Engine.h"
 #include "Engine/Input/InputModule.h"
-#include "Engine/Render/Screen.h"
 #include "Support/Harness.h"
 
 using fakeout::test::Harness;

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "Engine/Core/Math.h"
+#include "Engine/Draw/Screen.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/Renderers.h"
-#include "Engine/Render/Screen.h"
 #include "Support/Harness.h"
 
 namespace fakeout::test {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Draw/Screen.h"
 #include "Engine/Render/RenderModule.h"
-#include "Engine/Render/Screen.h"
 #include "Engine/UI/UI.h"
 #include "Game/Player/PlayerScenes.h"
 #include "Game/Scripts/Damaged/DamagedObjects.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Engine/Core/Math.h"
-#include "Engine/Render/Screen.h"
+#include "Engine/Draw/Screen.h"
 
 namespace fakeout::test {
 

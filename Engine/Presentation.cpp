@@ -3,11 +3,11 @@
 // that a machine without a display gets no half-built runtime.
 #include "Engine/App/App.h"
 #include "Engine/Audio/Audio.h"
+#include "Engine/Draw/Screen.h"
 #include "Engine/Engine.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Platform/Window.h"
 #include "Engine/Render/RenderModule.h"
-#include "Engine/Render/Screen.h"
 #include "Engine/UI/UI.h"
 
 namespace engine {

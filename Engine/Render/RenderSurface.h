@@ -1,0 +1,32 @@
+#pragma once
+// What the renderer draws on: an SDL renderer with a size, shown once a frame. A window on the
+// screen is one (Engine/Platform/Window.h, handed in by the engine's assembly); an off-screen
+// surface, made here, is the other, so that Render never depends on the platform layer.
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class RenderSurface {
+public:
+    virtual ~RenderSurface() = default;
+    // An off-screen RGBA surface of the given size in pixels (nullptr when SDL cannot make it;
+    // the reason is left in the SDL error).
+    static std::unique_ptr<RenderSurface> Offscreen(int width, int height);
+
+    virtual bool headless() const = 0;
+    virtual SDL_Renderer* renderer() const = 0;
+    // Size in window coordinates (the coordinates of pointer events).
+    virtual void Size(int& w, int& h) const = 0;
+    // Size of what is drawn, in pixels (differs from Size on high-density displays).
+    virtual void OutputSize(int& w, int& h) const;
+    // Shows the frame drawn.
+    virtual void Present() = 0;
+    // The pixels drawn so far this frame, as a new RGBA surface (nullptr on failure).
+    SDL_Surface* ReadPixels() const;
+};
+
+}  // namespace engine
