@@ -5,7 +5,7 @@
 namespace fakeout {
 
 bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, bool& setupLogged,
-                      const char* what, std::function<void()> arrive) {
+                      const char* what, engine::TweenCallback arrive) {
     const int count = leg.dots ? static_cast<int>(leg.dots->childCount()) : 0;
     if (count < 2) {
         if (!setupLogged)

@@ -23,7 +23,7 @@ struct WaypointLeg {
 // Starts the speed-based tween to waypoint `activeDot` (a stale index wraps to 0) and calls
 // `arrive` when it ends. False, with one error naming `what`, when there are fewer than two.
 bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, bool& setupLogged,
-                      const char* what, std::function<void()> arrive);
+                      const char* what, engine::TweenCallback arrive);
 
 // After a leg: steps `activeDot` on, and at either end applies the travel mode (wrap, turn
 // back, or jump to waypoint 0).
