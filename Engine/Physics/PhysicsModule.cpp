@@ -896,36 +896,30 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
             moved = true;
         }
     }
-    if (link.rigidbody) ApplyBodyFields(*link.rigidbody, false);
+    // Field writes reach Box2D through the setters (Rigidbody2D's, SetTrigger, SetSize, ...),
+    // which apply them at once; here only transform writes are looked for, and a collider on
+    // the body's own object shares the version just read.
     for (size_t i = 0; i < link.colliders.size(); ++i) {
         Collider2D& c = *link.colliders[i];
         auto& ci = *c.impl_;
-        bool rebuild = false;
-        uint64_t cv = c.transform().version();
-        if (cv != ci.checkedVersion) {
-            ci.checkedVersion = cv;
-            // Reparented into or out of a body?
-            if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
-                reattach.push_back(&c);
-                continue;
-            }
-            Vec2 bp;
-            float ba;
-            WorldPose(*link.object, bp, ba);
-            const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
-            if (!Near(onBody, ci.onBody)) {
-                // A spinning coin flips its x scale; its circle stays the circle it was.
-                if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
-                    ci.onBody = onBody;
-                else
-                    rebuild = true;
-            }
+        const uint64_t cv = c.gameObject() == link.object ? version : c.transform().version();
+        if (cv == ci.checkedVersion) continue;
+        ci.checkedVersion = cv;
+        // Reparented into or out of a body?
+        if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
+            reattach.push_back(&c);
+            continue;
         }
-        c.Geometry(scratch);
-        if (!(scratch == ci.geometry) || c.isTrigger != ci.trigger || c.friction != ci.friction ||
-            c.bounciness != ci.bounciness)
-            rebuild = true;
-        if (rebuild) Rebuild(c);
+        Vec2 bp;
+        float ba;
+        WorldPose(*link.object, bp, ba);
+        const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
+        if (Near(onBody, ci.onBody)) continue;
+        // A spinning coin flips its x scale; its circle stays the circle it was.
+        if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
+            ci.onBody = onBody;
+        else
+            Rebuild(c);
     }
     if (moved) {
         if (link.body->GetType() == b2_staticBody)
