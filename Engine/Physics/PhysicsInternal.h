@@ -67,6 +67,7 @@ struct Collider2D::Impl {
     std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
     uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
+    uint64_t chainKey = 0;        // its ancestors at the last attach: a change means a reparenting
     Affine2 onBody;               // collider space to body space at the last build
     ColliderGeometry geometry;    // the geometry the fixtures were built from
     bool trigger = false;

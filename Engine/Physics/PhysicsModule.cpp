@@ -157,6 +157,15 @@ public:
     void SetGravity(Vec2) override {}
 };
 
+// The object's ancestors, folded into one number: the collider's body can only change when
+// they do (bodies added or removed re-resolve their colliders themselves).
+uint64_t ChainKey(const GameObject& object) {
+    uint64_t key = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        key = key * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(o);
+    return key;
+}
+
 Rigidbody2D* RbOf(const Collider2D& c) {
     const auto* ci = c.impl();
     if (!ci) return nullptr;
@@ -572,6 +581,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
 
 void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
     auto& ci = *c.impl_;
+    ci.chainKey = ChainKey(*c.gameObject());
     ci.link = &link;
     if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
     link.colliders.push_back(&c);
@@ -905,10 +915,13 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         const uint64_t cv = c.gameObject() == link.object ? version : c.transform().version();
         if (cv == ci.checkedVersion) continue;
         ci.checkedVersion = cv;
-        // Reparented into or out of a body?
-        if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
-            reattach.push_back(&c);
-            continue;
+        // Reparented into or out of a body? Only a changed line of ancestors can say so.
+        if (const uint64_t chain = ChainKey(*c.gameObject()); chain != ci.chainKey) {
+            ci.chainKey = chain;
+            if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
+                reattach.push_back(&c);
+                continue;
+            }
         }
         Vec2 bp;
         float ba;
