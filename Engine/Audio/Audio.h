@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
@@ -19,11 +20,35 @@ namespace engine {
 
 struct AudioClipData;
 
+// A clip's data path, shared by copies: a clip handed by value to a routine or a source asks
+// the heap for nothing.
+class ClipPath {
+public:
+    ClipPath() = default;
+    explicit ClipPath(std::string text) { *this = std::move(text); }
+    ClipPath& operator=(std::string text) {
+        text_ = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
+        return *this;
+    }
+    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !text_; }
+    friend bool operator==(const ClipPath& a, const ClipPath& b) { return a.str() == b.str(); }
+    friend bool operator==(const ClipPath& a, std::string_view b) { return a.str() == b; }
+
+private:
+    static const std::string& Empty() {
+        static const std::string none;
+        return none;
+    }
+    std::shared_ptr<const std::string> text_;
+};
+
 // A sound file under the data folder; in scene files its relative path ("Sounds/jump.wav").
 // Loaded once per runtime and shared. A file that cannot be read gives an empty clip and one
 // error line naming the file (and, from scene data, the field).
 struct AudioClip {
-    std::string path;
+    ClipPath path;
     std::shared_ptr<const AudioClipData> data;
     float length() const;  // seconds; 0 for none
     explicit operator bool() const { return data != nullptr; }

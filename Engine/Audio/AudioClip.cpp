@@ -88,7 +88,7 @@ void FieldCodec<AudioClip>::Write(const AudioClip& v, Json& out, FieldContext&) 
     if (v.path.empty())
         out = nullptr;
     else
-        out = v.path;
+        out = v.path.str();
 }
 
 void FieldCodec<AudioClip>::Read(const Json& j, AudioClip& v, FieldContext& c) {
@@ -108,8 +108,8 @@ void FieldCodec<AudioClip>::Read(const Json& j, AudioClip& v, FieldContext& c) {
     clip.data = audio.LoadClip(clip.path, error);
     // A missing sound is not worth refusing the scene for: one error, and the clip is silent.
     // A copy's original was read, and reported, from its own file already.
-    if (!clip.data && !c.copying && audio.FirstReport(c.Where() + "|" + clip.path))
-        c.runtime->log().Error(c.Where() + ": cannot load sound \"" + clip.path + "\": " + error);
+    if (!clip.data && !c.copying && audio.FirstReport(c.Where() + "|" + clip.path.str()))
+        c.runtime->log().Error(c.Where() + ": cannot load sound \"" + clip.path.str() + "\": " + error);
     v = clip;
 }
 

@@ -15,6 +15,10 @@ struct Voice {
 
 }  // namespace
 
+namespace {
+constexpr size_t kWarmOneShots = 8;
+}  // namespace
+
 struct AudioSource::Impl {
     AudioModule* module = nullptr;
     Voice main;
@@ -63,7 +67,8 @@ void AudioSource::Fields(FieldVisitor& f) {
 }
 
 void AudioSource::Awake() {
-    impl();
+    // Room for a few overlapping one-shots now, so that the first sound in play grows nothing.
+    impl().oneShots.reserve(kWarmOneShots);
 }
 
 void AudioSource::OnEnable() {

@@ -83,7 +83,7 @@ void WaitUntil::await_suspend(Routine::HandleType h) const {
     s.wait = WaitKind::Until;
     s.waitFrame = t.frameCount;
     s.due = t.time;
-    s.until = condition;
+    s.until = std::move(condition);
 }
 
 void WaitForRoutine::await_suspend(Routine::HandleType h) const {
@@ -104,7 +104,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 const std::shared_ptr<BlockPool>& RoutinePool() {
-    static const std::shared_ptr<BlockPool> pool = std::make_shared<BlockPool>();
+    // One slab holds the frames of every routine a level keeps going at once.
+    static const std::shared_ptr<BlockPool> pool = std::make_shared<BlockPool>(64 * 1024);
     return pool;
 }
 

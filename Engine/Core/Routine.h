@@ -18,6 +18,7 @@
 
 #include "BlockPool.h"
 #include "Handle.h"
+#include "InlineFunction.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ struct RoutineState {
     WaitKind wait = WaitKind::None;
     double due = 0;          // game or real seconds, by wait kind
     uint64_t waitFrame = 0;  // frame in which the wait began
-    std::function<bool()> until;
+    InlineFunction<bool()> until;
     std::weak_ptr<RoutineState> awaited;
     bool finished = false;
     bool stopped = false;
@@ -128,8 +129,9 @@ struct WaitForFrame : WaitBase {
 
 // Resumes on the first frame on which the condition holds (checked once a frame).
 struct WaitUntil : WaitBase {
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
-    std::function<bool()> condition;
+    explicit WaitUntil(InlineFunction<bool()> c) : condition(std::move(c)) {}
+    // Handed over to the routine's state as it suspends: a wait allocates nothing.
+    mutable InlineFunction<bool()> condition;
     void await_suspend(Routine::HandleType h) const;
 };
 
@@ -144,7 +146,11 @@ class Time;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    // Room for the routines of a busy level, taken once so that play does not grow the lists.
+    explicit RoutineScheduler(const Time& time) : time_(time) {
+        routines_.reserve(kWarmRoutines);
+        ready_.reserve(kWarmRoutines);
+    }
     ~RoutineScheduler();
     RoutineHandle Start(Component& owner, Routine routine);
     // Resumes the routines whose waits are over, in due-time order, then start order.
@@ -155,6 +161,7 @@ public:
     const Time& time() const { return time_; }
 
 private:
+    static constexpr size_t kWarmRoutines = 128;
     void Resume(const std::shared_ptr<RoutineState>& s);
     bool Ready(const RoutineState& s) const;
     void Compact();

@@ -1,5 +1,7 @@
 #include "Engine/Physics/Collider2D.h"
 
+#include <algorithm>
+
 #include "Engine/Physics/PhysicsInternal.h"
 
 namespace engine {
@@ -35,6 +37,21 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 void Collider2D::SetTrigger(bool t) {
     isTrigger = t;
+    ShapeChanged();
+}
+
+void Collider2D::SetOffset(Vec2 o) {
+    offset = o;
+    ShapeChanged();
+}
+
+void Collider2D::SetFriction(float f) {
+    friction = std::max(0.0f, f);
+    ShapeChanged();
+}
+
+void Collider2D::SetBounciness(float b) {
+    bounciness = std::max(0.0f, b);
     ShapeChanged();
 }
 

@@ -22,7 +22,8 @@ struct ColliderGeometry {
 };
 
 // Base of the shapes. Attaches to the rigid body of its nearest ancestor; without one it is
-// static and follows its object's transform when code or a tween moves it.
+// static and follows its object's transform when code or a tween moves it. Once enabled, its
+// fields change through the setters: physics does not look at the fields every step.
 class Collider2D : public Component {
 public:
     bool isTrigger = false;
@@ -33,6 +34,9 @@ public:
     void Fields(FieldVisitor& f) override;
     Rigidbody2D* attachedRigidbody() const;
     void SetTrigger(bool t);
+    void SetOffset(Vec2 o);
+    void SetFriction(float f);
+    void SetBounciness(float b);
     // True while this collider touches the other (contact or overlap), as of the last physics step.
     bool IsTouching(const Collider2D& other) const;
     // True while it touches any collider whose object's layer is in the mask (bit i: layer i).

@@ -44,7 +44,7 @@ struct Rigidbody2D::Impl {
     // Kept while the body is outside the world and handed to it when it enters.
     b2Vec2 velocity{0, 0};
     float angularVelocity = 0;  // radians per second
-    // The field values last given to Box2D, so that direct field writes are noticed.
+    // The field values last given to Box2D: a setter that changes nothing touches no body.
     BodyType appliedType = BodyType::Dynamic;
     float appliedMass = 1;
     float appliedGravityScale = 1;
@@ -67,6 +67,7 @@ struct Collider2D::Impl {
     std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
     uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
+    uint64_t chainKey = 0;        // its ancestors at the last attach: a change means a reparenting
     Affine2 onBody;               // collider space to body space at the last build
     ColliderGeometry geometry;    // the geometry the fixtures were built from
     bool trigger = false;
@@ -143,7 +144,6 @@ struct PhysicsModule::State : public b2ContactListener {
     uint32_t nextId = 1;
     uint64_t nextSerial = 1;
     uint32_t step = 0;
-    ColliderGeometry scratch;
 
     // Registration, from the components' lifecycle.
     void RegisterBody(Rigidbody2D& rb);

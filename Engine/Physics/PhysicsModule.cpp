@@ -157,6 +157,15 @@ public:
     void SetGravity(Vec2) override {}
 };
 
+// The object's ancestors, folded into one number: the collider's body can only change when
+// they do (bodies added or removed re-resolve their colliders themselves).
+uint64_t ChainKey(const GameObject& object) {
+    uint64_t key = 0;
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        key = key * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(o);
+    return key;
+}
+
 Rigidbody2D* RbOf(const Collider2D& c) {
     const auto* ci = c.impl();
     if (!ci) return nullptr;
@@ -572,6 +581,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
 
 void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
     auto& ci = *c.impl_;
+    ci.chainKey = ChainKey(*c.gameObject());
     ci.link = &link;
     if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
     link.colliders.push_back(&c);
@@ -896,36 +906,33 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
             moved = true;
         }
     }
-    if (link.rigidbody) ApplyBodyFields(*link.rigidbody, false);
+    // Field writes reach Box2D through the setters (Rigidbody2D's, SetTrigger, SetSize, ...),
+    // which apply them at once; here only transform writes are looked for, and a collider on
+    // the body's own object shares the version just read.
     for (size_t i = 0; i < link.colliders.size(); ++i) {
         Collider2D& c = *link.colliders[i];
         auto& ci = *c.impl_;
-        bool rebuild = false;
-        uint64_t cv = c.transform().version();
-        if (cv != ci.checkedVersion) {
-            ci.checkedVersion = cv;
-            // Reparented into or out of a body?
+        const uint64_t cv = c.gameObject() == link.object ? version : c.transform().version();
+        if (cv == ci.checkedVersion) continue;
+        ci.checkedVersion = cv;
+        // Reparented into or out of a body? Only a changed line of ancestors can say so.
+        if (const uint64_t chain = ChainKey(*c.gameObject()); chain != ci.chainKey) {
+            ci.chainKey = chain;
             if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
                 reattach.push_back(&c);
                 continue;
             }
-            Vec2 bp;
-            float ba;
-            WorldPose(*link.object, bp, ba);
-            const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
-            if (!Near(onBody, ci.onBody)) {
-                // A spinning coin flips its x scale; its circle stays the circle it was.
-                if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
-                    ci.onBody = onBody;
-                else
-                    rebuild = true;
-            }
         }
-        c.Geometry(scratch);
-        if (!(scratch == ci.geometry) || c.isTrigger != ci.trigger || c.friction != ci.friction ||
-            c.bounciness != ci.bounciness)
-            rebuild = true;
-        if (rebuild) Rebuild(c);
+        Vec2 bp;
+        float ba;
+        WorldPose(*link.object, bp, ba);
+        const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
+        if (Near(onBody, ci.onBody)) continue;
+        // A spinning coin flips its x scale; its circle stays the circle it was.
+        if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
+            ci.onBody = onBody;
+        else
+            Rebuild(c);
     }
     if (moved) {
         if (link.body->GetType() == b2_staticBody)

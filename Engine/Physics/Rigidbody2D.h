@@ -19,7 +19,8 @@ struct EnumNames<BodyType> {
 enum class ForceMode2D { Force, Impulse };
 
 // A Box2D body for its object; colliders on the object and its children (down to the next
-// body) attach to it. Velocity writes are readable at once.
+// body) attach to it. Velocity writes are readable at once. Once it is in the world, its fields
+// change through the setters: physics does not look at the fields every step.
 class Rigidbody2D : public Component {
     ENGINE_COMPONENT(Rigidbody2D)
 public:

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "Engine/Core/GameObject.h"
+#include "Engine/Core/InlineFunction.h"
 #include "Engine/Core/Math.h"
 #include "Engine/Core/Reflection.h"
 #include "Engine/Core/Runtime.h"
@@ -74,6 +75,11 @@ struct EnumNames<LoopType> {
 
 struct TweenState;
 
+// Callbacks kept inside the tween itself: a platform starting a leg every few seconds allocates
+// nothing for the handles its callback captures.
+using TweenCallback = InlineFunction<void()>;
+using TweenSetter = InlineFunction<void(float)>;
+
 // A handle to a running tween; empty and inert once the tween is over or killed.
 class Tween {
 public:
@@ -96,8 +102,7 @@ public:
     // Local scale.
     static Tween ScaleTo(GameObject& target, Vec3 to, float duration);
     // A float driven from 'from' to 'to', handed to the setter each frame; dies with the owner.
-    static Tween Value(GameObject& owner, float from, float to, float duration,
-                       std::function<void(float)> setter);
+    static Tween Value(GameObject& owner, float from, float to, float duration, TweenSetter setter);
     // Kills every tween on the object (not its children); with complete set, jumps them to
     // their end first. Returns how many were running.
     static int Kill(GameObject& target, bool complete = false);
@@ -110,7 +115,7 @@ public:
     Tween& SetSpeedBased(bool speedBased = true);  // duration reads as units (degrees) per second
     Tween& SetRelative(bool relative = true);      // the end value is added to the start value
     Tween& SetUnscaled(bool unscaled = true);      // run in real time
-    Tween& OnComplete(std::function<void()> f);    // called from the tween update
+    Tween& OnComplete(TweenCallback f);            // called from the tween update
     // With complete set: jumps to the end and calls the completion callback (not for endless loops).
     void Kill(bool complete = false);
     bool IsActive() const;  // not yet completed nor killed, target alive

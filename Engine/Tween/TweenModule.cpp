@@ -71,7 +71,7 @@ struct TweenState {
     unsigned axes = kAxesAll;
     Vec3 end{};  // as given: a position, a scale, an angle or value in x
     float valueFrom = 0;
-    std::function<void(float)> setter;
+    TweenSetter setter;
 
     float duration = 0;  // or speed, when speedBased
     Ease ease = Ease::OutQuad;
@@ -81,7 +81,7 @@ struct TweenState {
     bool speedBased = false;
     bool relative = false;
     bool unscaled = false;
-    std::function<void()> onComplete;
+    TweenCallback onComplete;
 
     // Progress.
     bool started = false;
@@ -374,8 +374,7 @@ Tween Tween::RotateTo(GameObject& target, float degrees, float duration) {
 Tween Tween::ScaleTo(GameObject& target, Vec3 to, float duration) {
     return Make(target, TweenKind::Scale, kAxesAll, to, duration);
 }
-Tween Tween::Value(GameObject& owner, float from, float to, float duration,
-                   std::function<void(float)> setter) {
+Tween Tween::Value(GameObject& owner, float from, float to, float duration, TweenSetter setter) {
     Tween t = Make(owner, TweenKind::Value, kAxesAll, {to, 0, 0}, duration);
     if (auto s = t.state_.lock()) {
         s->valueFrom = from;
@@ -423,7 +422,7 @@ Tween& Tween::SetUnscaled(bool unscaled) {
     if (auto s = state_.lock()) s->unscaled = unscaled;
     return *this;
 }
-Tween& Tween::OnComplete(std::function<void()> f) {
+Tween& Tween::OnComplete(TweenCallback f) {
     if (auto s = state_.lock()) s->onComplete = std::move(f);
     return *this;
 }

@@ -1,7 +1,8 @@
 // A steady frame of every level allocates nothing, idle and with the character running right:
 // global operator new and delete are replaced in this executable only, and count what the test
 // thread asks for while counting is on. It is a count, not a time. Frames with an event (an
-// object switched on or off, a line logged) are not steady and are left out.
+// object switched on or off, a line logged) and the frame after one (the Starts of what was
+// switched on) are not steady and are left out.
 //
 // FAKEOUT_ALLOC_TRACE=1 prints the call stacks of the allocations of a failing case, once
 // per distinct stack (addresses: `addr2line -f -C -i -e frame_alloc_tests` names them).
@@ -10,12 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Engine/Core/BlockPool.h"
+#include "Engine/Core/InlineFunction.h"
 #include "Engine/Input/Input.h"
 #include "Game/Scripts/Global/Levels.h"
 #include "Support/Harness.h"
@@ -145,15 +150,19 @@ std::vector<std::string> LevelList() {
 }
 
 // What a frame changed that is an event rather than steady play: objects switched on or off
-// (a coin taken, a death, an effect shown) or a line logged.
+// (a coin taken, a death, an effect shown, one picture swapped for another) or a line logged.
 struct Events {
     size_t activeObjects = 0;
+    size_t activeHash = 0;  // which objects, so that one switched off as another goes on shows
     size_t logLines = 0;
     bool operator==(const Events&) const = default;
 };
 Events Snapshot(Harness& h) {
     Events e;
-    h.rt().ForEachActiveObject([&](engine::GameObject&) { ++e.activeObjects; });
+    h.rt().ForEachActiveObject([&](engine::GameObject& o) {
+        ++e.activeObjects;
+        e.activeHash = e.activeHash * 1000003u ^ reinterpret_cast<std::uintptr_t>(&o);
+    });
     e.logLines = h.log().Entries().size();
     return e;
 }
@@ -167,6 +176,7 @@ struct Count {
 Count CountSteadyFrames(Harness& h, const std::string& what) {
     Count out;
     tracing = std::getenv("FAKEOUT_ALLOC_TRACE") != nullptr;
+    bool lastWasEvent = false;
     for (int i = 0; i < kCountedFrames; ++i) {
         const Events before = Snapshot(h);
         const int stacksBefore = stackCount;
@@ -174,7 +184,10 @@ Count CountSteadyFrames(Harness& h, const std::string& what) {
         counting = true;
         h.Frames(1);
         counting = false;
-        if (!(Snapshot(h) == before)) {
+        // The frame after an event runs the Starts of what it switched on: part of the event.
+        const bool event = !(Snapshot(h) == before);
+        const bool afterEvent = std::exchange(lastWasEvent, event);
+        if (event || afterEvent) {
             stackCount = stacksBefore;  // the stacks first seen in an event frame are not reported
             continue;
         }
@@ -187,35 +200,6 @@ Count CountSteadyFrames(Harness& h, const std::string& what) {
     }
     stackCount = 0;
     return out;
-}
-
-// Allocations still known in steady frames, each with its cause; every other case must be 0,
-// and these must not grow. Remove an entry once its cause is gone.
-struct Known {
-    const char* level;
-    bool running;
-    long most;
-    const char* cause;
-};
-constexpr Known kKnown[] = {
-    {"L1", true, 1, "the first routine frame of its size in the process (ground sensor's exit delay)"},
-    {"L2", true, 1, "the first routine state of the process"},
-    {"L7", true, 5, "sound effect clips copied into sources and audio lists growing on first use"},
-    {"L8", true, 4, "the first routine frames of their size (the lamp's light cycle and pictures)"},
-    {"L9", false, 1, "a moving platform's completion callback captures a handle in a std::function"},
-    {"L9", true, 1, "a moving platform's completion callback captures a handle in a std::function"},
-    {"L19", true, 3, "constant jumping: the first jumps of the driver's frame reach new routine sizes"},
-    {"L24", false, 1, "the crusher's start delay: a routine frame of a new size"},
-    {"L24", true, 2, "the crusher's start delay: a routine frame of a new size"},
-    {"L31", false, 1, "the beep code's first routine frames"},
-    {"L31", true, 1, "the beep code's first routine frames"},
-    {"L34", true, 1, "the narrator's patrol tween holds its completion callback in a std::function"},
-};
-
-long Allowed(const std::string& level, bool running) {
-    for (const Known& k : kKnown)
-        if (level == k.level && running == k.running) return k.most;
-    return 0;
 }
 
 TEST(SteadyFrame, EveryLevelAllocatesNothingIdleOrRunning) {
@@ -232,11 +216,49 @@ TEST(SteadyFrame, EveryLevelAllocatesNothingIdleOrRunning) {
             h.Frames(kWarmUpFrames);
             ASSERT_EQ(h.rt().ActiveSceneName(), level) << level << " " << how << ": the level was left";
             const Count c = CountSteadyFrames(h, level + " " + how);
-            EXPECT_LE(c.allocations, Allowed(level, axis != 0))
+            EXPECT_EQ(c.allocations, 0)
                 << level << " " << how << ": heap allocations over " << c.steadyFrames << " steady frames";
             EXPECT_GE(c.steadyFrames, kCountedFrames / 2) << level << " " << how << ": too few steady frames";
         }
     }
+}
+
+// The pieces steady frames rely on, counted on their own.
+TEST(SteadyFrame, PoolGivesSizesNotSeenBeforeFromItsSlab) {
+    engine::BlockPool pool(4096);
+    pool.Give(pool.Take(16), 16);  // the slab is taken here
+    allocations = 0;
+    counting = true;
+    void* a = pool.Take(40);
+    void* b = pool.Take(300);
+    void* c = pool.Take(1000);
+    pool.Give(b, 300);
+    void* again = pool.Take(290);  // the same size class
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(again, b);
+    EXPECT_NE(a, c);
+    pool.Give(a, 40);
+    pool.Give(again, 290);
+    pool.Give(c, 1000);
+}
+
+TEST(SteadyFrame, CallbacksKeepTheirCapturesInline) {
+    auto first = std::make_shared<int>(1);
+    auto second = std::make_shared<int>(2);
+    int calls = 0;
+    allocations = 0;
+    counting = true;
+    {
+        engine::InlineFunction<void()> f([first, second, &calls] { calls += *first + *second; });
+        engine::InlineFunction<void()> moved = std::move(f);
+        moved();
+        EXPECT_FALSE(f);
+    }
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(first.use_count(), 1) << "the captures are released once";
 }
 
 }  // namespace

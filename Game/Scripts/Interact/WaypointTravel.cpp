@@ -12,7 +12,7 @@ const std::vector<std::string>& engine::EnumNames<fakeout::WaypointMode>::Names(
 namespace fakeout {
 
 bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, const char* what,
-                      std::function<void()> arrive) {
+                      engine::TweenCallback arrive) {
     const int count = leg.dots ? static_cast<int>(leg.dots->childCount()) : 0;
     if (count < 2) {
         mover.log().ErrorOnce(&mover, std::string(mover.TypeName()) + " on \"" + mover.gameObject()->Path() +

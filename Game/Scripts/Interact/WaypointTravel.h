@@ -2,7 +2,6 @@
 // What the waypoint movers (the platform and the plain mover) share: one leg of travel to the
 // current waypoint, and the choice of the next one by the travel mode.
 
-#include <functional>
 
 #include "Engine/Tween/Tween.h"
 #include "Interact/WaypointMode.h"
@@ -25,7 +24,7 @@ struct WaypointLeg {
 // `arrive` when it ends. False, with one error per mover naming `what`, when there are fewer
 // than two.
 bool StartWaypointLeg(engine::Component& mover, const WaypointLeg& leg, int& activeDot, const char* what,
-                      std::function<void()> arrive);
+                      engine::TweenCallback arrive);
 
 // After a leg: steps `activeDot` on, and at either end applies the travel mode (wrap, turn
 // back, or jump to waypoint 0).

@@ -152,7 +152,7 @@ TEST(PhysicsBodies, RigidbodyControlsActAtOnceAndOnTheNextStep) {
     h.Seconds(0.3);
     float y = h.Find("Plate")->transform().position().y;
     EXPECT_LT(y, 2.8f);
-    Rb(h, "Plate").bodyType = engine::BodyType::Static;  // a plain field write works too
+    Rb(h, "Plate").SetBodyType(engine::BodyType::Static);
     h.Seconds(0.3);
     EXPECT_NEAR(h.Find("Plate")->transform().position().y, y, 0.05f);
     EXPECT_EQ(Rb(h, "Plate").velocity(), (Vec2{0, 0}));
