@@ -2,7 +2,6 @@
 // What the waypoint movers (the platform and the plain mover) share: one leg of travel to the
 // current waypoint, and the choice of the next one by the travel mode.
 
-
 #include "Engine/Tween/Tween.h"
 #include "Interact/WaypointMode.h"
 
