@@ -33,6 +33,7 @@
 #include "Engine/Input/Replay.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Render/RenderModule.h"
+#include "Game/Scripts/Global/Tags.h"
 
 namespace {
 
@@ -251,11 +252,11 @@ int main(int argc, char** argv) {
     }
     if (levelFrame >= 0) {
         // What the play came to, to compare with the same replay played headless.
-        engine::GameObject* hero = runtime->FindWithTag("Player");
+        engine::GameObject* hero = runtime->FindWithTag(fakeout::tags::kPlayer);
         const engine::Vec3 at = hero ? hero->transform().position() : engine::Vec3{};
-        const char* end = runtime->FindWithTag("NextLevelPanel") ? "finished"
-                          : runtime->FindWithTag("DeadPanel")    ? "died"
-                                                                 : "playing";
+        const char* end = runtime->FindWithTag(fakeout::tags::kNextLevelPanel) ? "finished"
+                          : runtime->FindWithTag(fakeout::tags::kDeadPanel)    ? "died"
+                                                                               : "playing";
         std::printf("fakeout: %s after %d frames: %s, character %s (%.3f, %.3f)\n",
                     runtime->ActiveSceneName().c_str(), levelFrame, end, hero ? "at" : "gone", at.x, at.y);
     }

@@ -29,7 +29,11 @@ constexpr const char* kDefaultLanguage = "en";
 // A stored value may be anything a hand-edited preference file holds; keep log lines short.
 std::string Shortened(const std::string& value) {
     constexpr size_t kShown = 32;
-    return value.size() <= kShown ? value : value.substr(0, kShown) + "...";
+    if (value.size() <= kShown) return value;
+    std::string shown;
+    shown.reserve(kShown + 3);
+    shown.append(value, 0, kShown).append("...");
+    return shown;
 }
 
 // Control characters of a stored value would break the log line; they show as '?'.
