@@ -165,6 +165,22 @@ Sample SampleTrack(const AnimationTrack& track, float t) {
     return s;
 }
 
+// Every key of the track gives the same output, so any time samples the same value.
+bool ConstantTrack(const AnimationTrack& track) {
+    for (const auto& k : track.keys) {
+        const auto& first = track.keys.front();
+        if (k.vector != first.vector || k.color != first.color || k.flag != first.flag ||
+            k.sprite.source != first.sprite.source)
+            return false;
+    }
+    return true;
+}
+
+bool NeedsComponent(AnimatedProperty p) {
+    return p != AnimatedProperty::Position && p != AnimatedProperty::Rotation &&
+           p != AnimatedProperty::Scale && p != AnimatedProperty::Active;
+}
+
 }  // namespace
 
 // --- the animator's working state -------------------------------------------------------------
@@ -202,8 +218,16 @@ struct Animator::Impl {
         values_.clear();
         channels_.clear();
         keyed_.clear();
+        constantState_.clear();
         state_ = -1;
+        appliedState_ = -1;
+        settled_ = false;
         if (!ctrl_) return false;
+        for (const auto& st : ctrl_->states) {
+            bool constant = true;
+            for (const auto& track : st.clip->tracks) constant = constant && ConstantTrack(track);
+            constantState_.push_back(constant);
+        }
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
@@ -333,12 +357,31 @@ struct Animator::Impl {
         return clip.loop ? mathf::Repeat(t, clip.length) : std::min(t, clip.length);
     }
 
+    // The last pass wrote every value of this state at this time (or the state's values do
+    // not change with time) to targets that are all still there: writing again would change
+    // nothing, so the pass is skipped.
+    bool Unchanged(float t) const {
+        if (entering_ || !settled_ || state_ != appliedState_) return false;
+        if (t != appliedTime_ && !constantState_[static_cast<size_t>(state_)]) return false;
+        for (size_t i = 0; i < channels_.size(); ++i) {
+            if (!keyed_[i] && !Layered(ctrl_->channels[i])) continue;
+            const Channel& ch = channels_[i];
+            if (!ch.object.Get()) return false;
+            if (NeedsComponent(ctrl_->channels[i].property) && !ch.component.Get()) return false;
+        }
+        return true;
+    }
+
     void Apply() {
         const AnimationClip& clip = Clip();
         float t = ClipTime();
+        if (Unchanged(t)) return;
         std::fill(keyed_.begin(), keyed_.end(), false);
         bool forced = entering_;
         entering_ = false;
+        appliedState_ = state_;
+        appliedTime_ = t;
+        settled_ = true;
         for (const auto& track : clip.tracks) {
             keyed_[static_cast<size_t>(track.channel)] = true;
             Write(track.channel, &track, SampleTrack(track, t), forced);
@@ -413,7 +456,10 @@ struct Animator::Impl {
         const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
         Channel& ch = channels_[static_cast<size_t>(index)];
         GameObject* o = Target(index);
-        if (!o) return;
+        if (!o) {
+            settled_ = false;
+            return;
+        }
         Transform& tr = o->transform();
         bool hasZ = track && track->hasZ;
         auto changed = [&](bool differs) { return forced || !ch.written || differs; };
@@ -459,7 +505,10 @@ struct Animator::Impl {
             case AnimatedProperty::Color:
             case AnimatedProperty::Alpha: {
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
-                if (!r) break;
+                if (!r) {
+                    settled_ = false;
+                    break;
+                }
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
                 Color want = alphaOnly ? Color{1, 1, 1, s.vector.x} : s.color;
                 if (!def.absolute) {
@@ -486,6 +535,7 @@ struct Animator::Impl {
                 // The same key as last time is the same picture: no string compare, no write.
                 if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
+                if (!r) settled_ = false;
                 if (!r || !s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
                 ch.written = true;
                 ch.lastSpriteKey = s.sprite;
@@ -496,6 +546,7 @@ struct Animator::Impl {
             case AnimatedProperty::ColliderEnabled:
             case AnimatedProperty::Enabled: {
                 Component* c = TargetComponent(index, *o);
+                if (!c) settled_ = false;
                 if (!c || !changed(s.flag != ch.lastFlag)) break;
                 ch.written = true;
                 ch.lastFlag = s.flag;
@@ -523,7 +574,11 @@ struct Animator::Impl {
     std::vector<Value> values_;
     std::vector<Channel> channels_;
     std::vector<bool> keyed_;
+    std::vector<bool> constantState_;  // per state: its clip gives the same values at any time
     int state_ = -1;
+    int appliedState_ = -1;  // state and clip time of the last pass that wrote
+    float appliedTime_ = 0;
+    bool settled_ = false;  // that pass found every target
     double time_ = 0;
     bool entering_ = false;
     std::set<std::string> warned_;
