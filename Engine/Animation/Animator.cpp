@@ -219,10 +219,21 @@ struct Animator::Impl {
         channels_.clear();
         keyed_.clear();
         constantState_.clear();
+        candidates_.clear();
         state_ = -1;
         appliedState_ = -1;
         settled_ = false;
         if (!ctrl_) return false;
+        // Per state, the transitions that can leave it, in the order they are tried: those
+        // from any state first, then its own, each in file order.
+        candidates_.assign(ctrl_->states.size(), {});
+        for (auto& list : candidates_) {
+            for (const auto& tr : ctrl_->transitions)
+                if (tr.from == -1) list.push_back(&tr);
+        }
+        for (const auto& tr : ctrl_->transitions)
+            if (tr.from >= 0 && static_cast<size_t>(tr.from) < candidates_.size())
+                candidates_[static_cast<size_t>(tr.from)].push_back(&tr);
         for (const auto& st : ctrl_->states) {
             bool constant = true;
             for (const auto& track : st.clip->tracks) constant = constant && ConstantTrack(track);
@@ -333,20 +344,17 @@ struct Animator::Impl {
 
     void TryTransitions() {
         float normalized = Normalized();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& tr : ctrl_->transitions) {
-                if (pass == 0 ? tr.from != -1 : tr.from != state_) continue;
-                if (tr.from == -1 && tr.to == state_ && !tr.canTransitionToSelf) continue;
-                if (tr.exitTime && normalized + 1e-6f < *tr.exitTime) continue;
-                bool all = true;
-                for (const auto& c : tr.conditions) all = all && Holds(c);
-                if (!all) continue;
-                for (const auto& c : tr.conditions)
-                    if (c.mode == ConditionMode::Trigger)
-                        values_[static_cast<size_t>(c.parameter)].flag = false;
-                Enter(tr.to);
-                return;
-            }
+        for (const AnimatorTransition* candidate : candidates_[static_cast<size_t>(state_)]) {
+            const AnimatorTransition& tr = *candidate;
+            if (tr.from == -1 && tr.to == state_ && !tr.canTransitionToSelf) continue;
+            if (tr.exitTime && normalized + 1e-6f < *tr.exitTime) continue;
+            bool all = true;
+            for (const auto& c : tr.conditions) all = all && Holds(c);
+            if (!all) continue;
+            for (const auto& c : tr.conditions)
+                if (c.mode == ConditionMode::Trigger) values_[static_cast<size_t>(c.parameter)].flag = false;
+            Enter(tr.to);
+            return;
         }
     }
 
@@ -574,7 +582,9 @@ struct Animator::Impl {
     std::vector<Value> values_;
     std::vector<Channel> channels_;
     std::vector<bool> keyed_;
-    std::vector<bool> constantState_;  // per state: its clip gives the same values at any time
+    std::vector<bool> constantState_;
+    std::vector<std::vector<const AnimatorTransition*>>
+        candidates_;  // per state, in trying order  // per state: its clip gives the same values at any time
     int state_ = -1;
     int appliedState_ = -1;  // state and clip time of the last pass that wrote
     float appliedTime_ = 0;
