@@ -583,8 +583,7 @@ struct Animator::Impl {
     std::vector<Channel> channels_;
     std::vector<bool> keyed_;
     std::vector<bool> constantState_;
-    std::vector<std::vector<const AnimatorTransition*>>
-        candidates_;  // per state, in trying order  // per state: its clip gives the same values at any time
+    std::vector<std::vector<const AnimatorTransition*>> candidates_;  // per state, in trying order
     int state_ = -1;
     int appliedState_ = -1;  // state and clip time of the last pass that wrote
     float appliedTime_ = 0;
