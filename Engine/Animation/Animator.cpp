@@ -217,8 +217,7 @@ struct Animator::Impl {
         ctrl_ = wanted;
         values_.clear();
         channels_.clear();
-        keyed_.clear();
-        constantState_.clear();
+        plans_.clear();
         candidates_.clear();
         state_ = -1;
         appliedState_ = -1;
@@ -235,9 +234,19 @@ struct Animator::Impl {
             if (tr.from >= 0 && static_cast<size_t>(tr.from) < candidates_.size())
                 candidates_[static_cast<size_t>(tr.from)].push_back(&tr);
         for (const auto& st : ctrl_->states) {
-            bool constant = true;
-            for (const auto& track : st.clip->tracks) constant = constant && ConstantTrack(track);
-            constantState_.push_back(constant);
+            StatePlan plan;
+            std::vector<bool> keyed(ctrl_->channels.size(), false);
+            for (const auto& track : st.clip->tracks) {
+                plan.constant = plan.constant && ConstantTrack(track);
+                keyed[static_cast<size_t>(track.channel)] = true;
+                plan.used.push_back(track.channel);
+            }
+            for (size_t i = 0; i < keyed.size(); ++i)
+                if (!keyed[i] && Layered(ctrl_->channels[i])) {
+                    plan.neutral.push_back(static_cast<int>(i));
+                    plan.used.push_back(static_cast<int>(i));
+                }
+            plans_.push_back(std::move(plan));
         }
         for (const auto& p : ctrl_->parameters) {
             Value v;
@@ -247,7 +256,6 @@ struct Animator::Impl {
             values_.push_back(v);
         }
         channels_.resize(ctrl_->channels.size());
-        keyed_.resize(ctrl_->channels.size());
         Enter(ctrl_->defaultState);
         return true;
     }
@@ -370,12 +378,13 @@ struct Animator::Impl {
     // nothing, so the pass is skipped.
     bool Unchanged(float t) const {
         if (entering_ || !settled_ || state_ != appliedState_) return false;
-        if (t != appliedTime_ && !constantState_[static_cast<size_t>(state_)]) return false;
-        for (size_t i = 0; i < channels_.size(); ++i) {
-            if (!keyed_[i] && !Layered(ctrl_->channels[i])) continue;
-            const Channel& ch = channels_[i];
+        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        if (t != appliedTime_ && !plan.constant) return false;
+        for (int i : plan.used) {
+            const Channel& ch = channels_[static_cast<size_t>(i)];
             if (!ch.object.Get()) return false;
-            if (NeedsComponent(ctrl_->channels[i].property) && !ch.component.Get()) return false;
+            if (NeedsComponent(ctrl_->channels[static_cast<size_t>(i)].property) && !ch.component.Get())
+                return false;
         }
         return true;
     }
@@ -384,19 +393,14 @@ struct Animator::Impl {
         const AnimationClip& clip = Clip();
         float t = ClipTime();
         if (Unchanged(t)) return;
-        std::fill(keyed_.begin(), keyed_.end(), false);
         bool forced = entering_;
         entering_ = false;
         appliedState_ = state_;
         appliedTime_ = t;
         settled_ = true;
-        for (const auto& track : clip.tracks) {
-            keyed_[static_cast<size_t>(track.channel)] = true;
-            Write(track.channel, &track, SampleTrack(track, t), forced);
-        }
-        for (size_t i = 0; i < channels_.size(); ++i)
-            if (!keyed_[i] && Layered(ctrl_->channels[i]))
-                Write(static_cast<int>(i), nullptr, Neutral(ctrl_->channels[i].property), false);
+        for (const auto& track : clip.tracks) Write(track.channel, &track, SampleTrack(track, t), forced);
+        for (int i : plans_[static_cast<size_t>(state_)].neutral)
+            Write(i, nullptr, Neutral(ctrl_->channels[static_cast<size_t>(i)].property), false);
     }
 
     // The layered value that leaves the property as others set it.
@@ -581,8 +585,14 @@ struct Animator::Impl {
     std::shared_ptr<const AnimatorController> ctrl_;
     std::vector<Value> values_;
     std::vector<Channel> channels_;
-    std::vector<bool> keyed_;
-    std::vector<bool> constantState_;
+    // Per state, worked out once per controller: the channels its clip leaves to their
+    // neutral value, every channel it writes, and whether its values change with time.
+    struct StatePlan {
+        std::vector<int> neutral;
+        std::vector<int> used;
+        bool constant = true;
+    };
+    std::vector<StatePlan> plans_;
     std::vector<std::vector<const AnimatorTransition*>> candidates_;  // per state, in trying order
     int state_ = -1;
     int appliedState_ = -1;  // state and clip time of the last pass that wrote
