@@ -1,8 +1,10 @@
 // Update, physics and contacts of a real level per frame (a headless frame: no drawing), next
 // to its floor: a bare Box2D world built from the same level's own bodies and fixtures and
 // stepped as often as the level stepped in that frame, with no listener and no game around it.
-// Both are timed frame by frame in the same process; the counters give p50 and p99 of each
-// in microseconds and their ratio.
+// The bare bodies sleep and wake as the game's do (and drop out when the game destroys
+// theirs), so the floor steps what the game steps. Both are timed frame by frame in the same
+// process; the counters give p50 and p99 of each in microseconds, their ratio, and the mean
+// number of awake moving bodies in either world.
 //
 //   build/default/benchmarks/fakeout_benchmarks --benchmark_filter=LevelFrame
 #include <benchmark/benchmark.h>
