@@ -165,6 +165,22 @@ Sample SampleTrack(const AnimationTrack& track, float t) {
     return s;
 }
 
+// Every key of the track gives the same output, so any time samples the same value.
+bool ConstantTrack(const AnimationTrack& track) {
+    for (const auto& k : track.keys) {
+        const auto& first = track.keys.front();
+        if (k.vector != first.vector || k.color != first.color || k.flag != first.flag ||
+            k.sprite.source != first.sprite.source)
+            return false;
+    }
+    return true;
+}
+
+bool NeedsComponent(AnimatedProperty p) {
+    return p != AnimatedProperty::Position && p != AnimatedProperty::Rotation &&
+           p != AnimatedProperty::Scale && p != AnimatedProperty::Active;
+}
+
 }  // namespace
 
 // --- the animator's working state -------------------------------------------------------------
@@ -201,9 +217,37 @@ struct Animator::Impl {
         ctrl_ = wanted;
         values_.clear();
         channels_.clear();
-        keyed_.clear();
+        plans_.clear();
+        candidates_.clear();
         state_ = -1;
+        appliedState_ = -1;
+        settled_ = false;
         if (!ctrl_) return false;
+        // Per state, the transitions that can leave it, in the order they are tried: those
+        // from any state first, then its own, each in file order.
+        candidates_.assign(ctrl_->states.size(), {});
+        for (auto& list : candidates_) {
+            for (const auto& tr : ctrl_->transitions)
+                if (tr.from == -1) list.push_back(&tr);
+        }
+        for (const auto& tr : ctrl_->transitions)
+            if (tr.from >= 0 && static_cast<size_t>(tr.from) < candidates_.size())
+                candidates_[static_cast<size_t>(tr.from)].push_back(&tr);
+        for (const auto& st : ctrl_->states) {
+            StatePlan plan;
+            std::vector<bool> keyed(ctrl_->channels.size(), false);
+            for (const auto& track : st.clip->tracks) {
+                plan.constant = plan.constant && ConstantTrack(track);
+                keyed[static_cast<size_t>(track.channel)] = true;
+                plan.used.push_back(track.channel);
+            }
+            for (size_t i = 0; i < keyed.size(); ++i)
+                if (!keyed[i] && Layered(ctrl_->channels[i])) {
+                    plan.neutral.push_back(static_cast<int>(i));
+                    plan.used.push_back(static_cast<int>(i));
+                }
+            plans_.push_back(std::move(plan));
+        }
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
@@ -212,7 +256,6 @@ struct Animator::Impl {
             values_.push_back(v);
         }
         channels_.resize(ctrl_->channels.size());
-        keyed_.resize(ctrl_->channels.size());
         Enter(ctrl_->defaultState);
         return true;
     }
@@ -309,20 +352,17 @@ struct Animator::Impl {
 
     void TryTransitions() {
         float normalized = Normalized();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (const auto& tr : ctrl_->transitions) {
-                if (pass == 0 ? tr.from != -1 : tr.from != state_) continue;
-                if (tr.from == -1 && tr.to == state_ && !tr.canTransitionToSelf) continue;
-                if (tr.exitTime && normalized + 1e-6f < *tr.exitTime) continue;
-                bool all = true;
-                for (const auto& c : tr.conditions) all = all && Holds(c);
-                if (!all) continue;
-                for (const auto& c : tr.conditions)
-                    if (c.mode == ConditionMode::Trigger)
-                        values_[static_cast<size_t>(c.parameter)].flag = false;
-                Enter(tr.to);
-                return;
-            }
+        for (const AnimatorTransition* candidate : candidates_[static_cast<size_t>(state_)]) {
+            const AnimatorTransition& tr = *candidate;
+            if (tr.from == -1 && tr.to == state_ && !tr.canTransitionToSelf) continue;
+            if (tr.exitTime && normalized + 1e-6f < *tr.exitTime) continue;
+            bool all = true;
+            for (const auto& c : tr.conditions) all = all && Holds(c);
+            if (!all) continue;
+            for (const auto& c : tr.conditions)
+                if (c.mode == ConditionMode::Trigger) values_[static_cast<size_t>(c.parameter)].flag = false;
+            Enter(tr.to);
+            return;
         }
     }
 
@@ -333,19 +373,34 @@ struct Animator::Impl {
         return clip.loop ? mathf::Repeat(t, clip.length) : std::min(t, clip.length);
     }
 
+    // The last pass wrote every value of this state at this time (or the state's values do
+    // not change with time) to targets that are all still there: writing again would change
+    // nothing, so the pass is skipped.
+    bool Unchanged(float t) const {
+        if (entering_ || !settled_ || state_ != appliedState_) return false;
+        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        if (t != appliedTime_ && !plan.constant) return false;
+        for (int i : plan.used) {
+            const Channel& ch = channels_[static_cast<size_t>(i)];
+            if (!ch.object.Get()) return false;
+            if (NeedsComponent(ctrl_->channels[static_cast<size_t>(i)].property) && !ch.component.Get())
+                return false;
+        }
+        return true;
+    }
+
     void Apply() {
         const AnimationClip& clip = Clip();
         float t = ClipTime();
-        std::fill(keyed_.begin(), keyed_.end(), false);
+        if (Unchanged(t)) return;
         bool forced = entering_;
         entering_ = false;
-        for (const auto& track : clip.tracks) {
-            keyed_[static_cast<size_t>(track.channel)] = true;
-            Write(track.channel, &track, SampleTrack(track, t), forced);
-        }
-        for (size_t i = 0; i < channels_.size(); ++i)
-            if (!keyed_[i] && Layered(ctrl_->channels[i]))
-                Write(static_cast<int>(i), nullptr, Neutral(ctrl_->channels[i].property), false);
+        appliedState_ = state_;
+        appliedTime_ = t;
+        settled_ = true;
+        for (const auto& track : clip.tracks) Write(track.channel, &track, SampleTrack(track, t), forced);
+        for (int i : plans_[static_cast<size_t>(state_)].neutral)
+            Write(i, nullptr, Neutral(ctrl_->channels[static_cast<size_t>(i)].property), false);
     }
 
     // The layered value that leaves the property as others set it.
@@ -413,7 +468,10 @@ struct Animator::Impl {
         const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
         Channel& ch = channels_[static_cast<size_t>(index)];
         GameObject* o = Target(index);
-        if (!o) return;
+        if (!o) {
+            settled_ = false;
+            return;
+        }
         Transform& tr = o->transform();
         bool hasZ = track && track->hasZ;
         auto changed = [&](bool differs) { return forced || !ch.written || differs; };
@@ -459,7 +517,10 @@ struct Animator::Impl {
             case AnimatedProperty::Color:
             case AnimatedProperty::Alpha: {
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
-                if (!r) break;
+                if (!r) {
+                    settled_ = false;
+                    break;
+                }
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
                 Color want = alphaOnly ? Color{1, 1, 1, s.vector.x} : s.color;
                 if (!def.absolute) {
@@ -486,6 +547,7 @@ struct Animator::Impl {
                 // The same key as last time is the same picture: no string compare, no write.
                 if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
+                if (!r) settled_ = false;
                 if (!r || !s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
                 ch.written = true;
                 ch.lastSpriteKey = s.sprite;
@@ -496,6 +558,7 @@ struct Animator::Impl {
             case AnimatedProperty::ColliderEnabled:
             case AnimatedProperty::Enabled: {
                 Component* c = TargetComponent(index, *o);
+                if (!c) settled_ = false;
                 if (!c || !changed(s.flag != ch.lastFlag)) break;
                 ch.written = true;
                 ch.lastFlag = s.flag;
@@ -522,8 +585,19 @@ struct Animator::Impl {
     std::shared_ptr<const AnimatorController> ctrl_;
     std::vector<Value> values_;
     std::vector<Channel> channels_;
-    std::vector<bool> keyed_;
+    // Per state, worked out once per controller: the channels its clip leaves to their
+    // neutral value, every channel it writes, and whether its values change with time.
+    struct StatePlan {
+        std::vector<int> neutral;
+        std::vector<int> used;
+        bool constant = true;
+    };
+    std::vector<StatePlan> plans_;
+    std::vector<std::vector<const AnimatorTransition*>> candidates_;  // per state, in trying order
     int state_ = -1;
+    int appliedState_ = -1;  // state and clip time of the last pass that wrote
+    float appliedTime_ = 0;
+    bool settled_ = false;  // that pass found every target
     double time_ = 0;
     bool entering_ = false;
     std::set<std::string> warned_;

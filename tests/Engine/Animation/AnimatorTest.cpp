@@ -322,6 +322,37 @@ TEST(Animator, MissingChildOrComponentIsReportedOnceAndSkipped) {
     EXPECT_NEAR(s.hero->transform().position().y, 0.5f, 1e-4) << "the other tracks still play";
 }
 
+// A pose that no longer changes (a clip played through, keys that never change) is still
+// written to a child that appears late or replaces the one it was written to.
+TEST(Animator, HeldPoseReachesAChildThatArrivesOrIsReplaced) {
+    const char* position = R"({"property": "position", "path": "Glow", "absolute": true,
+                               "keys": [[0, [1, 2]], [0.2, [1, 2]]]})";
+    const char* color =
+        R"({"property": "color", "path": "Glow", "absolute": true, "keys": [[0, [0, 1, 0]]]})";
+    const char* glowChild = R"(, "children": [{"name": "Glow", "components": [{"type": "SpriteRenderer"}]}])";
+    for (const char* track : {position, color})
+        for (bool loop : {false, true})
+            for (bool childAtStart : {true, false}) {
+                SCOPED_TRACE(std::string(track) + (loop ? " looping" : " played through") +
+                             (childAtStart ? ", child replaced" : ", child arrives late"));
+                AnimScene s(std::string(R"({"states": [{"name": "Hold", "clip": {"length": 0.2, "loop": )") +
+                                (loop ? "true" : "false") + R"(, "tracks": [)" + track + "]}}]}",
+                            childAtStart ? glowChild : "");
+                s.h.Seconds(0.5);
+                if (GameObject* old = s.hero->FindChild("Glow")) {
+                    s.h.rt().Destroy(old);
+                    s.h.Frames(1);
+                }
+                GameObject* glow = s.h.rt().CreateObject("Glow", s.hero);
+                auto* r = glow->AddComponent<engine::SpriteRenderer>();
+                s.h.Frames(2);
+                if (track == position)
+                    EXPECT_EQ(glow->transform().localPosition(), (Vec3{1, 2, 0}));
+                else
+                    EXPECT_EQ(r->color, (Color{0, 1, 0, 1}));
+            }
+}
+
 // Counts the trigger contacts of the body it sits on.
 class AnimatorTestTriggerProbe : public engine::Component {
     ENGINE_COMPONENT(AnimatorTestTriggerProbe)
