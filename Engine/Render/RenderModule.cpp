@@ -140,7 +140,7 @@ void RenderModule::Render() {
         return;
     }
     if (!Gather()) return;
-    if (!ShouldShow(Paint(true))) {
+    if (skipUnchangedFrames && !ShouldShow(Paint(true))) {
         ++framesSkipped_;
         impl_->surface->SkipPresent();
         return;
@@ -156,7 +156,7 @@ bool RenderModule::ShouldShow(uint64_t fingerprint) {
     const bool input = inputActive && inputActive();
     const bool requested = std::exchange(drawRequested_, false);
     const double now = runtime_.time().realtimeSinceStartup;
-    const bool show = !skipUnchangedFrames || !shownOnce_ || exposed || input || requested ||
+    const bool show = !shownOnce_ || exposed || input || requested ||
                       fingerprint != lastShown_ || now - lastShownAt_ >= idlePresentInterval;
     if (show) {
         shownOnce_ = true;
