@@ -156,8 +156,8 @@ bool RenderModule::ShouldShow(uint64_t fingerprint) {
     const bool input = inputActive && inputActive();
     const bool requested = std::exchange(drawRequested_, false);
     const double now = runtime_.time().realtimeSinceStartup;
-    const bool show = !shownOnce_ || exposed || input || requested ||
-                      fingerprint != lastShown_ || now - lastShownAt_ >= idlePresentInterval;
+    const bool show = !shownOnce_ || exposed || input || requested || fingerprint != lastShown_ ||
+                      now - lastShownAt_ >= idlePresentInterval;
     if (show) {
         shownOnce_ = true;
         lastShown_ = fingerprint;
