@@ -111,6 +111,10 @@ std::string GameBinary() {
 // paced to 60 frames per second as the game paces itself when presenting does not wait.
 [[noreturn]] void IdleWindow(int frames) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+    // As the game's window does: a software frame shown through shared memory on X11.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     SDL_Renderer* r =

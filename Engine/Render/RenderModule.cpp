@@ -532,6 +532,7 @@ bool RenderModule::Gather() {
     im.sprites.clear();
     im.texts.clear();
     im.lights.clear();
+    im.canvases.clear();
     im.anyLight = false;
     int index = 0;
     runtime_.ForEachActiveObject([&](GameObject& o) {
@@ -548,13 +549,19 @@ bool RenderModule::Gather() {
                 // A switched-off light leaves its room dark rather than lighting the whole world.
                 im.anyLight = true;
                 if (l->enabled()) im.lights.push_back(l);
+            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                if (canvas->isActiveAndEnabled() && ui::IsRootCanvas(o)) im.canvases.push_back(canvas);
             }
         }
         ++index;
     });
     SortItems(im.sprites);
     SortItems(im.texts);
-    im.canvases = CanvasesInDrawOrder(runtime_);
+    // Root canvases by sortingOrder, hierarchy order among equals (as CanvasesInDrawOrder),
+    // sorted in place: a frame left unchanged on screen allocates nothing.
+    for (size_t i = 1; i < im.canvases.size(); ++i)
+        for (size_t j = i; j > 0 && im.canvases[j]->sortingOrder < im.canvases[j - 1]->sortingOrder; --j)
+            std::swap(im.canvases[j], im.canvases[j - 1]);
     return true;
 }
 

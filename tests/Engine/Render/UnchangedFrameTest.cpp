@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Engine/Engine.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Tween/Tween.h"
 #include "Engine/UI/UI.h"
+#include "Game/Scripts/Effect/GlitchEffectUI.h"
+#include "Game/Scripts/Effect/UIRandomSmoothMover.h"
 #include "RenderTestSupport.h"
 
 using namespace fakeout::test;
@@ -75,9 +78,8 @@ protected:
     engine::RenderModule* render_ = nullptr;
 };
 
-// The start page's decorations wander and glitch on game time; with the game paused they hold
-// still, and so does the whole page.
-TEST_F(UnchangedFrames, APausedStartPageIsShownOnceAndThenLeftOnScreen) {
+// The start page's decorations wander and glitch; without them the page holds still.
+TEST_F(UnchangedFrames, AStillStartPageIsShownOnceAndThenLeftOnScreenWhileTheGameRuns) {
     render_->idlePresentInterval = 1e9;  // only changes count here
     ASSERT_TRUE(runtime_->LoadScene("Boot"));
     for (int i = 0; i < 600 && runtime_->ActiveSceneName() != "StartPage"; ++i)
@@ -86,21 +88,29 @@ TEST_F(UnchangedFrames, APausedStartPageIsShownOnceAndThenLeftOnScreen) {
     runtime_->RunFrames(60, kFrame);
     EXPECT_GT(Run(60).shown, 0u) << "the wandering decorations are drawn as they move";
 
-    runtime_->SetTimeScale(0);
-    EXPECT_LE(Run(1).shown, 1u);
+    std::vector<engine::GameObject*> moving;
+    for (auto* m : runtime_->FindObjectsOfType<fakeout::UIRandomSmoothMover>())
+        moving.push_back(m->gameObject());
+    for (auto* g : runtime_->FindObjectsOfType<fakeout::GlitchEffectUI>()) moving.push_back(g->gameObject());
+    ASSERT_FALSE(moving.empty());
+    for (auto* o : moving) o->SetActive(false);
+    EXPECT_LE(Run(2).shown, 2u);
+    const double gameTime = runtime_->time().time;
     const uint64_t frameCount = runtime_->time().frameCount;
     const Counts idle = Run(120);
     EXPECT_EQ(idle.shown, 0u) << "an unchanged start page is not drawn again";
     EXPECT_EQ(idle.skipped, 120u);
-    EXPECT_EQ(runtime_->time().frameCount, frameCount + 120) << "the game runs every frame";
+    // The game went on as if every frame had been drawn.
+    EXPECT_EQ(runtime_->time().frameCount, frameCount + 120);
+    EXPECT_NEAR(runtime_->time().time, gameTime + 120 * kFrame, 1e-5);
 
     // A screenshot draws the current state whatever the skip.
     engine::FrameImage img = render_->Capture();
     EXPECT_EQ(img.width, 1280);
     EXPECT_GT(render_->lastFrame().uiTexts, 0);
 
-    runtime_->SetTimeScale(1);
-    EXPECT_GT(Run(240).shown, 0u) << "moving again, the page is drawn again";
+    for (auto* o : moving) o->SetActive(true);
+    EXPECT_GT(Run(60).shown, 0u) << "moving again, the page is drawn again";
 }
 
 TEST_F(UnchangedFrames, AChangeOnScreenOrInputShowsTheNextFrame) {
