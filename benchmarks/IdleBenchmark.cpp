@@ -1,9 +1,9 @@
 // What a menu left alone costs, next to its floors.
 //
 // BM_UnchangedFrame runs in this process, on SDL's dummy video driver (a real window and
-// software renderer, nothing on screen): the start page held still (time scale 0), one frame
-// at a time, with unchanged frames skipped and, as the floor it is compared with the other
-// way round, with every frame drawn. Counters: skipped_us, drawn_us and drawn / skipped.
+// software renderer, nothing on screen): the level list, which holds still, one frame at a
+// time, with unchanged frames skipped and, as the floor it is compared with the other way
+// round, with every frame drawn. Counters: skipped_us, drawn_us and drawn / skipped.
 //
 // BM_GameProcessIdleCpu runs the game binary as a child process on the start page, or on the
 // level list, without input (--frames 600, 10 s at 60 frames per second, boot included; it
@@ -64,9 +64,13 @@ void BM_UnchangedFrame(benchmark::State& state) {
     render->idlePresentInterval = 1e9;
     rt->LoadScene("Boot");
     for (int i = 0; i < 600 && rt->ActiveSceneName() != "StartPage"; ++i) rt->Frame(1.0 / 60.0);
+    rt->LoadScene("LevelSelect");
+    for (int i = 0; i < 600 && rt->ActiveSceneName() != "LevelSelect"; ++i) rt->Frame(1.0 / 60.0);
     rt->RunFrames(30);
-    rt->SetTimeScale(0);
-    rt->RunFrames(2);
+    if (rt->ActiveSceneName() != "LevelSelect") {
+        state.SkipWithError("the level list did not open");
+        return;
+    }
 
     auto frameSeconds = [&](bool skip) {
         render->skipUnchangedFrames = skip;
