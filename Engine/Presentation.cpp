@@ -12,6 +12,34 @@
 
 namespace engine {
 
+namespace {
+
+// Whether the player did anything this frame: a frame with input is always shown, so that
+// whatever answers it is never held back by the unchanged-frame skip.
+class InputActivity {
+public:
+    explicit InputActivity(const InputState& input) : input_(input) {}
+    bool operator()() {
+        const Vec2 mouse = input_.mousePosition();
+        bool active = mouse.x != mouse_.x || mouse.y != mouse_.y;
+        mouse_ = mouse;
+        active = active || input_.touchCount() > 0 || input_.jumpHeld() || input_.interactHeld();
+        const Vec2 move = input_.moveValue(), scroll = input_.scrollDelta();
+        active = active || move.x != 0 || move.y != 0 || scroll.x != 0 || scroll.y != 0;
+        for (int button = 0; button < 3 && !active; ++button)
+            active = input_.GetMouseButton(button) || input_.GetMouseButtonUp(button);
+        for (int c = 0; c < kUiCommandCount && !active; ++c)
+            active = input_.GetUiCommandDown(static_cast<UiCommand>(c));
+        return active;
+    }
+
+private:
+    const InputState& input_;
+    Vec2 mouse_{};
+};
+
+}  // namespace
+
 bool InstallPresentation(Runtime& runtime, const EngineOptions& options) {
     std::unique_ptr<Window> window;
     if (!options.headless) {
@@ -29,6 +57,8 @@ bool InstallPresentation(Runtime& runtime, const EngineOptions& options) {
     InstallAudio(runtime, options);
     InstallApp(runtime, options);
     InstallRender(runtime, std::move(window));
+    // Both modules live as long as the runtime.
+    GetRender(runtime)->inputActive = InputActivity(Input(runtime));
     return true;
 }
 

@@ -271,6 +271,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fakeout: no level was played; nothing recorded\n");
     }
 
+    if (const engine::RenderModule* render = engine::GetRender(*runtime))
+        // How much of the run the window was left as it was (nothing on screen changed).
+        std::printf("fakeout: %llu frames shown, %llu left unchanged on screen\n",
+                    static_cast<unsigned long long>(render->framesShown()),
+                    static_cast<unsigned long long>(render->framesSkipped()));
+
     int status = 0;
     if (!options.screenshot.empty()) {
         if (engine::SaveScreenshot(*runtime, options.screenshot))

@@ -46,10 +46,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         w->pacer_.emplace(SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0);
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    w->windowId_ = SDL_GetWindowID(w->window_);
+    SDL_AddEventWatch(&Window::WatchEvents, w.get());
+    w->watching_ = true;
     return w;
 }
 
 Window::~Window() {
+    if (watching_) SDL_DelEventWatch(&Window::WatchEvents, this);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -59,8 +63,38 @@ void Window::Size(int& w, int& h) const {
     SDL_GetWindowSize(window_, &w, &h);
 }
 
+int Window::WatchEvents(void* window, SDL_Event* event) {
+    auto* self = static_cast<Window*>(window);
+    if (event->type != SDL_WINDOWEVENT || event->window.windowID != self->windowId_) return 0;
+    switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+            self->exposed_ = true;
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+bool Window::TakeExposed() {
+    return exposed_.exchange(false);
+}
+
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+    Pace();
+}
+
+void Window::SkipPresent() {
+    Pace();
+}
+
+void Window::Pace() {
     if (!pacer_) return;
     double now =
         static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -2,6 +2,8 @@
 // The window on the screen: a resizable SDL window with its renderer, drawn on by the render
 // module as its surface. Without a display there is none; the renderer then draws off screen.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "FramePacer.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -35,12 +38,20 @@ public:
     // Shows the frame and holds the frame rate to the display's (see FramePacer); SDL's dummy
     // and off-screen drivers are not paced, so that tests run as fast as they can.
     void Present() override;
+    void SkipPresent() override;
+    bool TakeExposed() override;
 
 private:
     Window() = default;
+    void Pace();
+    // Sees window events as SDL queues them, whoever pumps the queue (the input module).
+    static int WatchEvents(void* window, SDL_Event* event);
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
+    bool watching_ = false;
+    uint32_t windowId_ = 0;
+    std::atomic<bool> exposed_{true};  // nothing shown yet
     std::optional<FramePacer> pacer_;
 };
 

@@ -305,8 +305,37 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int 
     return t;
 }
 
+void Painter::BeginFingerprint() {
+    Flush();
+    fingerprinting_ = true;
+    fingerprint_ = 14695981039346656037ull;  // FNV-1a offset basis
+}
+
+uint64_t Painter::EndFingerprint() {
+    fingerprinting_ = false;
+    return fingerprint_;
+}
+
+void Painter::Mix(const void* bytes, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    uint64_t h = fingerprint_;
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    fingerprint_ = h;
+}
+
 void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, UvRect uv, SDL_Color color) {
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+    if (fingerprinting_) {
+        // Everything the quad's pixels follow from; the clip is folded in by PushClip.
+        const char kind = 'q';
+        Mix(kind);
+        Mix(m);
+        Mix(r);
+        Mix(texture);
+        Mix(uv);
+        Mix(color);
+        return;
+    }
     Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
                        m.Apply({r.x0, r.y0})};
     // Exactly upright only: a sliver of rotation keeps SDL's triangle edges, as it always had.
@@ -442,6 +471,15 @@ Painter::Tile& Painter::ShapeTile(SpriteShape shape, int width, int height, bool
 
 void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL_Color color) {
     if (shape == SpriteShape::None || shape == SpriteShape::Image) return;
+    if (fingerprinting_) {
+        const char kind = 's';
+        Mix(kind);
+        Mix(m);
+        Mix(r);
+        Mix(shape);
+        Mix(color);
+        return;
+    }
     if (shape == SpriteShape::Rect) {
         Quad(m, r, nullptr, {}, color);
         return;
@@ -510,6 +548,12 @@ void Painter::PushClip(const SDL_Rect& rect) {
     if (!clips_.empty() && !SDL_IntersectRect(&clips_.back(), &rect, &r))
         r = {clips_.back().x, clips_.back().y, 0, 0};
     clips_.push_back(r);
+    if (fingerprinting_) {
+        const char kind = 'c';
+        Mix(kind);
+        Mix(r);
+        return;
+    }
     // SDL takes an empty rectangle for no clip at all; an empty clip is kept here and Quad
     // draws nothing under it.
     if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(renderer_, &clips_.back());
@@ -518,6 +562,11 @@ void Painter::PushClip(const SDL_Rect& rect) {
 void Painter::PopClip() {
     Flush();
     if (!clips_.empty()) clips_.pop_back();
+    if (fingerprinting_) {
+        const char kind = 'p';
+        Mix(kind);
+        return;
+    }
     const SDL_Rect* top = nullptr;
     for (auto it = clips_.rbegin(); it != clips_.rend() && !top; ++it)
         if (it->w > 0 && it->h > 0) top = &*it;
@@ -532,7 +581,7 @@ SDL_Rect Painter::clip() const {
 }
 
 void Painter::Flush() {
-    if (indices_.empty()) return;
+    if (indices_.empty() || fingerprinting_) return;
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     triangles_ += static_cast<int>(indices_.size() / 3);

@@ -6,8 +6,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -78,6 +81,20 @@ public:
     // The smooth radial falloff of a point light: white, alpha 1 in the centre to 0 at the rim.
     SDL_Texture* LightTexture();
     int trianglesDrawn() const { return triangles_; }
+    // Fingerprinting instead of drawing: between BeginFingerprint and EndFingerprint, quads,
+    // shapes and clips touch no pixel and only fold what they would draw into a 64-bit hash,
+    // so that a frame that would look the same as the last one shown can be told apart
+    // without drawing it. Cheap and allocation-free; callers fold in what they draw
+    // themselves (the background, the light layer) with Mix.
+    void BeginFingerprint();
+    uint64_t EndFingerprint();
+    bool fingerprinting() const { return fingerprinting_; }
+    void Mix(const void* bytes, size_t size);
+    template <class T>
+    void Mix(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Mix(&value, sizeof value);
+    }
     // Appends every later quad to `list` (nullptr stops).
     void RecordInto(std::vector<PaintedQuad>* list) { record_ = list; }
     std::vector<PaintedQuad>* recording() const { return record_; }
@@ -156,6 +173,8 @@ private:
     std::vector<SDL_Rect> clips_;
     int triangles_ = 0;
     std::vector<PaintedQuad>* record_ = nullptr;
+    bool fingerprinting_ = false;
+    uint64_t fingerprint_ = 0;
 };
 
 }  // namespace engine

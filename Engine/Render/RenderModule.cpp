@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "Engine/Draw/Screen.h"
 #include "Engine/Render/RenderSurface.h"
@@ -108,10 +109,12 @@ struct RenderModule::Impl {
     std::vector<PaintedQuad>* record = nullptr;
 
     // Frame state.
+    int outputW = 0, outputH = 0;
     SDL_Rect viewport{};
     Affine2 toPixels;  // logical screen to output pixels
     std::vector<WorldItem> sprites, texts;
     std::vector<Light2D*> lights;
+    std::vector<Canvas*> canvases;
     bool anyLight = false;
 };
 
@@ -136,8 +139,31 @@ void RenderModule::Render() {
         if (drawEveryHeadlessFrame) DrawFrame();
         return;
     }
-    DrawFrame();
+    if (!Gather()) return;
+    if (skipUnchangedFrames && !ShouldShow(Paint(true))) {
+        ++framesSkipped_;
+        impl_->surface->SkipPresent();
+        return;
+    }
+    Paint(false);
     impl_->surface->Present();
+    ++framesShown_;
+}
+
+bool RenderModule::ShouldShow(uint64_t fingerprint) {
+    // Each of these is asked every frame: they forget what they report.
+    const bool exposed = impl_->surface->TakeExposed();
+    const bool input = inputActive && inputActive();
+    const bool requested = std::exchange(drawRequested_, false);
+    const double now = runtime_.time().realtimeSinceStartup;
+    const bool show = !shownOnce_ || exposed || input || requested || fingerprint != lastShown_ ||
+                      now - lastShownAt_ >= idlePresentInterval;
+    if (show) {
+        shownOnce_ = true;
+        lastShown_ = fingerprint;
+        lastShownAt_ = now;
+    }
+    return show;
 }
 
 // --- one frame -----------------------------------------------------------------------------
@@ -275,6 +301,8 @@ public:
         }
         if (drawn) *drawn = r;
         if (!Overlaps(m, r, p_.clip())) return false;
+        // A text texture freed and another made at its address must not pass for the same.
+        if (p_.fingerprinting()) p_.Mix(text.data(), text.size());
         p_.Quad(m, r, tex->texture, {}, color);
         return true;
     }
@@ -288,6 +316,21 @@ public:
                 ambient.g += l->color.g * i;
                 ambient.b += l->color.b * i;
             }
+        if (p_.fingerprinting()) {
+            // The light layer is drawn apart from the painter: what it is drawn from.
+            const char kind = 'l';
+            p_.Mix(kind);
+            p_.Mix(ambient);
+            p_.Mix(cam);
+            for (auto* l : lights) {
+                p_.Mix(l->lightType);
+                p_.Mix(l->transform().position());
+                p_.Mix(l->radius);
+                p_.Mix(l->intensity);
+                p_.Mix(l->color);
+            }
+            return;
+        }
         if (!ctx_.lightMap || ctx_.lightW != view_.w || ctx_.lightH != view_.h) {
             if (ctx_.lightMap) SDL_DestroyTexture(ctx_.lightMap);
             ctx_.lightMap =
@@ -409,6 +452,7 @@ public:
         LocalRect drawn;
         if (DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r, &drawn)) {
             ++stats_.uiTexts;
+            if (p_.fingerprinting()) return;
             constexpr float kSlack = 1;  // canvas units
             if (drawn.x0 < r.x0 - kSlack || drawn.x1 > r.x1 + kSlack || drawn.y0 < r.y0 - kSlack ||
                 drawn.y1 > r.y1 + kSlack)
@@ -466,13 +510,17 @@ void RenderModule::RecordQuadsInto(std::vector<PaintedQuad>* list) {
 }
 
 void RenderModule::DrawFrame() {
+    if (Gather()) Paint(false);
+}
+
+bool RenderModule::Gather() {
     Impl& im = *impl_;
-    if (!EnsureContext()) return;
-    RenderContext& ctx = *im.context;
-    SDL_Renderer* r = im.surface->renderer();
+    if (!EnsureContext()) return false;
 
     int ow = 0, oh = 0;
     im.surface->OutputSize(ow, oh);
+    im.outputW = ow;
+    im.outputH = oh;
     float s = std::min(static_cast<float>(ow) / Screen::kLogicalWidth,
                        static_cast<float>(oh) / Screen::kLogicalHeight);
     float ox = (ow - Screen::kLogicalWidth * s) * 0.5f, oy = (oh - Screen::kLogicalHeight * s) * 0.5f;
@@ -484,6 +532,7 @@ void RenderModule::DrawFrame() {
     im.sprites.clear();
     im.texts.clear();
     im.lights.clear();
+    im.canvases.clear();
     im.anyLight = false;
     int index = 0;
     runtime_.ForEachActiveObject([&](GameObject& o) {
@@ -500,41 +549,65 @@ void RenderModule::DrawFrame() {
                 // A switched-off light leaves its room dark rather than lighting the whole world.
                 im.anyLight = true;
                 if (l->enabled()) im.lights.push_back(l);
+            } else if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+                if (canvas->isActiveAndEnabled() && ui::IsRootCanvas(o)) im.canvases.push_back(canvas);
             }
         }
         ++index;
     });
     SortItems(im.sprites);
     SortItems(im.texts);
+    // Root canvases by sortingOrder, hierarchy order among equals (as CanvasesInDrawOrder),
+    // sorted in place: a frame left unchanged on screen allocates nothing.
+    for (size_t i = 1; i < im.canvases.size(); ++i)
+        for (size_t j = i; j > 0 && im.canvases[j]->sortingOrder < im.canvases[j - 1]->sortingOrder; --j)
+            std::swap(im.canvases[j], im.canvases[j - 1]);
+    return true;
+}
 
-    stats_ = {};
-    stats_.lights = static_cast<int>(im.lights.size());
-    ctx.painter.ResetStats();
-    ctx.painter.RecordInto(im.record);
+uint64_t RenderModule::Paint(bool fingerprint) {
+    Impl& im = *impl_;
+    RenderContext& ctx = *im.context;
+    SDL_Renderer* r = im.surface->renderer();
+    const int ow = im.outputW, oh = im.outputH;
 
-    // The background is opaque: cleared, or filled inside letterbox bars, without blending.
-    SDL_RenderSetClipRect(r, nullptr);
+    Stats& stats = fingerprint ? scratchStats_ : stats_;
+    stats = {};
+    stats.lights = static_cast<int>(im.lights.size());
     Camera* cam = Camera::main(runtime_);
     SDL_Color bg = ToSdlColor(cam ? cam->backgroundColor : Color::Black());
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-        SDL_RenderFillRect(r, &im.viewport);
+    if (fingerprint) {
+        ctx.painter.BeginFingerprint();
+        ctx.painter.Mix(ow);
+        ctx.painter.Mix(oh);
+        ctx.painter.Mix(im.viewport);
+        ctx.painter.Mix(bg);
     } else {
-        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-        SDL_RenderClear(r);
+        ctx.painter.ResetStats();
+        ctx.painter.RecordInto(im.record);
+
+        // The background is opaque: cleared, or filled inside letterbox bars, without blending.
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(r, &im.viewport);
+        } else {
+            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(r);
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     ctx.painter.PushClip(im.viewport);
 
-    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats_, FocusedButton(runtime_));
+    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats, FocusedButton(runtime_));
     if (cam) {
         Affine2 camM = CameraMatrix(*cam);
         for (auto& item : im.sprites) draw.Sprite(static_cast<SpriteRenderer&>(*item.component), camM);
         if (im.anyLight) {
-            stats_.darkness = true;
+            stats.darkness = true;
             draw.Lights(im.lights, camM);
         }
         for (auto& item : im.texts) draw.WorldText(static_cast<TextMesh&>(*item.component), camM);
@@ -543,11 +616,13 @@ void RenderModule::DrawFrame() {
         runtime_.log().Warning(
             "render: no active Camera on an object tagged \"MainCamera\"; the world is not drawn");
     }
-    for (Canvas* canvas : CanvasesInDrawOrder(runtime_)) draw.CanvasTree(*canvas);
+    for (Canvas* canvas : im.canvases) draw.CanvasTree(*canvas);
     ctx.painter.PopClip();
+    if (fingerprint) return ctx.painter.EndFingerprint();
     ctx.painter.EndFrame();
     ctx.texts.EndFrame();
     stats_.cachedTexts = ctx.texts.size();
+    return 0;
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path) {

@@ -1,13 +1,15 @@
 #pragma once
 // The render module: draws the frame after LateUpdate. Windowed, it draws and shows every
-// frame; headless, it draws only when a screenshot or a capture asks (unless
-// drawEveryHeadlessFrame), so that tests pay nothing for rendering they do not look at.
+// frame that would look different from the last one shown (see skipUnchangedFrames); headless, it draws only
+// when a screenshot or a capture asks (unless drawEveryHeadlessFrame), so that tests pay nothing for
+// rendering they do not look at.
 //
 // One frame: the logical screen (Screen.h) letterboxed into the output, cleared to the main
 // camera's background colour; sprites; the darkness layer of the 2D lights; world texts; the
 // UI of every active canvas, by canvas sortingOrder, each in hierarchy order.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,21 @@ public:
     ~RenderModule() override;
 
     bool drawEveryHeadlessFrame = false;
+    // Windowed, a frame that would show exactly what the last one shown did (the same quads,
+    // textures, colours, clips, camera, background and lights) while no input came is neither
+    // drawn nor shown: the surface only keeps the frame rate. The game itself runs as ever.
+    bool skipUnchangedFrames = true;
+    // Real seconds after which an unchanged frame is shown anyway, so that a compositor that
+    // dropped the window's contents gets them back soon.
+    double idlePresentInterval = 0.25;
+    // Set by the engine's assembly: true in a frame with pointer, touch or key input.
+    std::function<bool()> inputActive;
+
+    // The next windowed frame is drawn and shown whatever it holds.
+    void RequestDraw() { drawRequested_ = true; }
+    // Windowed frames drawn and shown, and frames left unchanged on screen, since the start.
+    uint64_t framesShown() const { return framesShown_; }
+    uint64_t framesSkipped() const { return framesSkipped_; }
 
     void Render() override;
     void OnSceneActivated(const std::string& name) override;
@@ -78,9 +95,21 @@ private:
     struct Impl;
     bool EnsureContext();
     void DrawFrame();
+    // The frame's layout and what it draws, in order; false when there is nothing to draw on.
+    bool Gather();
+    // Draws what Gather found or, fingerprinting, only returns the hash of what it would draw.
+    uint64_t Paint(bool fingerprint);
+    bool ShouldShow(uint64_t fingerprint);
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
     Stats stats_;
+    Stats scratchStats_;  // what a fingerprinting pass counts, thrown away
+    bool drawRequested_ = false;
+    bool shownOnce_ = false;
+    uint64_t lastShown_ = 0;  // fingerprint of the frame on screen
+    double lastShownAt_ = 0;  // real time it was shown
+    uint64_t framesShown_ = 0;
+    uint64_t framesSkipped_ = 0;
 };
 
 void InstallRender(Runtime& runtime, std::unique_ptr<RenderSurface> surface);

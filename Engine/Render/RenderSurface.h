@@ -25,6 +25,12 @@ public:
     virtual void OutputSize(int& w, int& h) const;
     // Shows the frame drawn.
     virtual void Present() = 0;
+    // A frame with nothing new to show: keeps the frame rate Present would have kept, without
+    // showing anything.
+    virtual void SkipPresent() {}
+    // True once after the surface lost what it showed or changed size (an exposed or resized
+    // window), so that the next frame is shown even if nothing in it changed.
+    virtual bool TakeExposed() { return false; }
     // The pixels drawn so far this frame, as a new RGBA surface (nullptr on failure).
     SDL_Surface* ReadPixels() const;
 };

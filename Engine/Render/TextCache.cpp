@@ -167,13 +167,13 @@ const TextCache::Texture* TextCache::Get(const std::string& text, int pixelSize,
     if (text.empty() || pixelSize < 1) return nullptr;
     pixelSize = std::min(pixelSize, kMaxPixelSize);
     wrapWidth = std::max(wrapWidth, 0);
-    Key key{text, pixelSize, bold, static_cast<int>(align), wrapWidth};
-    auto it = entries_.find(key);
+    const KeyView view{text, pixelSize, bold, static_cast<int>(align), wrapWidth};
+    auto it = entries_.find(view);
     if (it != entries_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture.texture ? &it->second.texture : nullptr;
     }
-    Entry& entry = entries_[key];
+    Entry& entry = entries_[Key{text, pixelSize, bold, static_cast<int>(align), wrapWidth}];
     entry.lastUsed = frame_;
 
     std::vector<uint32_t> codepoints = DecodeUtf8(text);

@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "Renderers.h"
@@ -69,7 +71,24 @@ private:
         bool bold;
         int align;
         int wrapWidth;
-        auto operator<=>(const Key&) const = default;
+    };
+    // The same fields over a borrowed text, so that finding a cached text copies nothing.
+    struct KeyView {
+        std::string_view text;
+        int pixelSize;
+        bool bold;
+        int align;
+        int wrapWidth;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        using Tied = std::tuple<std::string_view, int, bool, int, int>;
+        static Tied Tie(const Key& k) { return {k.text, k.pixelSize, k.bold, k.align, k.wrapWidth}; }
+        static Tied Tie(const KeyView& k) { return {k.text, k.pixelSize, k.bold, k.align, k.wrapWidth}; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            return Tie(a) < Tie(b);
+        }
     };
     struct Entry {
         Texture texture;
@@ -93,7 +112,7 @@ private:
     };
     // One font per face and pixel size; sizes follow the window, so unused ones are closed.
     std::map<FontKey, OpenFont> fonts_;
-    std::map<Key, Entry> entries_;
+    std::map<Key, Entry, KeyLess> entries_;
     uint64_t frame_ = 0;
 };
 

@@ -1,0 +1,207 @@
+// What a menu left alone costs, next to its floors.
+//
+// BM_UnchangedFrame runs in this process, on SDL's dummy video driver (a real window and
+// software renderer, nothing on screen): the level list, which holds still, one frame at a
+// time, with unchanged frames skipped and, as the floor it is compared with the other way
+// round, with every frame drawn. Counters: skipped_us, drawn_us and drawn / skipped.
+//
+// BM_GameProcessIdleCpu runs the game binary as a child process on the start page, or on the
+// level list, without input (--frames 600, 10 s at 60 frames per second, boot included; it
+// needs an X display, e.g. under xvfb-run) and an idle SDL window that only clears and presents at 60 frames
+// per second (the floor), and reads the kernel's accounting of each: CPU seconds per wall second, and their
+// ratio. The start page's decorations wander, so the page is still only part of the time.
+// The binary is build/<preset>/fakeout beside this benchmark's folder, or $FAKEOUT_GAME_BINARY;
+// SDL_RENDER_DRIVER picks the renderer of both.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Runtime.h"
+#include "Engine/Engine.h"
+#include "Engine/Render/RenderModule.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// --- in process -----------------------------------------------------------------------------
+
+void BM_UnchangedFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char folder[] = "/tmp/fakeout-bench-XXXXXX";
+    const std::string prefs = mkdtemp(folder) ? folder : "/tmp";
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
+    cfg.prefsDir = prefs;
+    cfg.echoLog = false;
+    engine::EngineOptions options;
+    options.headless = false;
+    auto rt = engine::CreateRuntime(cfg, options);
+    engine::RenderModule* render = rt ? engine::GetRender(*rt) : nullptr;
+    if (!render) {
+        state.SkipWithError("no window on SDL's dummy video driver");
+        return;
+    }
+    render->idlePresentInterval = 1e9;
+    rt->LoadScene("Boot");
+    for (int i = 0; i < 600 && rt->ActiveSceneName() != "StartPage"; ++i) rt->Frame(1.0 / 60.0);
+    rt->LoadScene("LevelSelect");
+    for (int i = 0; i < 600 && rt->ActiveSceneName() != "LevelSelect"; ++i) rt->Frame(1.0 / 60.0);
+    rt->RunFrames(30);
+    if (rt->ActiveSceneName() != "LevelSelect") {
+        state.SkipWithError("the level list did not open");
+        return;
+    }
+
+    auto frameSeconds = [&](bool skip) {
+        render->skipUnchangedFrames = skip;
+        const auto start = std::chrono::steady_clock::now();
+        rt->Frame(1.0 / 60.0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> skipped, drawn;
+    for (auto _ : state) {
+        skipped.push_back(frameSeconds(true));
+        drawn.push_back(frameSeconds(false));
+        state.SetIterationTime(skipped.back());
+    }
+    const double a = Median(skipped), b = Median(drawn);
+    state.counters["skipped_us"] = a * 1e6;
+    state.counters["drawn_us"] = b * 1e6;
+    state.counters["drawn_over_skipped"] = a > 0 ? b / a : 0;
+    rt.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    std::error_code ec;
+    if (prefs != "/tmp") fs::remove_all(prefs, ec);
+}
+BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// --- as processes ---------------------------------------------------------------------------
+
+struct ChildFigures {
+    bool ran = false;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+};
+
+std::string GameBinary() {
+    if (const char* env = std::getenv("FAKEOUT_GAME_BINARY")) return env;
+    std::error_code ec;
+    auto self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : (self.parent_path().parent_path() / "fakeout").string();
+}
+
+// The floor: a window of the game's size and renderer flags that only clears and presents,
+// paced to 60 frames per second as the game paces itself when presenting does not wait.
+[[noreturn]] void IdleWindow(int frames) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
+    // As the game's window does: a software frame shown through shared memory on X11.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11")
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                                     SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* r =
+        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) _exit(1);
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration<double>(1.0 / 60.0);
+    auto next = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        SDL_PumpEvents();
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_RenderPresent(r);
+        next += std::chrono::duration_cast<Clock::duration>(period);
+        std::this_thread::sleep_until(next);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    _exit(0);
+}
+
+// `binary` empty: the idle window. `level` non-empty: opened from the start page (--level).
+ChildFigures Run(const std::string& binary, int frames, const std::string& level = {}) {
+    ChildFigures out;
+    const std::string frameArg = std::to_string(frames);
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = fork();
+    if (pid < 0) return out;
+    if (pid == 0) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
+        if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
+        if (binary.empty()) IdleWindow(frames);
+        if (level.empty())
+            execl(binary.c_str(), binary.c_str(), "--frames", frameArg.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(binary.c_str(), binary.c_str(), "--frames", frameArg.c_str(), "--level", level.c_str(),
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) return out;
+    out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return out;
+}
+
+void BM_GameProcessIdleCpu(benchmark::State& state, const std::string& level) {
+    const std::string binary = GameBinary();
+    if (!std::getenv("DISPLAY") || binary.empty() || !fs::exists(binary)) {
+        state.SkipWithError("needs the game binary and an X display (run under xvfb-run)");
+        return;
+    }
+    constexpr int kFrames = 600;
+    std::vector<double> game, floor;
+    for (auto _ : state) {
+        ChildFigures g = Run(binary, kFrames, level);
+        ChildFigures f = Run("", kFrames);
+        if (!g.ran || !f.ran || !(g.wallSeconds > 0) || !(f.wallSeconds > 0)) {
+            state.SkipWithError("the game or the idle window did not run to its last frame");
+            return;
+        }
+        game.push_back(g.cpuSeconds / g.wallSeconds);
+        floor.push_back(f.cpuSeconds / f.wallSeconds);
+        state.SetIterationTime(g.wallSeconds);
+    }
+    const double a = Median(game), b = Median(floor);
+    state.counters["game_cpu_per_wall"] = a;
+    state.counters["floor_idle_window_cpu_per_wall"] = b;
+    state.counters["ratio"] = b > 0 ? a / b : 0;
+}
+BENCHMARK_CAPTURE(BM_GameProcessIdleCpu, StartPage, std::string())
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_GameProcessIdleCpu, LevelList, std::string("LevelSelect"))
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
