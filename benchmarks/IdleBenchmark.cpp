@@ -14,8 +14,6 @@
 // SDL_RENDER_DRIVER picks the renderer of both.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
 #include "Engine/Render/RenderModule.h"
@@ -98,18 +97,8 @@ BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::
 
 // --- as processes ---------------------------------------------------------------------------
 
-struct ChildFigures {
-    bool ran = false;
-    double cpuSeconds = 0;
-    double wallSeconds = 0;
-};
-
-std::string GameBinary() {
-    if (const char* env = std::getenv("FAKEOUT_GAME_BINARY")) return env;
-    std::error_code ec;
-    auto self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (self.parent_path().parent_path() / "fakeout").string();
-}
+using fakeout::bench::ChildFigures;
+using fakeout::bench::GameBinary;
 
 // The floor: a window of the game's size and renderer flags that only clears and presents,
 // paced to 60 frames per second as the game paces itself when presenting does not wait.
@@ -144,31 +133,10 @@ std::string GameBinary() {
 
 // `binary` empty: the idle window. `level` non-empty: opened from the start page (--level).
 ChildFigures Run(const std::string& binary, int frames, const std::string& level = {}) {
-    ChildFigures out;
-    const std::string frameArg = std::to_string(frames);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return out;
-    if (pid == 0) {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
-        if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
-        if (binary.empty()) IdleWindow(frames);
-        if (level.empty())
-            execl(binary.c_str(), binary.c_str(), "--frames", frameArg.c_str(), static_cast<char*>(nullptr));
-        else
-            execl(binary.c_str(), binary.c_str(), "--frames", frameArg.c_str(), "--level", level.c_str(),
-                  static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    return out;
+    if (binary.empty()) return fakeout::bench::RunChild("dummy", [&] { IdleWindow(frames); });
+    std::vector<std::string> args = {"--frames", std::to_string(frames)};
+    if (!level.empty()) args.insert(args.end(), {"--level", level});
+    return fakeout::bench::RunGame(binary, "dummy", args);
 }
 
 void BM_GameProcessIdleCpu(benchmark::State& state, const std::string& level) {

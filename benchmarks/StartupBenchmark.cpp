@@ -12,9 +12,6 @@
 // (--frames 240 at 60 frames per second). The binary is build/<preset>/fakeout beside this
 // benchmark's folder, or $FAKEOUT_GAME_BINARY.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Core/Runtime.h"
@@ -85,44 +83,9 @@ BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchma
 
 // --- the game as a process ----------------------------------------------------------------
 
-struct ChildFigures {
-    bool ran = false;
-    double cpuSeconds = 0;
-    double wallSeconds = 0;
-    double peakMiB = 0;
-};
-
-std::string GameBinary() {
-    if (const char* env = std::getenv("FAKEOUT_GAME_BINARY")) return env;
-    std::error_code ec;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : (self.parent_path().parent_path() / "fakeout").string();
-}
-
-ChildFigures RunGame(const std::string& binary, const char* audioDriver, int frames) {
-    ChildFigures out;
-    const std::string frameArg = std::to_string(frames);
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid < 0) return out;
-    if (pid == 0) {
-        setenv("SDL_AUDIODRIVER", audioDriver, 1);
-        // The game's own output is not part of the figure.
-        if (FILE* null = std::freopen("/dev/null", "w", stdout)) (void)null;
-        if (FILE* null = std::freopen("/dev/null", "w", stderr)) (void)null;
-        execl(binary.c_str(), binary.c_str(), "--frames", frameArg.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return out;
-    out.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    out.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    out.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    return out;
-}
+using fakeout::bench::ChildFigures;
+using fakeout::bench::GameBinary;
+using fakeout::bench::RunGame;
 
 // Runs the game with the dummy audio driver and with none, in turn, and reports one figure of
 // each and their ratio.
@@ -135,8 +98,8 @@ void CompareGameRuns(benchmark::State& state, int frames, const char* figure,
     }
     std::vector<double> withAudio, withoutAudio;
     for (auto _ : state) {
-        ChildFigures a = RunGame(binary, "dummy", frames);
-        ChildFigures b = RunGame(binary, "none-here", frames);
+        ChildFigures a = RunGame(binary, "dummy", {"--frames", std::to_string(frames)});
+        ChildFigures b = RunGame(binary, "none-here", {"--frames", std::to_string(frames)});
         if (!a.ran || !b.ran) {
             state.SkipWithError("the game did not run to its last frame");
             return;
