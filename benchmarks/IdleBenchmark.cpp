@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ChildProcess.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
@@ -35,22 +36,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using fakeout::bench::Median;
 
 // --- in process -----------------------------------------------------------------------------
 
 void BM_UnchangedFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    char folder[] = "/tmp/fakeout-bench-XXXXXX";
-    const std::string prefs = mkdtemp(folder) ? folder : "/tmp";
+    const fakeout::bench::ScratchFolder prefs;
     engine::RuntimeConfig cfg;
     cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
-    cfg.prefsDir = prefs;
+    cfg.prefsDir = prefs.Path();
     cfg.echoLog = false;
     engine::EngineOptions options;
     options.headless = false;
@@ -90,8 +86,6 @@ void BM_UnchangedFrame(benchmark::State& state) {
     rt.reset();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
-    std::error_code ec;
-    if (prefs != "/tmp") fs::remove_all(prefs, ec);
 }
 BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

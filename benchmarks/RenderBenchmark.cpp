@@ -9,7 +9,6 @@
 // before and after a change to the renderer.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Engine/Core/Prefs.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
@@ -132,9 +132,8 @@ std::unique_ptr<engine::Runtime> OpenScene(const std::string& scene, const std::
 }
 
 void BM_RenderFrame(benchmark::State& state, const std::string& scene) {
-    fs::path prefs = fs::temp_directory_path() / ("fakeout-render-bench-" + std::to_string(::getpid()));
-    fs::create_directories(prefs);
-    auto rt = OpenScene(scene, prefs.string());
+    const fakeout::bench::ScratchFolder prefs;
+    auto rt = OpenScene(scene, prefs.Path());
     engine::RenderModule* render = rt ? engine::GetRender(*rt) : nullptr;
     SDL_Renderer* r = render ? render->sdlRenderer() : nullptr;
     if (!r) {
@@ -179,8 +178,6 @@ void BM_RenderFrame(benchmark::State& state, const std::string& scene) {
     state.counters["floor_calls"] = static_cast<double>(floor.size());
     render->drawEveryHeadlessFrame = false;
     rt.reset();
-    std::error_code ec;
-    fs::remove_all(prefs, ec);
 }
 
 BENCHMARK_CAPTURE(BM_RenderFrame, L9, std::string("L9"))->UseManualTime()->Unit(benchmark::kMillisecond);

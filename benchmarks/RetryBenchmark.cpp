@@ -3,15 +3,14 @@
 // activates it, as the restart button does it. Prints p50 and p99 over the iterations next
 // to the goal of 1 ms at p99, with the ratio, and the p99 of the thread's own CPU time.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
 
@@ -31,11 +30,10 @@ double ThreadCpuSeconds() {
 }
 
 void BM_RetryL9SceneWork(benchmark::State& state) {
-    char folder[] = "/tmp/fakeout-bench-XXXXXX";
-    const std::string prefs = mkdtemp(folder) ? folder : "/tmp";
+    const fakeout::bench::ScratchFolder prefs;
     engine::RuntimeConfig cfg;
     cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
-    cfg.prefsDir = prefs;
+    cfg.prefsDir = prefs.Path();
     cfg.echoLog = false;
     cfg.seed = 1;
     constexpr double kFrame = 1.0 / 60.0;
@@ -70,8 +68,6 @@ void BM_RetryL9SceneWork(benchmark::State& state) {
         state.counters["goal_p99_ms"] = 1.0;
         state.counters["ratio_p99_to_goal"] = p99 / 1.0;
     }
-    std::error_code ec;
-    if (prefs != "/tmp") std::filesystem::remove_all(prefs, ec);
 }
 BENCHMARK(BM_RetryL9SceneWork)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 

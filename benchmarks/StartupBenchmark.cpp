@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "ChildProcess.h"
 #include "Engine/Animation/Animator.h"
 #include "Engine/Audio/AudioModule.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using fakeout::bench::Median;
 
 // Seconds from an empty process state to the end of the boot scene's first frame.
 double StartOnce(bool audio, const std::string& prefsDir) {
@@ -61,8 +58,8 @@ double StartOnce(bool audio, const std::string& prefsDir) {
 }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    char folder[] = "/tmp/fakeout-bench-XXXXXX";
-    const std::string prefs = mkdtemp(folder) ? folder : "/tmp";
+    const fakeout::bench::ScratchFolder scratch;
+    const std::string& prefs = scratch.Path();
     std::vector<double> withAudio, withoutAudio;
     StartOnce(true, prefs);  // warm the file cache
     for (auto _ : state) {
@@ -76,8 +73,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     state.counters["ratio"] = b > 0 ? a / b : 0;
     state.counters["goal_ratio"] = 1.2;
     unsetenv("SDL_AUDIODRIVER");
-    std::error_code ec;
-    if (prefs != "/tmp") std::filesystem::remove_all(prefs, ec);
 }
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
