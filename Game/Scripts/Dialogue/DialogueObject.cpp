@@ -23,10 +23,6 @@ void DialogueObject::Fields(engine::FieldVisitor& f) {
     f("dialogue", dialogue);
 }
 
-std::string DialogueObject::PlayCountKey(std::string_view sceneName, std::string_view objectName) {
-    return prefkeys::PlayCountKey(sceneName, objectName);
-}
-
 void DialogueObject::Start() {
     dialogueManager.Reset(runtime().FindComponentWithTag<DialogueManager>(tags::kDialogueManager));
     spriteRenderer.Reset(gameObject()->GetComponent<engine::SpriteRenderer>());
@@ -43,7 +39,7 @@ void DialogueObject::OnTriggerEnter2D(engine::Collider2D& other) {
     // Only the body counts, and only once per scene load, even when more contacts arrive in
     // the step that switched the trigger off.
     if (!other.gameObject()->CompareTag(tags::kPlayer) || !gameObject()->activeInHierarchy()) return;
-    const std::string key = PlayCountKey(runtime().ActiveSceneName(), gameObject()->name());
+    const std::string key = prefkeys::PlayCountKey(runtime().ActiveSceneName(), gameObject()->name());
     const int stored = prefs().GetInt(key, 0);
     playCount = stored == INT_MAX ? INT_MAX : stored + 1;  // a hand-edited store must not overflow
     prefs().SetInt(key, playCount);

@@ -3,8 +3,6 @@
 // the preference store, plays the dialogue of this visit (the last entry from then on) and
 // switches itself off for the rest of the scene.
 
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Component.h"
@@ -27,9 +25,6 @@ public:
     void Fields(engine::FieldVisitor& f) override;
     void Start() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
-
-    // The preference key of a trigger's visit count; the play-count reset writes the same keys.
-    static std::string PlayCountKey(std::string_view sceneName, std::string_view objectName);
 
 private:
     engine::Handle<DialogueManager> dialogueManager;
