@@ -145,10 +145,15 @@ struct Sample {
     const Sprite* sprite = nullptr;
 };
 
-Sample SampleTrack(const AnimationTrack& track, float t) {
+// Samples a track at time t. `hint` remembers where the last sample ended (the first key after
+// its time), so a clip that plays forward finds its keys without a search from the start; a
+// hint that lies past t (the clip looped, or the state started over) is dropped. Colour tracks
+// blend the colour, the others the vector.
+Sample SampleTrack(const AnimationTrack& track, bool color, float t, size_t& hint) {
     const auto& keys = track.keys;
-    size_t next = 0;
+    size_t next = hint <= keys.size() && (hint == 0 || keys[hint - 1].time <= t) ? hint : 0;
     while (next < keys.size() && keys[next].time <= t) ++next;
+    hint = next;
     Sample s;
     const AnimationKey* a = &keys[next == 0 ? 0 : next - 1];
     const AnimationKey* b = a;
@@ -158,8 +163,10 @@ Sample SampleTrack(const AnimationTrack& track, float t) {
         float span = b->time - a->time;
         f = span > 0 ? (t - a->time) / span : 1;
     }
-    s.vector = a->vector + (b->vector - a->vector) * f;
-    s.color = Color::Lerp(a->color, b->color, f);
+    if (color)
+        s.color = Color::Lerp(a->color, b->color, f);
+    else
+        s.vector = a->vector + (b->vector - a->vector) * f;
     s.flag = a->flag;
     s.sprite = &a->sprite;
     return s;
@@ -209,45 +216,60 @@ struct Animator::Impl {
         const Sprite* lastSpriteKey = nullptr;  // the key last written, in the shared controller
     };
 
+    // A transition condition worked out once per controller: the value it reads and how.
+    enum class Test : uint8_t { Trigger, Flag, Greater, Less, IntEquals, IntNotEquals, IntGreater, IntLess };
+    struct Check {
+        Test test = Test::Flag;
+        int parameter = 0;
+        Value operand;
+    };
+    // A transition that can leave one state, its conditions in checks_[firstCheck, +checkCount).
+    struct Exit {
+        int to = 0;
+        bool timed = false;
+        float exitTime = 0;
+        size_t firstCheck = 0;
+        size_t checkCount = 0;
+    };
+    // One write of a state's pass: a track of its clip, or a layered channel that an earlier
+    // state may have driven, handed back to its neutral value.
+    struct Step {
+        int channel = 0;
+        const AnimationTrack* track = nullptr;  // null: hand the channel back
+        AnimatedProperty property = AnimatedProperty::Position;
+        bool constant = false;        // the same value at every time
+        bool needsComponent = false;  // a renderer, collider or named component besides the object
+        // Written since the state was entered, with every target found. A settled step whose
+        // targets still live writes nothing when its value cannot have changed: a constant
+        // step ever again, the others until the clip time moves.
+        bool settled = false;
+        size_t key = 0;  // the sampling hint
+    };
+    // Per state, worked out once per controller.
+    struct StatePlan {
+        size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
+        size_t exitCount = 0;
+        bool timedExits = false;  // some exit waits for an exit time
+        std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
+    };
+
     explicit Impl(Animator& owner) : owner_(owner) {}
 
+    // The controller is bound once; afterwards this is a pointer compare.
     bool Bind() {
-        const auto& wanted = owner_.controller.controller;
-        if (wanted == ctrl_) return ctrl_ != nullptr;
-        ctrl_ = wanted;
+        if (owner_.controller.controller == ctrl_) return ctrl_ != nullptr;
+        return Rebind();
+    }
+
+    bool Rebind() {
+        ctrl_ = owner_.controller.controller;
         values_.clear();
         channels_.clear();
         plans_.clear();
-        candidates_.clear();
+        exits_.clear();
+        checks_.clear();
         state_ = -1;
-        appliedState_ = -1;
-        settled_ = false;
         if (!ctrl_) return false;
-        // Per state, the transitions that can leave it, in the order they are tried: those
-        // from any state first, then its own, each in file order.
-        candidates_.assign(ctrl_->states.size(), {});
-        for (auto& list : candidates_) {
-            for (const auto& tr : ctrl_->transitions)
-                if (tr.from == -1) list.push_back(&tr);
-        }
-        for (const auto& tr : ctrl_->transitions)
-            if (tr.from >= 0 && static_cast<size_t>(tr.from) < candidates_.size())
-                candidates_[static_cast<size_t>(tr.from)].push_back(&tr);
-        for (const auto& st : ctrl_->states) {
-            StatePlan plan;
-            std::vector<bool> keyed(ctrl_->channels.size(), false);
-            for (const auto& track : st.clip->tracks) {
-                plan.constant = plan.constant && ConstantTrack(track);
-                keyed[static_cast<size_t>(track.channel)] = true;
-                plan.used.push_back(track.channel);
-            }
-            for (size_t i = 0; i < keyed.size(); ++i)
-                if (!keyed[i] && Layered(ctrl_->channels[i])) {
-                    plan.neutral.push_back(static_cast<int>(i));
-                    plan.used.push_back(static_cast<int>(i));
-                }
-            plans_.push_back(std::move(plan));
-        }
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
@@ -255,31 +277,110 @@ struct Animator::Impl {
             v.integer = p.defaultInt;
             values_.push_back(v);
         }
+        plans_.resize(ctrl_->states.size());
+        for (size_t i = 0; i < ctrl_->states.size(); ++i) {
+            const int state = static_cast<int>(i);
+            const AnimationClip& clip = *ctrl_->states[i].clip;
+            StatePlan& plan = plans_[i];
+            // The transitions that can leave it, in the order they are tried: those from any
+            // state first, then its own, each in file order.
+            plan.firstExit = exits_.size();
+            for (const auto& tr : ctrl_->transitions)
+                if (tr.from == -1 && (tr.to != state || tr.canTransitionToSelf)) AddExit(tr);
+            for (const auto& tr : ctrl_->transitions)
+                if (tr.from == state) AddExit(tr);
+            plan.exitCount = exits_.size() - plan.firstExit;
+            for (size_t e = plan.firstExit; e < exits_.size(); ++e) plan.timedExits |= exits_[e].timed;
+
+            std::vector<bool> keyed(ctrl_->channels.size(), false);
+            for (const auto& track : clip.tracks) {
+                keyed[static_cast<size_t>(track.channel)] = true;
+                plan.steps.push_back(MakeStep(track.channel, &track));
+            }
+            for (size_t c = 0; c < keyed.size(); ++c)
+                if (!keyed[c] && Layered(ctrl_->channels[c]))
+                    plan.steps.push_back(MakeStep(static_cast<int>(c), nullptr));
+        }
         channels_.resize(ctrl_->channels.size());
         Enter(ctrl_->defaultState);
         return true;
     }
 
-    // --- parameters
-
-    Value* Find(const std::string& name, AnimatorParameterType type, bool triggerCounts = false) {
-        if (!Bind()) return nullptr;
-        int i = ctrl_->ParameterIndex(name);
-        if (i < 0) {
-            Warn("parameter:" + name, "no parameter \"" + name + "\"");
-            return nullptr;
-        }
-        auto actual = ctrl_->parameters[static_cast<size_t>(i)].type;
-        bool fits = actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger);
-        if (!fits) {
-            Warn("type:" + name, "parameter \"" + name + "\" is a " + ParameterTypeName(actual) + ", not a " +
-                                     ParameterTypeName(type));
-            return nullptr;
-        }
-        return &values_[static_cast<size_t>(i)];
+    Step MakeStep(int channel, const AnimationTrack* track) const {
+        Step step;
+        step.channel = channel;
+        step.track = track;
+        step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
+        step.constant = !track || ConstantTrack(*track);
+        step.needsComponent = NeedsComponent(step.property);
+        return step;
     }
 
-    bool Has(const std::string& name) { return Bind() && ctrl_->ParameterIndex(name) >= 0; }
+    void AddExit(const AnimatorTransition& tr) {
+        Exit exit;
+        exit.to = tr.to;
+        exit.timed = tr.exitTime.has_value();
+        exit.exitTime = tr.exitTime.value_or(0.0f);
+        exit.firstCheck = checks_.size();
+        for (const auto& c : tr.conditions) {
+            Check check;
+            check.parameter = c.parameter;
+            check.operand.flag = c.flag;
+            check.operand.number = c.number;
+            check.operand.integer = c.integer;
+            switch (ctrl_->parameters[static_cast<size_t>(c.parameter)].type) {
+                case AnimatorParameterType::Trigger:
+                    check.test = Test::Trigger;
+                    break;
+                case AnimatorParameterType::Bool:
+                    check.test = Test::Flag;
+                    break;
+                case AnimatorParameterType::Float:
+                    check.test = c.mode == ConditionMode::Greater ? Test::Greater : Test::Less;
+                    break;
+                case AnimatorParameterType::Int:
+                    check.test = c.mode == ConditionMode::Equals      ? Test::IntEquals
+                                 : c.mode == ConditionMode::NotEquals ? Test::IntNotEquals
+                                 : c.mode == ConditionMode::Greater   ? Test::IntGreater
+                                                                      : Test::IntLess;
+                    break;
+            }
+            checks_.push_back(check);
+        }
+        exit.checkCount = checks_.size() - exit.firstCheck;
+        exits_.push_back(exit);
+    }
+
+    // --- parameters
+
+    Value* Find(std::string_view name, AnimatorParameterType type, bool triggerCounts = false) {
+        if (!Bind()) return nullptr;
+        int i = ctrl_->ParameterIndex(name);
+        if (i >= 0) {
+            auto actual = ctrl_->parameters[static_cast<size_t>(i)].type;
+            if (actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger))
+                return &values_[static_cast<size_t>(i)];
+        }
+        WarnParameter(name, i, type);
+        return nullptr;
+    }
+
+    // An unknown or mistyped parameter (i < 0: unknown).
+    void WarnParameter(std::string_view name, int i, AnimatorParameterType type) {
+        const std::string n(name);
+        if (i < 0) {
+            Warn("parameter:" + n, "no parameter \"" + n + "\"");
+            return;
+        }
+        Warn("type:" + n, "parameter \"" + n + "\" is a " +
+                              ParameterTypeName(ctrl_->parameters[static_cast<size_t>(i)].type) + ", not a " +
+                              ParameterTypeName(type));
+    }
+
+    // A parameter changed: the exits are tried again.
+    void Changed() { untried_ = true; }
+
+    bool Has(std::string_view name) { return Bind() && ctrl_->ParameterIndex(name) >= 0; }
 
     // --- states
 
@@ -287,13 +388,15 @@ struct Animator::Impl {
         state_ = state;
         time_ = 0;
         entering_ = true;
+        untried_ = true;
+        for (Step& step : plans_[static_cast<size_t>(state)].steps) step.settled = false;
     }
 
-    void Play(const std::string& name) {
+    void Play(std::string_view name) {
         if (!Bind()) return;
         int i = ctrl_->StateIndex(name);
         if (i < 0) {
-            Warn("state:" + name, "no state \"" + name + "\"");
+            Warn("state:" + std::string(name), "no state \"" + std::string(name) + "\"");
             return;
         }
         Enter(i);
@@ -306,11 +409,12 @@ struct Animator::Impl {
 
     const AnimationClip& Clip() const { return *ctrl_->states[static_cast<size_t>(state_)].clip; }
 
-    float Normalized() {
-        if (!Bind()) return 0;
+    float NormalizedNow() const {
         float length = Clip().length;
         return length > 0 ? static_cast<float>(time_ / length) : 1.0f;
     }
+
+    float Normalized() { return Bind() ? NormalizedNow() : 0.0f; }
 
     // --- the frame
 
@@ -324,44 +428,47 @@ struct Animator::Impl {
         Apply();
     }
 
-    bool Holds(const AnimatorCondition& c) const {
+    bool Holds(const Check& c) const {
         const Value& v = values_[static_cast<size_t>(c.parameter)];
-        switch (ctrl_->parameters[static_cast<size_t>(c.parameter)].type) {
-            case AnimatorParameterType::Trigger:
+        switch (c.test) {
+            case Test::Trigger:
                 return v.flag;
-            case AnimatorParameterType::Bool:
-                return v.flag == c.flag;
-            case AnimatorParameterType::Float:
-                return c.mode == ConditionMode::Greater ? v.number > c.number : v.number < c.number;
-            case AnimatorParameterType::Int:
-                switch (c.mode) {
-                    case ConditionMode::Equals:
-                        return v.integer == c.integer;
-                    case ConditionMode::NotEquals:
-                        return v.integer != c.integer;
-                    case ConditionMode::Greater:
-                        return v.integer > c.integer;
-                    case ConditionMode::Less:
-                        return v.integer < c.integer;
-                    case ConditionMode::Trigger:
-                        return false;
-                }
+            case Test::Flag:
+                return v.flag == c.operand.flag;
+            case Test::Greater:
+                return v.number > c.operand.number;
+            case Test::Less:
+                return v.number < c.operand.number;
+            case Test::IntEquals:
+                return v.integer == c.operand.integer;
+            case Test::IntNotEquals:
+                return v.integer != c.operand.integer;
+            case Test::IntGreater:
+                return v.integer > c.operand.integer;
+            case Test::IntLess:
+                return v.integer < c.operand.integer;
         }
         return false;
     }
 
     void TryTransitions() {
-        float normalized = Normalized();
-        for (const AnimatorTransition* candidate : candidates_[static_cast<size_t>(state_)]) {
-            const AnimatorTransition& tr = *candidate;
-            if (tr.from == -1 && tr.to == state_ && !tr.canTransitionToSelf) continue;
-            if (tr.exitTime && normalized + 1e-6f < *tr.exitTime) continue;
+        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        // Conditions read only the parameters: tried once against them and failed, they fail
+        // again until a parameter or the state changes (exit times are tried every frame).
+        if (!untried_ && !plan.timedExits) return;
+        untried_ = false;
+        const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
+        for (size_t e = plan.firstExit; e < plan.firstExit + plan.exitCount; ++e) {
+            const Exit& exit = exits_[e];
+            if (exit.timed && normalized + 1e-6f < exit.exitTime) continue;
+            const Check* checks = checks_.data() + exit.firstCheck;
             bool all = true;
-            for (const auto& c : tr.conditions) all = all && Holds(c);
+            for (size_t c = 0; c < exit.checkCount && all; ++c) all = Holds(checks[c]);
             if (!all) continue;
-            for (const auto& c : tr.conditions)
-                if (c.mode == ConditionMode::Trigger) values_[static_cast<size_t>(c.parameter)].flag = false;
-            Enter(tr.to);
+            for (size_t c = 0; c < exit.checkCount; ++c)
+                if (checks[c].test == Test::Trigger)
+                    values_[static_cast<size_t>(checks[c].parameter)].flag = false;
+            Enter(exit.to);
             return;
         }
     }
@@ -370,37 +477,35 @@ struct Animator::Impl {
         const AnimationClip& clip = Clip();
         if (clip.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return clip.loop ? mathf::Repeat(t, clip.length) : std::min(t, clip.length);
+        return clip.loop ? LoopClipTime(t, clip.length) : std::min(t, clip.length);
     }
 
-    // The last pass wrote every value of this state at this time (or the state's values do
-    // not change with time) to targets that are all still there: writing again would change
-    // nothing, so the pass is skipped.
-    bool Unchanged(float t) const {
-        if (entering_ || !settled_ || state_ != appliedState_) return false;
-        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
-        if (t != appliedTime_ && !plan.constant) return false;
-        for (int i : plan.used) {
-            const Channel& ch = channels_[static_cast<size_t>(i)];
-            if (!ch.object.Get()) return false;
-            if (NeedsComponent(ctrl_->channels[static_cast<size_t>(i)].property) && !ch.component.Get())
-                return false;
-        }
-        return true;
+    // The step's targets are the ones it last wrote to, and they are still there.
+    bool TargetsLive(const Step& step) const {
+        const Channel& ch = channels_[static_cast<size_t>(step.channel)];
+        return ch.object.Get() && (!step.needsComponent || ch.component.Get());
     }
 
     void Apply() {
-        const AnimationClip& clip = Clip();
-        float t = ClipTime();
-        if (Unchanged(t)) return;
-        bool forced = entering_;
+        StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        if (plan.steps.empty()) {
+            entering_ = false;
+            return;
+        }
+        const float t = ClipTime();
+        const bool forced = entering_;
+        const bool timeMoved = t != appliedTime_;
         entering_ = false;
-        appliedState_ = state_;
         appliedTime_ = t;
-        settled_ = true;
-        for (const auto& track : clip.tracks) Write(track.channel, &track, SampleTrack(track, t), forced);
-        for (int i : plans_[static_cast<size_t>(state_)].neutral)
-            Write(i, nullptr, Neutral(ctrl_->channels[static_cast<size_t>(i)].property), false);
+        for (Step& step : plan.steps) {
+            // What was written is still what this time samples, on the same targets: a second
+            // write would change nothing. (Entering a state unsettles all of its steps.)
+            if (step.settled && (step.constant || !timeMoved) && TargetsLive(step)) continue;
+            Sample s = step.track
+                           ? SampleTrack(*step.track, step.property == AnimatedProperty::Color, t, step.key)
+                           : Neutral(step.property);
+            step.settled = Write(step.channel, step.track, s, forced && step.track);
+        }
     }
 
     // The layered value that leaves the property as others set it.
@@ -413,10 +518,15 @@ struct Animator::Impl {
         return s;
     }
 
+    // The object a channel drives: the one bound before while it lives, else looked up again.
     GameObject* Target(int index) {
-        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
+        if (GameObject* o = channels_[static_cast<size_t>(index)].object.Get()) return o;
+        return FindTarget(index);
+    }
+
+    GameObject* FindTarget(int index) {
         Channel& ch = channels_[static_cast<size_t>(index)];
-        if (GameObject* o = ch.object.Get()) return o;
+        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
         GameObject* self = owner_.gameObject();
         GameObject* o = def.path.empty() ? self : self->FindByPath(def.path);
         if (!o) {
@@ -431,9 +541,13 @@ struct Animator::Impl {
     }
 
     Component* TargetComponent(int index, GameObject& o) {
-        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
+        Component* c = channels_[static_cast<size_t>(index)].component.Get();
+        return c && c->gameObject() == &o ? c : FindComponent(index, o);
+    }
+
+    Component* FindComponent(int index, GameObject& o) {
         Channel& ch = channels_[static_cast<size_t>(index)];
-        if (Component* c = ch.component.Get(); c && c->gameObject() == &o) return c;
+        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
         Component* found = nullptr;
         std::string wanted;
         switch (def.property) {
@@ -464,63 +578,68 @@ struct Animator::Impl {
         return found;
     }
 
-    void Write(int index, const AnimationTrack* track, const Sample& s, bool forced) {
+    // Writes one channel's value; false when a target (object or component) is missing.
+    // Transform setters are only called with a value that differs from the current one: an
+    // equal write would still count as a move for whoever watches the transform.
+    bool Write(int index, const AnimationTrack* track, const Sample& s, bool forced) {
         const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
         Channel& ch = channels_[static_cast<size_t>(index)];
         GameObject* o = Target(index);
-        if (!o) {
-            settled_ = false;
-            return;
-        }
+        if (!o) return false;
         Transform& tr = o->transform();
         bool hasZ = track && track->hasZ;
         auto changed = [&](bool differs) { return forced || !ch.written || differs; };
         switch (def.property) {
-            case AnimatedProperty::Position:
+            case AnimatedProperty::Position: {
+                const Vec3 cur = tr.localPosition();
+                Vec3 next = cur;
                 if (!def.absolute) {
                     Vec3 delta = s.vector - ch.offset;
                     ch.offset = s.vector;
-                    if (delta != Vec3{}) tr.SetLocalPosition(tr.localPosition() + delta);
+                    if (delta != Vec3{}) next = cur + delta;
                 } else if (changed(s.vector != ch.lastVector)) {
                     ch.written = true;
                     ch.lastVector = s.vector;
-                    tr.SetLocalPosition({s.vector.x, s.vector.y, hasZ ? s.vector.z : tr.localPosition().z});
+                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
                 }
+                if (next != cur) tr.SetLocalPosition(next);
                 break;
+            }
             case AnimatedProperty::Rotation: {
-                Vec3 e = tr.localEulerAngles();
+                const Vec3 e = tr.localEulerAngles();
+                Vec3 next = e;
                 if (!def.absolute) {
                     float delta = s.vector.x - ch.offset.x;
                     ch.offset.x = s.vector.x;
-                    if (delta != 0) tr.SetLocalEulerAngles({e.x, e.y, e.z + delta});
+                    if (delta != 0) next.z = e.z + delta;
                 } else if (changed(s.vector.x != ch.lastVector.x)) {
                     ch.written = true;
                     ch.lastVector = s.vector;
-                    tr.SetLocalEulerAngles({e.x, e.y, s.vector.x});
+                    next.z = s.vector.x;
                 }
+                if (next != e) tr.SetLocalEulerAngles(next);
                 break;
             }
-            case AnimatedProperty::Scale:
+            case AnimatedProperty::Scale: {
+                const Vec3 cur = tr.localScale();
+                Vec3 next = cur;
                 if (!def.absolute) {
                     if (s.vector == ch.factor) break;
-                    Vec3 cur = tr.localScale();
-                    Vec3 next{LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, s.vector.x),
-                              LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, s.vector.y),
-                              LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, s.vector.z)};
-                    tr.SetLocalScale(next);
+                    next = {LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, s.vector.x),
+                            LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, s.vector.y),
+                            LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, s.vector.z)};
                 } else if (changed(s.vector != ch.lastVector)) {
                     ch.written = true;
                     ch.lastVector = s.vector;
-                    tr.SetLocalScale({s.vector.x, s.vector.y, hasZ ? s.vector.z : tr.localScale().z});
+                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
                 }
+                if (next != cur) tr.SetLocalScale(next);
                 break;
+            }
             case AnimatedProperty::Color:
             case AnimatedProperty::Alpha: {
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
-                if (!r) {
-                    settled_ = false;
-                    break;
-                }
+                if (!r) return false;
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
                 Color want = alphaOnly ? Color{1, 1, 1, s.vector.x} : s.color;
                 if (!def.absolute) {
@@ -547,8 +666,8 @@ struct Animator::Impl {
                 // The same key as last time is the same picture: no string compare, no write.
                 if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
-                if (!r) settled_ = false;
-                if (!r || !s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
+                if (!r) return false;
+                if (!s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
                 ch.written = true;
                 ch.lastSpriteKey = s.sprite;
                 ch.lastSprite = s.sprite->source;
@@ -558,8 +677,8 @@ struct Animator::Impl {
             case AnimatedProperty::ColliderEnabled:
             case AnimatedProperty::Enabled: {
                 Component* c = TargetComponent(index, *o);
-                if (!c) settled_ = false;
-                if (!c || !changed(s.flag != ch.lastFlag)) break;
+                if (!c) return false;
+                if (!changed(s.flag != ch.lastFlag)) break;
                 ch.written = true;
                 ch.lastFlag = s.flag;
                 c->SetEnabled(s.flag);
@@ -572,6 +691,7 @@ struct Animator::Impl {
                 o->SetActive(s.flag);
                 break;
         }
+        return true;
     }
 
     void Warn(const std::string& key, const std::string& text) {
@@ -583,23 +703,17 @@ struct Animator::Impl {
 
     Animator& owner_;
     std::shared_ptr<const AnimatorController> ctrl_;
+    // Everything below is worked out from ctrl_ by Rebind and dropped with it.
     std::vector<Value> values_;
     std::vector<Channel> channels_;
-    // Per state, worked out once per controller: the channels its clip leaves to their
-    // neutral value, every channel it writes, and whether its values change with time.
-    struct StatePlan {
-        std::vector<int> neutral;
-        std::vector<int> used;
-        bool constant = true;
-    };
     std::vector<StatePlan> plans_;
-    std::vector<std::vector<const AnimatorTransition*>> candidates_;  // per state, in trying order
+    std::vector<Exit> exits_;
+    std::vector<Check> checks_;
     int state_ = -1;
-    int appliedState_ = -1;  // state and clip time of the last pass that wrote
-    float appliedTime_ = 0;
-    bool settled_ = false;  // that pass found every target
+    float appliedTime_ = 0;  // clip time of the last pass
     double time_ = 0;
     bool entering_ = false;
+    bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
     std::set<std::string> warned_;
 };
 
@@ -630,40 +744,55 @@ void Animator::Awake() {
 void Animator::OnEnable() {}
 void Animator::OnDisable() {}
 
-void Animator::SetBool(const std::string& name, bool value) {
-    if (auto* v = impl_->Find(name, AnimatorParameterType::Bool)) v->flag = value;
+void Animator::SetBool(std::string_view name, bool value) {
+    auto* v = impl_->Find(name, AnimatorParameterType::Bool);
+    if (!v || v->flag == value) return;
+    v->flag = value;
+    impl_->Changed();
 }
-bool Animator::GetBool(const std::string& name) const {
+bool Animator::GetBool(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Bool, true);
     return v && v->flag;
 }
-void Animator::SetTrigger(const std::string& name) {
-    if (auto* v = impl_->Find(name, AnimatorParameterType::Trigger)) v->flag = true;
+void Animator::SetTrigger(std::string_view name) {
+    auto* v = impl_->Find(name, AnimatorParameterType::Trigger);
+    if (!v || v->flag) return;
+    v->flag = true;
+    impl_->Changed();
 }
-void Animator::ResetTrigger(const std::string& name) {
-    if (auto* v = impl_->Find(name, AnimatorParameterType::Trigger)) v->flag = false;
+void Animator::ResetTrigger(std::string_view name) {
+    auto* v = impl_->Find(name, AnimatorParameterType::Trigger);
+    if (!v || !v->flag) return;
+    v->flag = false;
+    impl_->Changed();
 }
-void Animator::SetFloat(const std::string& name, float value) {
-    if (auto* v = impl_->Find(name, AnimatorParameterType::Float)) v->number = value;
+void Animator::SetFloat(std::string_view name, float value) {
+    auto* v = impl_->Find(name, AnimatorParameterType::Float);
+    if (!v) return;
+    if (!(v->number == value)) impl_->Changed();
+    v->number = value;
 }
-float Animator::GetFloat(const std::string& name) const {
+float Animator::GetFloat(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Float);
     return v ? v->number : 0.0f;
 }
-void Animator::SetInteger(const std::string& name, int value) {
-    if (auto* v = impl_->Find(name, AnimatorParameterType::Int)) v->integer = value;
+void Animator::SetInteger(std::string_view name, int value) {
+    auto* v = impl_->Find(name, AnimatorParameterType::Int);
+    if (!v || v->integer == value) return;
+    v->integer = value;
+    impl_->Changed();
 }
-int Animator::GetInteger(const std::string& name) const {
+int Animator::GetInteger(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Int);
     return v ? v->integer : 0;
 }
-bool Animator::HasParameter(const std::string& name) const {
+bool Animator::HasParameter(std::string_view name) const {
     return impl_->Has(name);
 }
 const std::string& Animator::CurrentState() const {
     return impl_->StateName();
 }
-void Animator::Play(const std::string& state) {
+void Animator::Play(std::string_view state) {
     impl_->Play(state);
 }
 float Animator::normalizedTime() const {

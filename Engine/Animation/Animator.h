@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Reflection.h"
@@ -54,18 +55,18 @@ public:
     void SetController(const std::string& path);
 
     // Setting an unknown parameter logs a warning once and does nothing.
-    void SetBool(const std::string& name, bool value);
-    bool GetBool(const std::string& name) const;
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
-    void SetFloat(const std::string& name, float value);
-    float GetFloat(const std::string& name) const;
-    void SetInteger(const std::string& name, int value);
-    int GetInteger(const std::string& name) const;
-    bool HasParameter(const std::string& name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
     const std::string& CurrentState() const;  // empty without a working controller
     // Jumps to the state at its start (an unknown state logs a warning once).
-    void Play(const std::string& state);
+    void Play(std::string_view state);
     // Time in the current state over its clip length (past 1 once a clip has played through).
     float normalizedTime() const;
 

@@ -13,16 +13,34 @@
 
 namespace engine {
 
-int AnimatorController::ParameterIndex(const std::string& name) const {
+int AnimatorController::ParameterIndex(std::string_view name) const {
     for (size_t i = 0; i < parameters.size(); ++i)
         if (parameters[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-int AnimatorController::StateIndex(const std::string& name) const {
+int AnimatorController::StateIndex(std::string_view name) const {
     for (size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name) return static_cast<int>(i);
     return -1;
+}
+
+float LoopClipTime(float t, float length) {
+    // In double, q * length and t - q * length are exact while q stays below 2^28 (both are
+    // whole multiples of the smaller of t's and length's last bit, within 53 bits), and a
+    // remainder is always exact in float. The quotient of two floats lies too far from any
+    // whole number it is not for double's rounding to cross one, so the steps back into
+    // [0, length) are only a safeguard. Past 2^28 loops (or for inf), std::fmod itself.
+    constexpr double kExactLoops = 268435456.0;
+    const double tt = t, len = length;
+    if (!(tt < len * kExactLoops)) return std::fmod(t, length);
+    const double q = std::floor(tt / len);
+    double r = tt - q * len;
+    if (r < 0)
+        r += len;
+    else if (r >= len)
+        r -= len;
+    return static_cast<float>(r);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Engine/Core/Math.h"
@@ -67,6 +68,11 @@ struct AnimationClip {
     std::vector<AnimationTrack> tracks;
 };
 
+// The time into a clip of the given length (> 0) played on a loop after t (>= 0) seconds: t
+// modulo length, the very value std::fmod gives, at a fraction of the cost of glibc's fmodf
+// (which takes a step per bit of t / length).
+float LoopClipTime(float t, float length);
+
 enum class ConditionMode { Trigger, Equals, NotEquals, Greater, Less };
 
 struct AnimatorCondition {
@@ -99,8 +105,8 @@ struct AnimatorController {
     std::vector<AnimationChannel> channels;
     int defaultState = 0;
 
-    int ParameterIndex(const std::string& name) const;
-    int StateIndex(const std::string& name) const;
+    int ParameterIndex(std::string_view name) const;
+    int StateIndex(std::string_view name) const;
 };
 
 // Parses controller text; on failure returns null and sets error to one line naming the file

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "Engine/Animation/AnimationModule.h"
 #include "Engine/Animation/Animator.h"
+#include "Engine/Animation/AnimatorController.h"
 #include "Engine/Physics/Collider2D.h"
 #include "Engine/Render/Renderers.h"
 #include "Support/Harness.h"
@@ -23,12 +27,13 @@ struct AnimScene {
     Animator* animator = nullptr;
     GameObject* hero = nullptr;
 
+    // heroComponents: components before the animator, each followed by a comma.
     AnimScene(const std::string& controllerText, const std::string& heroExtra = "",
-              const std::string& animatorExtra = "") {
+              const std::string& animatorExtra = "", const std::string& heroComponents = "") {
         h.SetFrameTime(0.05);
         h.rt().GetModule<AnimationModule>()->AddController("Test/Anim.json", controllerText);
-        h.LoadText(SceneJson(R"([{"name": "Hero", "position": [5, 0])" + heroExtra +
-                             R"(, "components": [{"type": "Animator", "controller": "Test/Anim.json")" +
+        h.LoadText(SceneJson(R"([{"name": "Hero", "position": [5, 0])" + heroExtra + R"(, "components": [)" +
+                             heroComponents + R"({"type": "Animator", "controller": "Test/Anim.json")" +
                              animatorExtra + "}]}]"));
         hero = h.Find("Hero");
         animator = hero->GetComponent<Animator>();
@@ -351,6 +356,271 @@ TEST(Animator, HeldPoseReachesAChildThatArrivesOrIsReplaced) {
                 else
                     EXPECT_EQ(r->color, (Color{0, 1, 0, 1}));
             }
+}
+
+// A piecewise-linear curve of (time, value) keys held past its last key, as a layered or
+// absolute one-axis position track plays it.
+float Curve(const std::vector<std::pair<float, float>>& keys, float t) {
+    if (t <= keys.front().first) return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t < keys[i].first) {
+            const auto& [t0, v0] = keys[i - 1];
+            const auto& [t1, v1] = keys[i];
+            return v0 + (v1 - v0) * (t - t0) / (t1 - t0);
+        }
+    return keys.back().second;
+}
+
+// Sampling goes on from the keys found last time; a clip that loops, plays backwards or
+// starts over must still find the right keys.
+TEST(Animator, LoopingClipSamplesTheRightKeysAcrossItsEndAndBackwards) {
+    const std::vector<std::pair<float, float>> keys = {{0, 0}, {0.3f, 1}, {0.6f, -1}, {1.2f, 0}};
+    AnimScene s(R"({
+      "parameters": [{"name": "Again", "type": "trigger"}],
+      "states": [{"name": "Wave", "clip": {"length": 1.2, "loop": true, "tracks": [
+        {"property": "position", "keys": [[0, [0, 0]], [0.3, [0, 1]], [0.6, [0, -1]], [1.2, [0, 0]]]}]}}],
+      "transitions": [{"from": "AnyState", "to": "Wave", "conditions": [{"parameter": "Again"}], "canTransitionToSelf": true}]
+    })");
+    s.h.SetFrameTime(0.07);
+    auto check = [&](const char* phase, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            s.h.Frames(1);
+            const float t = std::fmod(s.animator->normalizedTime() * 1.2f, 1.2f);
+            ASSERT_NEAR(s.hero->transform().localPosition().y, Curve(keys, t), 2e-4f)
+                << phase << ", frame " << i << ", clip time " << t;
+        }
+    };
+    check("forward over several loops", 60);
+    s.animator->speed = -1;
+    check("backwards", 40);
+    s.animator->speed = 1;
+    s.animator->SetTrigger("Again");
+    check("restarted by a transition to itself", 10);
+    s.animator->Play("Wave");
+    check("restarted by Play", 10);
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+}
+
+// The loop time is fmod's own value, to the bit, however many loops have played.
+TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (float length : {0.15f, 0.3f, 0.35f, 1.0f, 1.2f, 1.25f, 1.6f, 1e-3f, 7.3f, 600.0f}) {
+        std::vector<float> times = {0.0f, length, std::nextafter(length, 0.0f), 2 * length, 1e30f};
+        for (int k = 1; k < 2000000; k = k * 3 + 1) {
+            const float multiple = static_cast<float>(k) * length;
+            times.insert(times.end(),
+                         {multiple, std::nextafter(multiple, 0.0f), std::nextafter(multiple, 1e38f)});
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const float scale = std::ldexp(1.0f, static_cast<int>(next() % 40) - 10);
+            times.push_back(static_cast<float>(next() % 1000000) / 1000000.0f * scale);
+        }
+        for (float t : times) {
+            const float want = std::fmod(t, length);
+            const float got = engine::LoopClipTime(t, length);
+            ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0)
+                << "t " << t << " length " << length << ": fmod " << want << ", got " << got;
+        }
+    }
+}
+
+// A state entered again, by a transition or by Play, writes its pose again even where code
+// changed it since: its absolute and stepped values are written on entry.
+TEST(Animator, ReenteredStateWritesItsPoseAgain) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Away", "type": "bool"}],
+      "states": [
+        {"name": "Pose", "clip": {"length": 0.5, "tracks": [
+          {"property": "position", "absolute": true, "keys": [[0, [1, 1]], [0.3, [2, 2]]], "interpolation": "step"},
+          {"property": "sprite", "keys": [[0, "shape:rect"]]},
+          {"property": "color", "absolute": true, "keys": [[0, [0, 0, 1]]]}
+        ]}},
+        {"name": "Away"}
+      ],
+      "transitions": [
+        {"from": "Pose", "to": "Away", "conditions": [{"parameter": "Away", "equals": true}]},
+        {"from": "Away", "to": "Pose", "conditions": [{"parameter": "Away", "equals": false}]}
+      ]
+    })",
+                "", "", R"({"type": "SpriteRenderer", "sprite": "shape:circle"}, )");
+    auto* r = s.hero->GetComponent<engine::SpriteRenderer>();
+    auto meddle = [&] {
+        s.hero->transform().SetLocalPosition({9, 9, 0});
+        r->sprite = engine::Sprite::Parse("shape:triangle");
+        r->color = Color::White();
+    };
+    auto expectPose = [&](const char* how, Vec3 position) {
+        EXPECT_EQ(s.hero->transform().localPosition(), position) << how;
+        EXPECT_EQ(r->sprite.shape, engine::SpriteShape::Rect) << how;
+        EXPECT_EQ(r->color, (Color{0, 0, 1, 1})) << how;
+    };
+    s.h.Seconds(0.5);
+    expectPose("played through", {2, 2, 0});
+    meddle();
+    s.h.Seconds(0.3);
+    EXPECT_EQ(s.hero->transform().localPosition(), (Vec3{9, 9, 0}))
+        << "a held pose leaves code's changes alone";
+
+    s.animator->SetBool("Away", true);
+    s.h.Frames(1);
+    s.animator->SetBool("Away", false);
+    s.h.Frames(1);
+    expectPose("entered again by a transition", {1, 1, 0});
+    s.h.Seconds(0.5);
+    expectPose("and played on", {2, 2, 0});
+
+    meddle();
+    s.animator->Play("Pose");
+    s.h.Frames(1);
+    expectPose("entered again by Play", {1, 1, 0});
+}
+
+// A child destroyed while its tracks play: its handles read empty, the other tracks go on,
+// and a new child of the same name takes the animation up from its own pose.
+TEST(Animator, ChildDestroyedWhileAnimatedIsLetGoAndItsSuccessorAnimated) {
+    AnimScene s(R"({
+      "states": [{"name": "Glow", "clip": {"length": 1, "loop": true, "tracks": [
+        {"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]},
+        {"property": "position", "path": "Glow", "keys": [[0, [0, 0]], [1, [0, 2]]]},
+        {"property": "scale", "path": "Glow", "keys": [[0, 1], [1, 3]]},
+        {"property": "alpha", "path": "Glow", "keys": [[0, 1], [1, 0]]}
+      ]}}]
+    })",
+                R"(, "children": [{"name": "Glow", "components": [{"type": "SpriteRenderer"}]}])");
+    s.h.Seconds(0.25);
+    s.h.rt().Destroy(s.hero->FindChild("Glow"));
+    s.h.Seconds(0.25);
+    EXPECT_NEAR(s.hero->transform().localPosition().y, 0.5f, 1e-4f) << "the object's own track plays on";
+    EXPECT_EQ(Warnings(s.h, "\"Glow\""), 1) << "one warning for the lost child";
+
+    GameObject* glow = s.h.rt().CreateObject("Glow", s.hero);
+    glow->transform().SetLocalPosition({3, 1, 0});
+    glow->transform().SetLocalScale({2, 2, 1});
+    auto* r = glow->AddComponent<engine::SpriteRenderer>();
+    s.h.Frames(1);
+    const float t = std::fmod(s.animator->normalizedTime(), 1.0f);
+    EXPECT_NEAR(glow->transform().localPosition().x, 3, 1e-5f);
+    EXPECT_NEAR(glow->transform().localPosition().y, 1 + 2 * t, 1e-4f) << "offset from its own position";
+    EXPECT_NEAR(glow->transform().localScale().x, 2 * (1 + 2 * t), 1e-4f) << "factor on its own scale";
+    EXPECT_NEAR(r->color.a, 1 - t, 1e-4f);
+    EXPECT_EQ(Warnings(s.h, "\"Glow\""), 1);
+}
+
+// A pose that does not change writes nothing: every transform write counts as a move for the
+// physics that follows the object.
+TEST(Animator, UnchangedPoseLeavesTheTransformUntouched) {
+    struct Case {
+        const char* what;
+        const char* clip;
+        const char* animatorExtra;
+        double settle;  // seconds played before the transform is watched
+        bool moves;
+    } cases[] = {
+        {"no clip", R"({"length": 1})", "", 0, false},
+        {"played through",
+         R"({"length": 0.2, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [0.2, [0, 1]]]}]})", "",
+         0.5, false},
+        {"constant layered keys",
+         R"({"length": 1, "loop": true, "tracks": [{"property": "scale", "keys": [[0, 2], [1, 2]]}]})", "",
+         0.5, false},
+        {"layered keys that change nothing", R"({"length": 1, "loop": true, "tracks": [
+            {"property": "scale", "keys": [[0, 1], [1, 1]]}, {"property": "position", "keys": [[0, [0, 0]]]}]})",
+         "", 0, false},
+        {"absolute keys equal to the pose", R"({"length": 1, "loop": true, "tracks": [
+            {"property": "position", "absolute": true, "keys": [[0, [5, 0]], [0.5, [5, 0]]]},
+            {"property": "rotation", "absolute": true, "keys": [[0, 0]]},
+            {"property": "scale", "absolute": true, "keys": [[0, 1]]}]})",
+         "", 0, false},
+        {"speed 0",
+         R"({"length": 1, "loop": true, "tracks": [{"property": "rotation", "keys": [[0, 0], [1, 90]]}]})",
+         R"(, "speed": 0)", 0, false},
+        {"a clip in motion",
+         R"({"length": 1, "loop": true, "tracks": [{"property": "rotation", "keys": [[0, 0], [1, 90]]}]})",
+         "", 0, true},
+    };
+    for (const auto& c : cases) {
+        AnimScene s(std::string(R"({"states": [{"name": "A", "clip": )") + c.clip + "}]}", "",
+                    c.animatorExtra);
+        s.h.Seconds(c.settle);
+        const uint64_t version = s.hero->transform().version();
+        s.h.Frames(5);
+        if (c.moves)
+            EXPECT_NE(s.hero->transform().version(), version) << c.what;
+        else
+            EXPECT_EQ(s.hero->transform().version(), version) << c.what;
+    }
+}
+
+// Parameters set while the animator does not run are seen by its next update.
+TEST(Animator, ParameterSetWhileDisabledIsSeenWhenItRunsAgain) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Hop", "type": "trigger"}, {"name": "Pace", "type": "float"}],
+      "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Hop"}, {"name": "Fast"}],
+      "transitions": [
+        {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "Walk", "equals": true}]},
+        {"from": "Walk", "to": "Hop", "conditions": [{"parameter": "Hop"}]},
+        {"from": "Hop", "to": "Fast", "conditions": [{"parameter": "Pace", "greater": 2}]}
+      ]
+    })");
+    Animator& a = *s.animator;
+    s.h.Frames(3);
+    a.SetEnabled(false);
+    a.SetBool("Walk", true);
+    s.h.Frames(3);
+    EXPECT_EQ(a.CurrentState(), "Idle");
+    a.SetEnabled(true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Walk");
+    s.h.Frames(3);
+    a.SetTrigger("Hop");
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Hop");
+    a.SetFloat("Pace", 1);
+    s.h.Frames(2);
+    EXPECT_EQ(a.CurrentState(), "Hop");
+    a.SetFloat("Pace", 3);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Fast");
+}
+
+// A controller swapped at run time brings its own parameters (other names, order and types)
+// and transitions; nothing worked out for the old one is used.
+TEST(Animator, SwappedControllerUsesItsOwnParametersAndTransitions) {
+    AnimScene s(R"({
+      "parameters": [{"name": "Run", "type": "bool"}, {"name": "Jump", "type": "bool"}],
+      "states": [{"name": "Idle"}, {"name": "Run"}, {"name": "Jump"}],
+      "transitions": [
+        {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Run", "equals": true}]},
+        {"from": "Idle", "to": "Jump", "conditions": [{"parameter": "Jump", "equals": true}]}
+      ]
+    })");
+    s.h.rt().GetModule<AnimationModule>()->AddController("Test/Other.json", R"({
+      "parameters": [{"name": "Jump", "type": "trigger"}, {"name": "Speed", "type": "int"}, {"name": "Run", "type": "int"}],
+      "states": [{"name": "Stand"}, {"name": "Leap"}, {"name": "Dash"}],
+      "transitions": [
+        {"from": "Stand", "to": "Dash", "conditions": [{"parameter": "Run", "greater": 2}]},
+        {"from": "Stand", "to": "Leap", "conditions": [{"parameter": "Jump"}]}
+      ]
+    })");
+    Animator& a = *s.animator;
+    a.SetBool("Jump", true);
+    a.SetController("Test/Other.json");
+    EXPECT_EQ(a.CurrentState(), "Stand");
+    s.h.Frames(2);
+    EXPECT_EQ(a.CurrentState(), "Stand") << "parameters start from the new controller's defaults";
+    a.SetBool("Run", true);
+    EXPECT_EQ(Warnings(s.h, "\"Run\" is a int"), 1);
+    a.SetInteger("Run", 2);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Stand");
+    a.SetTrigger("Jump");
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Leap");
+    a.Play("Stand");
+    a.SetInteger("Run", 3);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Dash");
 }
 
 // Counts the trigger contacts of the body it sits on.
