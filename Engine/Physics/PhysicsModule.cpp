@@ -347,6 +347,7 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     touchedOrder.reserve(kWarmPairs * 2);
     queue.reserve(kWarmPairs * 2);
     eventPoints.reserve(kWarmPairs * 4);
+    receivers.reserve(32);
     for (uint64_t k = 0; k < kWarmPairs; ++k) {
         pairs.try_emplace(k);  // no collider has id 0, so these keys never meet a real pair
         sparePoints.emplace_back().reserve(4);
@@ -1223,11 +1224,25 @@ void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
     Collider2D* other = sideA ? e.b : e.a;
     Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
     // Receivers are fixed before the first call: a handler that switches its object off does
-    // not keep the event from the others.
+    // not keep the event from the others. Components whose class does not override this
+    // callback would do nothing with it.
+    uint8_t wanted = 0;
+    switch (e.kind) {
+        case ContactEvent::Kind::Enter:
+            wanted = e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+            break;
+        case ContactEvent::Kind::Stay:
+            wanted = e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+            break;
+        case ContactEvent::Kind::Exit:
+            wanted = e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
+            break;
+    }
     receivers.clear();
     auto collect = [&](GameObject* o) {
         for (auto& comp : o->components())
-            if (comp->isActiveAndEnabled()) receivers.push_back(comp.get());
+            if ((comp->ContactCallbacks() & wanted) && comp->isActiveAndEnabled())
+                receivers.push_back(comp.get());
     };
     collect(self->gameObject());
     if (selfRb && selfRb->gameObject() != self->gameObject()) collect(selfRb->gameObject());
