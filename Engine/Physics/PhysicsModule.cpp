@@ -1038,7 +1038,7 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.seenStep = step;
         p.triggerNow = trigger;
         p.points.clear();
-        touchedOrder.push_back(key);
+        touchedOrder.push_back({key, &p});
         if (!inserted) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
     }
     if (contact && !trigger) {
@@ -1168,8 +1168,8 @@ void PhysicsModule::State::CollectContacts() {
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(firstExit), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
-    for (uint64_t key : touchedOrder) {
-        ContactPair& p = pairs[key];
+    for (auto [key, pair] : touchedOrder) {
+        ContactPair& p = *pair;
         if (p.trigger != p.triggerNow) {
             // A collider became (or stopped being) a trigger: the old kind of contact ends.
             if (p.enteredStep != step)
