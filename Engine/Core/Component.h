@@ -50,6 +50,18 @@ public:
     // it in): the runtime keeps a call list per callback and only lists those that have one.
     enum FrameCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
     virtual uint8_t FrameCallbacks() const { return kAllFrameCallbacks; }
+    // Which contact callbacks the class overrides (ENGINE_COMPONENT again): contacts are
+    // delivered only to the components that can hear them.
+    enum ContactCallback : uint8_t {
+        kTriggerEnter = 1,
+        kTriggerStay = 2,
+        kTriggerExit = 4,
+        kCollisionEnter = 8,
+        kCollisionStay = 16,
+        kCollisionExit = 32,
+        kAllContactCallbacks = 63
+    };
+    virtual uint8_t ContactCallbacks() const { return kAllContactCallbacks; }
 
     // Lifecycle, called by the runtime.
     virtual void Awake() {}
@@ -106,6 +118,18 @@ constexpr uint8_t FrameCallbacksOf() {
     return (std::is_same_v<Fixed, Base> ? 0 : Component::kFixedUpdate) |
            (std::is_same_v<Update, Base> ? 0 : Component::kUpdate) |
            (std::is_same_v<Late, Base> ? 0 : Component::kLateUpdate);
+}
+
+template <class TEnter, class TStay, class TExit, class CEnter, class CStay, class CExit>
+constexpr uint8_t ContactCallbacksOf() {
+    using Trigger = void (Component::*)(Collider2D&);
+    using Collision = void (Component::*)(const Collision2D&);
+    return (std::is_same_v<TEnter, Trigger> ? 0 : Component::kTriggerEnter) |
+           (std::is_same_v<TStay, Trigger> ? 0 : Component::kTriggerStay) |
+           (std::is_same_v<TExit, Trigger> ? 0 : Component::kTriggerExit) |
+           (std::is_same_v<CEnter, Collision> ? 0 : Component::kCollisionEnter) |
+           (std::is_same_v<CStay, Collision> ? 0 : Component::kCollisionStay) |
+           (std::is_same_v<CExit, Collision> ? 0 : Component::kCollisionExit);
 }
 
 // --- events bound in scene data ----------------------------------------------------------
@@ -228,6 +252,12 @@ public:                                                                         
     uint8_t FrameCallbacks() const override {                                                    \
         return ::engine::FrameCallbacksOf<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
                                           decltype(&Type::LateUpdate)>();                        \
+    }                                                                                            \
+    uint8_t ContactCallbacks() const override {                                                  \
+        return ::engine::ContactCallbacksOf<                                                     \
+            decltype(&Type::OnTriggerEnter2D), decltype(&Type::OnTriggerStay2D),                 \
+            decltype(&Type::OnTriggerExit2D), decltype(&Type::OnCollisionEnter2D),               \
+            decltype(&Type::OnCollisionStay2D), decltype(&Type::OnCollisionExit2D)>();           \
     }                                                                                            \
                                                                                                  \
 private:

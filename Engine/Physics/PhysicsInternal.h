@@ -125,13 +125,15 @@ struct PhysicsModule::State : public b2ContactListener {
     std::vector<std::vector<ContactPoint2D>> sparePoints;
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
-    std::vector<b2Fixture*> overlapScratch;
+    std::vector<b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
     // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
     std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
                        PoolAllocator<std::pair<const uint32_t, Collider2D*>>>
         byId{0, std::hash<uint32_t>{}, std::equal_to<uint32_t>{},
              PoolAllocator<std::pair<const uint32_t, Collider2D*>>(pairPool)};
-    std::vector<uint64_t> touchedOrder;
+    // The pairs touched in this step, in the order first touched. Map nodes do not move, and
+    // only pairs left untouched are erased before the list is read.
+    std::vector<std::pair<uint64_t, ContactPair*>> touchedOrder;
     std::vector<ContactEvent> queue;  // delivered in order; drained by Dispatch
     size_t queueHead = 0;
     std::vector<ContactPoint2D> eventPoints;

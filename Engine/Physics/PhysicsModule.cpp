@@ -347,6 +347,7 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     touchedOrder.reserve(kWarmPairs * 2);
     queue.reserve(kWarmPairs * 2);
     eventPoints.reserve(kWarmPairs * 4);
+    receivers.reserve(32);
     for (uint64_t k = 0; k < kWarmPairs; ++k) {
         pairs.try_emplace(k);  // no collider has id 0, so these keys never meet a real pair
         sparePoints.emplace_back().reserve(4);
@@ -1037,7 +1038,7 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.seenStep = step;
         p.triggerNow = trigger;
         p.points.clear();
-        touchedOrder.push_back(key);
+        touchedOrder.push_back({key, &p});
         if (!inserted) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
     }
     if (contact && !trigger) {
@@ -1052,30 +1053,65 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
 void PhysicsModule::State::KinematicOverlaps() {
     // Box2D makes no contacts unless a dynamic body takes part; triggers still meet kinematic
     // bodies (a moving trigger and a wall, a kinematic body and a static trigger).
-    struct Gather : b2QueryCallback {
-        explicit Gather(std::vector<b2Fixture*>& f) : found(f) {}
-        std::vector<b2Fixture*>& found;
-        bool ReportFixture(b2Fixture* f) override {
-            found.push_back(f);
+    //
+    // One walk of the broadphase tree per body, over the union of its fixtures' boxes, keeps the
+    // proxies that could matter; each fixture then takes those whose boxes meet its own. The tree
+    // reports in a fixed depth-first order and prunes only subtrees whose boxes miss the query,
+    // so this is the sequence a walk per fixture finds: the pairs are touched in the same order.
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    struct Gather {
+        const b2BroadPhase& broadPhase;
+        std::vector<b2FixtureProxy*>& found;
+        const b2Body* body = nullptr;
+        bool solidOnly = false;  // the body has no sensor: only sensors elsewhere can meet it
+        bool QueryCallback(int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+            const b2Fixture* g = proxy->fixture;
+            const b2Body* other = g->GetBody();
+            if (other == body || other->GetType() == b2_dynamicBody) return true;
+            if (solidOnly && !g->IsSensor()) return true;
+            found.push_back(proxy);
             return true;
         }
-    } gather(overlapScratch);
+    } gather{broadPhase, overlapScratch};
     for (size_t li = 0; li < links.size(); ++li) {
         b2Body* body = links[li]->body;
         if (body->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2Fixture* fixtures = body->GetFixtureList();
+        if (!fixtures) continue;
+        b2AABB all = fixtures->GetAABB(0);
+        bool anySensor = false;
+        for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
+            anySensor = anySensor || f->IsSensor();
+            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
+        }
+        gather.found.clear();
+        gather.body = body;
+        gather.solidOnly = !anySensor;
+        broadPhase.Query(&gather, all);
+        if (gather.found.empty()) continue;
+        for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
+            Collider2D* cf = ColliderOf(f);
+            if (!cf) continue;
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                gather.found.clear();
-                world.QueryAABB(&gather, f->GetAABB(i));
-                for (b2Fixture* g : gather.found) {
-                    b2Body* other = g->GetBody();
-                    if (other == body || other->GetType() == b2_dynamicBody) continue;
+                const b2AABB& box = f->GetAABB(i);
+                // Boxes further apart than this cannot hold shapes Box2D calls overlapping; the
+                // margin covers rounding in the boxes, which hold the shapes where they are now.
+                b2AABB near = box;
+                const float margin =
+                    b2_linearSlop + 1e-6f * (std::fabs(box.lowerBound.x) + std::fabs(box.lowerBound.y));
+                near.lowerBound -= b2Vec2(margin, margin);
+                near.upperBound += b2Vec2(margin, margin);
+                for (b2FixtureProxy* proxy : gather.found) {
+                    if (!b2TestOverlap(broadPhase.GetFatAABB(proxy->proxyId), box)) continue;
+                    b2Fixture* g = proxy->fixture;
                     if (!f->IsSensor() && !g->IsSensor()) continue;
-                    Collider2D* cf = ColliderOf(f);
                     Collider2D* cg = ColliderOf(g);
-                    if (!cf || !cg || cf == cg) continue;
+                    if (!cg || cf == cg) continue;
+                    const b2Body* other = g->GetBody();
                     for (int32 j = 0; j < g->GetShape()->GetChildCount(); ++j)
-                        if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
+                        if (b2TestOverlap(near, g->GetAABB(j)) &&
+                            b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
                                           other->GetTransform())) {
                             Touch(*cf, *cg, nullptr);
                             break;
@@ -1132,8 +1168,8 @@ void PhysicsModule::State::CollectContacts() {
     }
     std::sort(queue.begin() + static_cast<std::ptrdiff_t>(firstExit), queue.end(),
               [](const ContactEvent& x, const ContactEvent& y) { return x.key < y.key; });
-    for (uint64_t key : touchedOrder) {
-        ContactPair& p = pairs[key];
+    for (auto [key, pair] : touchedOrder) {
+        ContactPair& p = *pair;
         if (p.trigger != p.triggerNow) {
             // A collider became (or stopped being) a trigger: the old kind of contact ends.
             if (p.enteredStep != step)
@@ -1188,11 +1224,25 @@ void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
     Collider2D* other = sideA ? e.b : e.a;
     Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
     // Receivers are fixed before the first call: a handler that switches its object off does
-    // not keep the event from the others.
+    // not keep the event from the others. Components whose class does not override this
+    // callback would do nothing with it.
+    uint8_t wanted = 0;
+    switch (e.kind) {
+        case ContactEvent::Kind::Enter:
+            wanted = e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+            break;
+        case ContactEvent::Kind::Stay:
+            wanted = e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+            break;
+        case ContactEvent::Kind::Exit:
+            wanted = e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
+            break;
+    }
     receivers.clear();
     auto collect = [&](GameObject* o) {
         for (auto& comp : o->components())
-            if (comp->isActiveAndEnabled()) receivers.push_back(comp.get());
+            if ((comp->ContactCallbacks() & wanted) && comp->isActiveAndEnabled())
+                receivers.push_back(comp.get());
     };
     collect(self->gameObject());
     if (selfRb && selfRb->gameObject() != self->gameObject()) collect(selfRb->gameObject());

@@ -3,6 +3,8 @@
 // destroying report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Engine/Physics/PhysicsModule.h"
 #include "Engine/Tween/Tween.h"
 #include "PhysicsTestComponents.h"
@@ -272,6 +274,122 @@ TEST(PhysicsContacts, TriggersMeetTriggersAndKinematicBodies) {
     EXPECT_EQ(Probe(h, "Area").lines, (Lines{"TriggerEnter:Floater:Untagged", "TriggerEnter:Lift:Untagged",
                                              "TriggerEnter:Ghost:Untagged"}));
     EXPECT_EQ(Probe(h, "Wall").lines, (Lines{"TriggerEnter:Ghost:Untagged"}));
+}
+
+// Kinematic bodies meet static and kinematic colliders through our own overlap search, not
+// through Box2D's contacts: moving onto a collider and off again, and resting inside a trigger.
+TEST(PhysicsKinematicContacts, SensorPassingOverStaticCollidersEntersAndExitsOnce) {
+    struct Case {
+        const char* what;
+        const char* mover;
+        Lines wallSees;
+        Lines coinSees;
+    };
+    const std::vector<Case> cases = {
+        {"kinematic trigger",
+         R"({"name": "Mover", "position": [-4, 0], "components": [
+              {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D", "isTrigger": true},
+              {"type": "PhysicsTestMover", "velocity": [3, 0]}]})",
+         {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"},
+         {"TriggerEnter:Mover:Untagged", "TriggerExit:Mover:Untagged"}},
+        // A solid platform with a trigger above it on a child: the solid box meets only the
+        // coin (a trigger), the child's trigger meets both.
+        {"solid kinematic body carrying a trigger",
+         R"({"name": "Mover", "position": [-4, 0], "components": [
+              {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D", "size": [1, 0.3]},
+              {"type": "PhysicsTestMover", "velocity": [3, 0]}],
+             "children": [{"name": "Rider", "position": [0, 0.4], "components": [
+              {"type": "BoxCollider2D", "isTrigger": true, "size": [1, 0.5]}]}]})",
+         {"TriggerEnter:Rider:Untagged", "TriggerExit:Rider:Untagged"},
+         {"TriggerEnter:Mover:Untagged", "TriggerEnter:Rider:Untagged", "TriggerExit:Mover:Untagged",
+          "TriggerExit:Rider:Untagged"}},  // sorted
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Harness h;
+        h.LoadText(Scene({R"({"name": "Wall", "position": [0, 0.4], "components": [
+                               {"type": "BoxCollider2D", "size": [0.5, 0.3]}, {"type": "PhysicsTestProbe"}]})",
+                          R"({"name": "Coin", "position": [2, 0.1], "components": [
+                               {"type": "CircleCollider2D", "isTrigger": true, "radius": 0.3},
+                               {"type": "PhysicsTestProbe"}]})",
+                          k.mover}));
+        h.Seconds(4);
+        EXPECT_EQ(Probe(h, "Wall").lines, k.wallSees);
+        // Both of the body's colliders may reach the coin in one step: their order is not the point.
+        Lines coin = Probe(h, "Coin").lines;
+        std::sort(coin.begin(), coin.end());
+        EXPECT_EQ(coin, k.coinSees);
+        EXPECT_GT(Probe(h, "Wall").stays["Rider"] + Probe(h, "Wall").stays["Mover"], 5);
+    }
+}
+
+TEST(PhysicsKinematicContacts, BodyRestingInAStaticTriggerStaysEveryStepUntilTheTriggerMovesAway) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Zone", "position": [0, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [3, 3]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Lift", "position": [0.5, 0], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D"},
+                           {"type": "PhysicsTestPusher"}]})"}));
+    h.Frames(5);
+    auto& zone = Probe(h, "Zone");
+    auto* steps = h.Find("Lift")->GetComponent<physicstest::PhysicsTestPusher>();
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Lift:Untagged"}));
+    // Neither moves: one stay per physics step all the same.
+    const int staysBefore = zone.stays["Lift"];
+    const size_t stepsBefore = steps->seen.size();
+    h.Seconds(1);
+    EXPECT_EQ(zone.stays["Lift"] - staysBefore, static_cast<int>(steps->seen.size() - stepsBefore));
+    EXPECT_GT(steps->seen.size() - stepsBefore, 30u);
+    // The trigger is carried off by its transform; the resting body hears it go.
+    zone.Clear();
+    h.Find("Zone")->transform().SetPosition(Vec2{10, 0});
+    h.Frames(3);
+    EXPECT_EQ(zone.lines, (Lines{"TriggerExit:Lift:Untagged"}));
+    EXPECT_EQ(zone.stays["Lift"], 0);
+}
+
+// Contacts go only to components that override the callback, in the order of the components,
+// including those that inherit the override.
+TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Zone", "position": [0, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]},
+                           {"type": "PhysicsTestExitListener", "label": "first"},
+                           {"type": "PhysicsTestProbe"},
+                           {"type": "PhysicsTestDerivedExitListener", "label": "derived"},
+                           {"type": "PhysicsTestExitListener", "label": "last"}]})",
+                      R"({"name": "Ball", "position": [0, 2], "components": [{"type": "Rigidbody2D"},
+                           {"type": "CircleCollider2D", "radius": 0.25}]})"}));
+    std::vector<std::string> journal;
+    for (auto* l : h.Find("Zone")->GetComponents<physicstest::PhysicsTestExitListener>())
+        l->journal = &journal;
+    h.Seconds(2);  // the ball falls through the zone
+    EXPECT_EQ(Probe(h, "Zone").lines, (Lines{"TriggerEnter:Ball:Untagged", "TriggerExit:Ball:Untagged"}));
+    EXPECT_EQ(journal, (Lines{"first:Ball", "derived:Ball", "last:Ball"}));
+}
+
+// A collider that becomes a trigger while it touches: the collision ends and a trigger contact
+// begins in the same step; back to solid, the other way round.
+TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEntersAsTrigger) {
+    Harness h;
+    h.LoadText(Scene({kGround, R"({"name": "Crate", "position": [0, 0.52], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D"},
+                           {"type": "PhysicsTestProbe"}]})"}));
+    h.Seconds(0.5);
+    auto& ground = Probe(h, "Ground");
+    EXPECT_EQ(ground.lines, (Lines{"CollisionEnter:Crate:Untagged"}));
+    ground.Clear();
+    auto* box = h.Find("Crate")->GetComponent<engine::BoxCollider2D>();
+    box->SetTrigger(true);
+    h.Frames(3);
+    EXPECT_EQ(ground.lines, (Lines{"CollisionExit:Crate:Untagged", "TriggerEnter:Crate:Untagged"}));
+    EXPECT_EQ(Probe(h, "Crate").lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground",
+                                              "TriggerEnter:Ground:Ground"}));
+    ground.Clear();
+    box->SetTrigger(false);
+    h.Frames(3);
+    EXPECT_EQ(ground.lines, (Lines{"TriggerExit:Crate:Untagged", "CollisionEnter:Crate:Untagged"}));
 }
 
 }  // namespace

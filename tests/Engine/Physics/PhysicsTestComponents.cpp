@@ -7,6 +7,8 @@ namespace physicstest {
 ENGINE_REGISTER_COMPONENT(PhysicsTestProbe);
 ENGINE_REGISTER_COMPONENT(PhysicsTestMover);
 ENGINE_REGISTER_COMPONENT(PhysicsTestPusher);
+ENGINE_REGISTER_COMPONENT(PhysicsTestExitListener);
+ENGINE_REGISTER_COMPONENT(PhysicsTestDerivedExitListener);
 
 int PhysicsTestProbe::Count(const std::string& prefix) const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),

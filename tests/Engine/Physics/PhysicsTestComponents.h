@@ -86,4 +86,22 @@ public:
     }
 };
 
+// Hears only the end of a trigger contact and writes its label into a journal shared with
+// others, so that a test sees who heard it and in which order.
+class PhysicsTestExitListener : public engine::Component {
+    ENGINE_COMPONENT(PhysicsTestExitListener)
+public:
+    std::string label;
+    void Fields(engine::FieldVisitor& f) override { f("label", label); }
+    std::vector<std::string>* journal = nullptr;
+    void OnTriggerExit2D(engine::Collider2D& other) override {
+        if (journal) journal->push_back(label + ":" + other.gameObject()->name());
+    }
+};
+
+// Overrides nothing itself: it hears exits through the class it derives from.
+class PhysicsTestDerivedExitListener : public PhysicsTestExitListener {
+    ENGINE_COMPONENT(PhysicsTestDerivedExitListener)
+};
+
 }  // namespace physicstest
