@@ -25,17 +25,25 @@ inline Vec2 FromB2(b2Vec2 v) {
 
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
-struct BodyLink {
+// While it is in the world it watches that transform: a write to it (or to an ancestor's)
+// marks the pose stale and queues the link for the next sync.
+struct BodyLink final : TransformWatch {
+    PhysicsModule::State* state = nullptr;  // set while in State::links
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // nullptr: the private body of a bodyless collider
     std::vector<Collider2D*> colliders;
-    // The transform version and pose last exchanged with the body; a different version means
-    // someone else wrote the transform (or an ancestor's) and the body must follow.
-    uint64_t syncedVersion = 0;
+    uint64_t order = 0;  // State::links is kept in this order, and so is a sync
+    // The pose last exchanged with the body.
     b2Vec2 syncedPosition{0, 0};
     float syncedAngle = 0;
+    bool poseMoved = false;  // the transform was written since the body last took its pose
+    bool queued = false;     // in State::moved
     bool badPoseLogged = false;
+
+    void TransformMoved() override;
+    // Back to a fresh link, keeping the colliders list's room.
+    void Clear();
 };
 
 struct Rigidbody2D::Impl {
@@ -57,7 +65,13 @@ struct Rigidbody2D::Impl {
     b2Vec2 velocityBeforeMove{0, 0};
 };
 
-struct Collider2D::Impl {
+// While attached to a body, a collider watches its own object's transform: a write to it or to
+// an ancestor's marks it moved and queues its link.
+struct Collider2D::Impl final : TransformWatch {
+    explicit Impl(Collider2D& c) : collider(c) {}
+    void TransformMoved() override;
+
+    Collider2D& collider;
     PhysicsModule::State* state = nullptr;  // set while registered
     uint32_t id = 0;                        // per registration: pairs are keyed by it
     uint64_t serial = 0;                    // first registration; later ones are "on top"
@@ -66,14 +80,14 @@ struct Collider2D::Impl {
     std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
     std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
-    uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
-    uint64_t chainKey = 0;        // its ancestors at the last attach: a change means a reparenting
-    Affine2 onBody;               // collider space to body space at the last build
-    ColliderGeometry geometry;    // the geometry the fixtures were built from
+    uint64_t chainKey = 0;      // its ancestors at the last attach: a change means a reparenting
+    Affine2 onBody;             // collider space to body space at the last build
+    ColliderGeometry geometry;  // the geometry the fixtures were built from
     bool trigger = false;
     float friction = 0;
     float bounciness = 0;
     bool badShapeLogged = false;
+    bool moved = false;  // its transform was written since its pose on the body was last checked
 };
 
 // A pair of colliders touching as of the last step. `a` has the lower id. The pointers stay
@@ -113,8 +127,13 @@ struct PhysicsModule::State : public b2ContactListener {
     PhysicsModule& module;
     Runtime& runtime;
     b2World world;
-    std::vector<BodyLink*> links;
+    std::vector<BodyLink*> links;  // in BodyLink::order
     std::vector<Collider2D*> colliders;
+    // Links whose transform or a collider's was written since the last sync (BodyLink::queued).
+    std::vector<BodyLink*> moved;
+    uint64_t nextLinkOrder = 1;
+    // The link whose own write-back is under way: its transform writes are no moves by the game.
+    const BodyLink* writingBack = nullptr;
     // Pair nodes come from a pool and their point lists are kept for reuse: contacts that
     // begin and end as the character runs over a floor ask the heap for nothing.
     std::shared_ptr<BlockPool> pairPool = std::make_shared<BlockPool>();
@@ -166,7 +185,10 @@ struct PhysicsModule::State : public b2ContactListener {
     void ApplyBodyFields(Rigidbody2D& rb, bool force);
     void WakeAround(Collider2D& c);
     void WakeAround(BodyLink& link);
+    // Links enter the world here (and start watching their transform) and leave through RemoveLink.
+    void AddLink(BodyLink& link);
     void RemoveLink(BodyLink* link);
+    void Queue(BodyLink& link);
 
     // The step.
     void SyncAll();

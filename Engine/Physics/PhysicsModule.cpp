@@ -344,6 +344,7 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     sparePoints.reserve(kWarmPairs * 2);
     beginVelocity.reserve(kWarmPairs);
     overlapScratch.reserve(kWarmPairs);
+    moved.reserve(kWarmPairs);
     touchedOrder.reserve(kWarmPairs * 2);
     queue.reserve(kWarmPairs * 2);
     eventPoints.reserve(kWarmPairs * 4);
@@ -358,13 +359,17 @@ PhysicsModule::State::~State() {
     // The world frees every body; components that outlive it must not reach for them.
     for (Collider2D* c : colliders) {
         auto& ci = *c->impl_;
+        if (ci.link) c->transform().RemoveWatch(ci);
         ci.state = nullptr;
         ci.link = nullptr;
         ci.fixtures.clear();
         ci.own.reset();
     }
-    for (BodyLink* l : links)
+    for (BodyLink* l : links) {
+        l->object->transform().RemoveWatch(*l);
+        l->state = nullptr;
         if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
+    }
     world.SetContactListener(nullptr);
 }
 
@@ -393,7 +398,7 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     if (ri.state) return;
     GameObject& o = *rb.gameObject();
     BodyLink& link = ri.link;
-    link = BodyLink{};
+    link.Clear();
     link.object = &o;
     link.rigidbody = &rb;
     Vec2 p;
@@ -418,7 +423,6 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     def.gravityScale = rb.gravityScale;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     link.body = world.CreateBody(&def);
-    link.syncedVersion = o.transform().version();
     link.syncedPosition = def.position;
     link.syncedAngle = a;
     ri.state = this;
@@ -429,7 +433,7 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     ri.appliedAngularDrag = rb.angularDrag;
     ri.appliedFreezeRotation = rb.freezeRotation;
     ri.moving = false;
-    links.push_back(&link);
+    AddLink(link);
     ApplyMass(link);
     // Colliders at or below that now belong to this body (they may have been static or waiting).
     for (Collider2D* c : o.GetComponentsInChildren<Collider2D>()) {
@@ -482,7 +486,7 @@ void PhysicsModule::State::BodyDestroyed(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::State::RegisterCollider(Collider2D& c) {
-    if (!c.impl_) c.impl_ = std::make_unique<Collider2D::Impl>();
+    if (!c.impl_) c.impl_ = std::make_unique<Collider2D::Impl>(c);
     auto& ci = *c.impl_;
     if (ci.state) return;
     ci.state = this;
@@ -550,10 +554,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     }
     if (ci.spareOwn) {
         ci.own = std::move(ci.spareOwn);
-        std::vector<Collider2D*> kept = std::move(ci.own->colliders);  // keeps its capacity
-        *ci.own = BodyLink{};
-        kept.clear();
-        ci.own->colliders = std::move(kept);
+        ci.own->Clear();
     } else {
         ci.own = std::make_unique<BodyLink>();
     }
@@ -572,10 +573,9 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     def.angle = a;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
     own.body = world.CreateBody(&def);
-    own.syncedVersion = own.object->transform().version();
     own.syncedPosition = def.position;
     own.syncedAngle = a;
-    links.push_back(&own);
+    AddLink(own);
     Attach(c, own);
 }
 
@@ -585,6 +585,7 @@ void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
     ci.link = &link;
     if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
     link.colliders.push_back(&c);
+    c.transform().AddWatch(ci);  // BuildFixtures reads the pose, so the next write tells us
     BuildFixtures(c);
     WakeAround(c);
 }
@@ -595,6 +596,8 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     BodyLink* link = ci.link;
     DestroyFixtures(c);
     std::erase(link->colliders, &c);
+    c.transform().RemoveWatch(ci);
+    ci.moved = false;
     ci.link = nullptr;
     if (ci.own && link == ci.own.get()) {
         RemoveLink(link);
@@ -604,9 +607,57 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     }
 }
 
+void PhysicsModule::State::AddLink(BodyLink& link) {
+    // The caller has just read the pose, so the transform's next write tells the link.
+    link.state = this;
+    link.order = nextLinkOrder++;
+    links.push_back(&link);
+    link.object->transform().AddWatch(link);
+}
+
 void PhysicsModule::State::RemoveLink(BodyLink* link) {
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
+    if (link->state == this) {
+        link->object->transform().RemoveWatch(*link);
+        link->state = nullptr;
+    }
+    if (link->queued) {
+        std::erase(moved, link);
+        link->queued = false;
+    }
+}
+
+void PhysicsModule::State::Queue(BodyLink& link) {
+    if (link.queued) return;
+    link.queued = true;
+    moved.push_back(&link);
+}
+
+void BodyLink::TransformMoved() {
+    if (!state || state->writingBack == this) return;
+    poseMoved = true;
+    state->Queue(*this);
+}
+
+void BodyLink::Clear() {
+    state = nullptr;
+    body = nullptr;
+    object = nullptr;
+    rigidbody = nullptr;
+    colliders.clear();  // keeps its room
+    order = 0;
+    syncedPosition = {0, 0};
+    syncedAngle = 0;
+    poseMoved = false;
+    queued = false;
+    badPoseLogged = false;
+}
+
+void Collider2D::Impl::TransformMoved() {
+    if (!state || !link || link == state->writingBack) return;
+    moved = true;
+    state->Queue(*link);
 }
 
 void PhysicsModule::State::Rebuild(Collider2D& c) {
@@ -636,7 +687,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     WorldPose(*link.object, bp, ba);
     Affine2 m = RigidInverse(bp, ba) * c.transform().WorldMatrix();
     ci.onBody = m;
-    ci.checkedVersion = c.transform().version();
+    ci.moved = false;  // the pose just read is the one built
     c.Geometry(ci.geometry);
     ci.trigger = c.isTrigger;
     ci.friction = c.friction;
@@ -876,8 +927,14 @@ void PhysicsModule::State::WakeAround(BodyLink& link) {
 // --- state: the step ----------------------------------------------------------------------
 
 void PhysicsModule::State::SyncAll() {
+    if (moved.empty()) return;
+    // Only the links told of a write since the last sync, visited in link order as a sweep over
+    // every link would: a sync wakes bodies and rebuilds shapes, so its order is behaviour.
+    std::sort(moved.begin(), moved.end(),
+              [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; });
     std::vector<Collider2D*> reattach;
-    for (size_t i = 0; i < links.size(); ++i) SyncLink(*links[i], reattach);
+    for (size_t i = 0; i < moved.size(); ++i) SyncLink(*moved[i], reattach);
+    moved.clear();
     for (Collider2D* c : reattach)
         if (c->impl_ && c->impl_->state) {
             Detach(*c);
@@ -886,11 +943,12 @@ void PhysicsModule::State::SyncAll() {
 }
 
 void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach) {
-    const Transform& t = link.object->transform();
-    uint64_t version = t.version();
+    link.queued = false;
     bool moved = false;
-    if (version != link.syncedVersion) {
-        link.syncedVersion = version;
+    // Each mark cleared here is followed by a read of that transform's pose: a watch is told
+    // again only once the pose has been worked out afresh.
+    if (link.poseMoved) {
+        link.poseMoved = false;
         Vec2 p;
         float a;
         WorldPose(*link.object, p, a);
@@ -907,15 +965,14 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         }
     }
     // Field writes reach Box2D through the setters (Rigidbody2D's, SetTrigger, SetSize, ...),
-    // which apply them at once; here only transform writes are looked for, and a collider on
-    // the body's own object shares the version just read.
+    // which apply them at once; here only transform writes are followed.
     for (size_t i = 0; i < link.colliders.size(); ++i) {
         Collider2D& c = *link.colliders[i];
         auto& ci = *c.impl_;
-        const uint64_t cv = c.gameObject() == link.object ? version : c.transform().version();
-        if (cv == ci.checkedVersion) continue;
-        ci.checkedVersion = cv;
-        // Reparented into or out of a body? Only a changed line of ancestors can say so.
+        if (!ci.moved) continue;
+        ci.moved = false;
+        // Reparented into or out of a body? Only a changed line of ancestors can say so. A
+        // collider taken off the link reads its pose again when it attaches.
         if (const uint64_t chain = ChainKey(*c.gameObject()); chain != ci.chainKey) {
             ci.chainKey = chain;
             if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
@@ -979,15 +1036,19 @@ void PhysicsModule::State::WriteBack() {
         float a = link->body->GetAngle();
         if (p == link->syncedPosition && a == link->syncedAngle) continue;
         Transform& t = link->object->transform();
-        uint64_t before = t.version();
+        // Our own write is no move by the game: neither this link nor its colliders are told of
+        // it (other bodies below this one are, and follow), and whatever the game wrote before
+        // still counts for the colliders.
+        writingBack = link;
         t.SetPosition(FromB2(p));
         if (!link->rigidbody->freezeRotation && a != link->syncedAngle) t.SetRotationZ(a * kRad2Deg);
-        uint64_t after = t.version();
-        link->syncedVersion = after;
+        writingBack = nullptr;
+        link->poseMoved = false;
         link->syncedPosition = p;
         link->syncedAngle = a;
-        // The colliders' versions include this one: our own write is not a move by the game.
-        for (Collider2D* c : link->colliders) c->impl_->checkedVersion += after - before;
+        // Worked out afresh, so that the game's next write tells them again.
+        (void)t.position();
+        for (Collider2D* c : link->colliders) (void)c->transform().WorldMatrix();
     }
 }
 
