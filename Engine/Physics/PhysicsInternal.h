@@ -23,6 +23,13 @@ inline Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+// Scale (unsigned, per local axis) and rotation of a collider-to-body map; symmetric shapes
+// (boxes, circles, capsules) need no more, so a mirrored transform gives the same shape.
+struct Decomposed {
+    Vec2 scale;
+    float angle = 0;
+};
+
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
 // While it is in the world it watches that transform: a write to it (or to an ancestor's)
@@ -80,8 +87,12 @@ struct Collider2D::Impl final : TransformWatch {
     std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
     std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
+    // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
+    // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
+    std::vector<const b2FixtureProxy*> proxies;
     uint64_t chainKey = 0;      // its ancestors at the last attach: a change means a reparenting
     Affine2 onBody;             // collider space to body space at the last build
+    Decomposed onBodyParts;     // that map taken apart
     ColliderGeometry geometry;  // the geometry the fixtures were built from
     bool trigger = false;
     float friction = 0;
@@ -127,7 +138,8 @@ struct PhysicsModule::State : public b2ContactListener {
     PhysicsModule& module;
     Runtime& runtime;
     b2World world;
-    std::vector<BodyLink*> links;  // in BodyLink::order
+    std::vector<BodyLink*> links;   // in BodyLink::order
+    std::vector<BodyLink*> bodies;  // the links of rigid bodies, in the same order
     std::vector<Collider2D*> colliders;
     // Links whose transform or a collider's was written since the last sync (BodyLink::queued).
     std::vector<BodyLink*> moved;
@@ -145,6 +157,7 @@ struct PhysicsModule::State : public b2ContactListener {
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
     std::vector<b2Fixture*> overlapScratch;
+    std::vector<b2Body*> wakeScratch, wakeCheckScratch;  // debug builds check WakeAround with them
     // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
     std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
                        PoolAllocator<std::pair<const uint32_t, Collider2D*>>>
@@ -219,6 +232,8 @@ struct PhysicsModule::State : public b2ContactListener {
 };
 
 Collider2D* ColliderOf(b2Fixture* f);
+// Appends the broad-phase entries of a fixture just created, one per shape child.
+void FindProxies(const b2World& world, const b2Fixture& fixture, std::vector<const b2FixtureProxy*>& out);
 uint64_t PairKey(uint32_t x, uint32_t y);
 bool InLayerMask(const GameObject& o, int mask);
 

@@ -68,12 +68,6 @@ bool Near(const Affine2& x, const Affine2& y) {
            close(x.ty, y.ty);
 }
 
-// Scale (unsigned, per local axis) and rotation of a collider-to-body map; symmetric shapes
-// (boxes, circles, capsules) need no more, so a mirrored transform gives the same shape.
-struct Decomposed {
-    Vec2 scale;
-    float angle = 0;
-};
 Decomposed Decompose(const Affine2& m) {
     Decomposed d;
     float sx = std::hypot(m.a, m.b);
@@ -88,13 +82,14 @@ Decomposed Decompose(const Affine2& m) {
 
 // True when fixtures built through either map would be the same Box2D shapes: boxes and
 // capsules ignore mirroring, and a circle ignores rotation and the smaller scale.
-bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Affine2& y) {
+// dx and dy: the two maps taken apart.
+bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Decomposed& dx, const Affine2& y,
+                    const Decomposed& dy) {
     auto close = [](float u, float v) {
         return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
     };
     const Vec2 cx = x.Apply(g.offset), cy = y.Apply(g.offset);
     if (!close(cx.x, cy.x) || !close(cx.y, cy.y)) return false;
-    const Decomposed dx = Decompose(x), dy = Decompose(y);
     switch (g.kind) {
         case ColliderGeometry::Kind::Circle:
             return close(std::max(dx.scale.x, dx.scale.y), std::max(dy.scale.x, dy.scale.y));
@@ -344,6 +339,8 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     sparePoints.reserve(kWarmPairs * 2);
     beginVelocity.reserve(kWarmPairs);
     overlapScratch.reserve(kWarmPairs);
+    wakeScratch.reserve(kWarmPairs);
+    wakeCheckScratch.reserve(kWarmPairs);
     moved.reserve(kWarmPairs);
     touchedOrder.reserve(kWarmPairs * 2);
     queue.reserve(kWarmPairs * 2);
@@ -612,12 +609,14 @@ void PhysicsModule::State::AddLink(BodyLink& link) {
     link.state = this;
     link.order = nextLinkOrder++;
     links.push_back(&link);
+    if (link.rigidbody) bodies.push_back(&link);
     link.object->transform().AddWatch(link);
 }
 
 void PhysicsModule::State::RemoveLink(BodyLink* link) {
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
+    if (link->rigidbody) std::erase(bodies, link);
     if (link->state == this) {
         link->object->transform().RemoveWatch(*link);
         link->state = nullptr;
@@ -675,6 +674,7 @@ void PhysicsModule::State::DestroyFixtures(Collider2D& c) {
     if (!ci.link) return;
     for (b2Fixture* f : ci.fixtures) ci.link->body->DestroyFixture(f);
     ci.fixtures.clear();
+    ci.proxies.clear();
     ApplyMass(*ci.link);
 }
 
@@ -715,9 +715,12 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
         // Triggers and specks do not weigh: the body's mass comes from its solid shapes.
         bool speck = area < kMinMassArea * (1 + b2Dot(md.center, md.center));
         def.density = (c.isTrigger || speck) ? 0.0f : 1.0f;
-        ci.fixtures.push_back(body->CreateFixture(&def));
+        b2Fixture* f = body->CreateFixture(&def);
+        ci.fixtures.push_back(f);
+        if (link.rigidbody) FindProxies(world, *f, ci.proxies);
     };
-    Decomposed d = Decompose(m);
+    const Decomposed d = Decompose(m);
+    ci.onBodyParts = d;
     b2Vec2 center = ToB2(m.Apply(g.offset));
     float maxScale = std::max(d.scale.x, d.scale.y);
     // The shape's farthest reach from its centre, and its points, against what Box2D takes.
@@ -901,21 +904,78 @@ void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
 }
 
 namespace {
+#if ENGINE_ASSERTIONS_ON
 struct Waker : b2QueryCallback {
+    explicit Waker(std::vector<b2Body*>& w) : woken(w) {}
+    std::vector<b2Body*>& woken;
     bool ReportFixture(b2Fixture* f) override {
         b2Body* b = f->GetBody();
-        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        if (b->GetType() != b2_staticBody) woken.push_back(b);
         return true;
     }
 };
+#endif
+
+bool HasBoxOver(const b2BroadPhase& broadPhase, const BodyLink& link, const b2AABB& box) {
+    for (const Collider2D* c : link.colliders)
+        for (const b2FixtureProxy* p : c->impl()->proxies)
+            if (p->proxyId != b2BroadPhase::e_nullProxy &&
+                b2TestOverlap(broadPhase.GetFatAABB(p->proxyId), box))
+                return true;
+    return false;
+}
 }  // namespace
+
+void FindProxies(const b2World& world, const b2Fixture& fixture, std::vector<const b2FixtureProxy*>& out) {
+    struct Finder {
+        const b2BroadPhase& broadPhase;
+        const b2Fixture& fixture;
+        int32 child;
+        const b2FixtureProxy* found = nullptr;
+        bool QueryCallback(int32 id) {
+            const auto* p = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id));
+            if (p->fixture != &fixture || p->childIndex != child) return true;
+            found = p;
+            return false;
+        }
+    };
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) {
+        Finder finder{broadPhase, fixture, i};
+        broadPhase.Query(&finder, fixture.GetAABB(i));
+        if (finder.found) out.push_back(finder.found);
+    }
+}
 
 void PhysicsModule::State::WakeAround(Collider2D& c) {
     // Box2D only looks at contacts with an awake body; a resting body must notice a collider
-    // that appears, changes or moves onto it (or away from it).
-    Waker waker;
+    // that appears, changes or moves onto it (or away from it). Woken: every body that is not
+    // static with a broad-phase box over one of the collider's boxes, which is what a query of
+    // the world's tree finds; only rigid bodies can be woken, so their few boxes are tested
+    // rather than the tree of every shape in the level.
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    wakeScratch.clear();
+    for (b2Fixture* f : c.impl_->fixtures)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            const b2AABB box = f->GetAABB(i);
+            for (BodyLink* l : bodies)
+                if (l->body->GetType() != b2_staticBody && HasBoxOver(broadPhase, *l, box))
+                    wakeScratch.push_back(l->body);
+        }
+#if ENGINE_ASSERTIONS_ON
+    // The tree query this stands for must find the same bodies.
+    wakeCheckScratch.clear();
+    Waker waker(wakeCheckScratch);
     for (b2Fixture* f : c.impl_->fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
+    auto within = [](const std::vector<b2Body*>& xs, const std::vector<b2Body*>& ys) {
+        return std::all_of(xs.begin(), xs.end(),
+                           [&](b2Body* x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
+    };
+    ENGINE_ASSERT(within(wakeScratch, wakeCheckScratch) && within(wakeCheckScratch, wakeScratch),
+                  "WakeAround missed or added a body the world's query finds");
+#endif
+    for (b2Body* b : wakeScratch) b->SetAwake(true);
 }
 
 void PhysicsModule::State::WakeAround(BodyLink& link) {
@@ -986,10 +1046,13 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
         if (Near(onBody, ci.onBody)) continue;
         // A spinning coin flips its x scale; its circle stays the circle it was.
-        if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
+        if (const Decomposed parts = Decompose(onBody);
+            SameBuiltShape(ci.geometry, onBody, parts, ci.onBody, ci.onBodyParts)) {
             ci.onBody = onBody;
-        else
+            ci.onBodyParts = parts;
+        } else {
             Rebuild(c);
+        }
     }
     if (moved) {
         if (link.body->GetType() == b2_staticBody)
@@ -1000,7 +1063,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
 }
 
 void PhysicsModule::State::PrepareMoves(float dt) {
-    for (BodyLink* link : links) {
+    for (BodyLink* link : bodies) {
         if (!link->rigidbody) continue;
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1018,7 +1081,7 @@ void PhysicsModule::State::PrepareMoves(float dt) {
 }
 
 void PhysicsModule::State::FinishMoves() {
-    for (BodyLink* link : links) {
+    for (BodyLink* link : bodies) {
         if (!link->rigidbody) continue;
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1030,7 +1093,7 @@ void PhysicsModule::State::FinishMoves() {
 }
 
 void PhysicsModule::State::WriteBack() {
-    for (BodyLink* link : links) {
+    for (BodyLink* link : bodies) {
         if (!link->rigidbody || link->body->GetType() == b2_staticBody) continue;
         b2Vec2 p = link->body->GetPosition();
         float a = link->body->GetAngle();
@@ -1053,7 +1116,7 @@ void PhysicsModule::State::WriteBack() {
 }
 
 void PhysicsModule::State::SnapRestingVelocities() {
-    for (BodyLink* link : links) {
+    for (BodyLink* link : bodies) {
         if (!link->rigidbody) continue;
         b2Body* b = link->body;
         if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
