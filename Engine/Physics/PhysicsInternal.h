@@ -75,10 +75,8 @@ struct Rigidbody2D::Impl {
 // While attached to a body, a collider watches its own object's transform: a write to it or to
 // an ancestor's marks it moved and queues its link.
 struct Collider2D::Impl final : TransformWatch {
-    explicit Impl(Collider2D& c) : collider(c) {}
     void TransformMoved() override;
 
-    Collider2D& collider;
     PhysicsModule::State* state = nullptr;  // set while registered
     uint32_t id = 0;                        // per registration: pairs are keyed by it
     uint64_t serial = 0;                    // first registration; later ones are "on top"

@@ -353,19 +353,22 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
 }
 
 PhysicsModule::State::~State() {
-    // The world frees every body; components that outlive it must not reach for them.
+    // The world frees every body; components that outlive it must not reach for them. Links
+    // first: a collider's own link goes with it.
+    for (BodyLink* l : links) {
+        l->object->transform().RemoveWatch(*l);
+        l->state = nullptr;
+        if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
+    }
     for (Collider2D* c : colliders) {
         auto& ci = *c->impl_;
         if (ci.link) c->transform().RemoveWatch(ci);
         ci.state = nullptr;
         ci.link = nullptr;
         ci.fixtures.clear();
+        ci.proxies.clear();
+        ci.moved = false;
         ci.own.reset();
-    }
-    for (BodyLink* l : links) {
-        l->object->transform().RemoveWatch(*l);
-        l->state = nullptr;
-        if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
     }
     world.SetContactListener(nullptr);
 }
@@ -483,7 +486,7 @@ void PhysicsModule::State::BodyDestroyed(Rigidbody2D& rb) {
 }
 
 void PhysicsModule::State::RegisterCollider(Collider2D& c) {
-    if (!c.impl_) c.impl_ = std::make_unique<Collider2D::Impl>(c);
+    if (!c.impl_) c.impl_ = std::make_unique<Collider2D::Impl>();
     auto& ci = *c.impl_;
     if (ci.state) return;
     ci.state = this;
