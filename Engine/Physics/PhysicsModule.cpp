@@ -1067,7 +1067,6 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
 
 void PhysicsModule::State::PrepareMoves(float dt) {
     for (BodyLink* link : bodies) {
-        if (!link->rigidbody) continue;
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
         b2Body* b = link->body;
@@ -1085,7 +1084,6 @@ void PhysicsModule::State::PrepareMoves(float dt) {
 
 void PhysicsModule::State::FinishMoves() {
     for (BodyLink* link : bodies) {
-        if (!link->rigidbody) continue;
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
         b2Body* b = link->body;
@@ -1097,7 +1095,7 @@ void PhysicsModule::State::FinishMoves() {
 
 void PhysicsModule::State::WriteBack() {
     for (BodyLink* link : bodies) {
-        if (!link->rigidbody || link->body->GetType() == b2_staticBody) continue;
+        if (link->body->GetType() == b2_staticBody) continue;
         b2Vec2 p = link->body->GetPosition();
         float a = link->body->GetAngle();
         if (p == link->syncedPosition && a == link->syncedAngle) continue;
@@ -1120,7 +1118,6 @@ void PhysicsModule::State::WriteBack() {
 
 void PhysicsModule::State::SnapRestingVelocities() {
     for (BodyLink* link : bodies) {
-        if (!link->rigidbody) continue;
         b2Body* b = link->body;
         if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
         bool touching = false;
