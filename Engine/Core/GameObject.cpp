@@ -26,24 +26,71 @@ void Transform::SetLocalScale(Vec3 s) {
     Touch();
 }
 
-Affine2 Transform::LocalMatrix() const {
+void Transform::Touch() {
+    localStale_ = true;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
+    if (worldStale_) return;  // so is everything below, and its watches were told
+    worldStale_ = true;
+    for (TransformWatch* w = watches_; w;) {
+        TransformWatch* next = w->next_;
+        w->TransformMoved();
+        w = next;
+    }
+    for (auto& child : owner_.children_) child->transform_.MarkStale();
+}
+
+void Transform::UpdateLocal() const {
     float r = localEuler_.z * kDeg2Rad;
     float cs = std::cos(r), sn = std::sin(r);
-    return {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
-            cs * localScale_.y, localPosition_.x,   localPosition_.y};
+    local_ = {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
+              cs * localScale_.y, localPosition_.x,   localPosition_.y};
+    localStale_ = false;
 }
 
-Affine2 Transform::WorldMatrix() const {
+void Transform::UpdateWorld() const {
+    const GameObject* parent = owner_.parent();
+    // The parent's first, which keeps "a fresh transform has fresh ancestors" true.
+    if (parent && parent->transform_.worldStale_) parent->transform_.UpdateWorld();
+    // Folded child first, up to the root: the very products and sums the uncached reads made
+    // (replays depend on every bit of them), so not the parent's world times the local matrix.
     Affine2 m = LocalMatrix();
-    for (GameObject* p = owner_.parent(); p; p = p->parent()) m = p->transform().LocalMatrix() * m;
-    return m;
+    float z = localPosition_.z;
+    float rz = localEuler_.z;
+    Vec3 s = localScale_;
+    for (const GameObject* p = parent; p; p = p->parent()) {
+        const Transform& pt = p->transform_;
+        m = pt.LocalMatrix() * m;
+        z += pt.localPosition_.z;
+        rz += pt.localEuler_.z;
+        const Vec3 ps = pt.localScale_;
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    const Vec2 xy = m.Apply({0, 0});
+    world_.matrix = m;
+    world_.position = {xy.x, xy.y, z};
+    world_.rotationZ = rz;
+    world_.lossyScale = s;
+    worldStale_ = false;
 }
 
-Vec3 Transform::position() const {
-    Vec2 xy = WorldMatrix().Apply({0, 0});
-    float z = localPosition_.z;
-    for (GameObject* p = owner_.parent(); p; p = p->parent()) z += p->transform().localPosition_.z;
-    return {xy.x, xy.y, z};
+void Transform::AddWatch(TransformWatch& w) {
+    ENGINE_ASSERT(!w.watching_, "a transform watch watches one transform at a time");
+    w.next_ = watches_;
+    w.watching_ = true;
+    watches_ = &w;
+}
+
+void Transform::RemoveWatch(TransformWatch& w) {
+    for (TransformWatch** p = &watches_; *p; p = &(*p)->next_)
+        if (*p == &w) {
+            *p = w.next_;
+            w.next_ = nullptr;
+            w.watching_ = false;
+            return;
+        }
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -57,12 +104,6 @@ void Transform::SetPosition(Vec3 p) {
     SetLocalPosition({local.x, local.y, p.z - pz});
 }
 
-float Transform::rotationZ() const {
-    float z = localEuler_.z;
-    for (GameObject* p = owner_.parent(); p; p = p->parent()) z += p->transform().localEuler_.z;
-    return z;
-}
-
 void Transform::SetRotationZ(float degrees) {
     float parentZ = owner_.parent() ? owner_.parent()->transform().rotationZ() : 0.0f;
     SetLocalEulerAngles({localEuler_.x, localEuler_.y, degrees - parentZ});
@@ -74,15 +115,6 @@ Vec3 Transform::eulerAngles() const {
     return e;
 }
 
-Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (GameObject* p = owner_.parent(); p; p = p->parent()) {
-        Vec3 ps = p->transform().localScale_;
-        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
-    }
-    return s;
-}
-
 Vec2 Transform::right() const {
     float r = rotationZ() * kDeg2Rad;
     return {std::cos(r), std::sin(r)};
@@ -91,12 +123,6 @@ Vec2 Transform::right() const {
 Vec2 Transform::up() const {
     float r = rotationZ() * kDeg2Rad;
     return {-std::sin(r), std::cos(r)};
-}
-
-uint64_t Transform::version() const {
-    uint64_t v = version_;
-    for (GameObject* p = owner_.parent(); p; p = p->parent()) v += p->transform().version_;
-    return v;
 }
 
 // --- GameObject --------------------------------------------------------------------------

@@ -31,6 +31,27 @@ struct Affine2 {
     Affine2 Inverse() const;
 };
 
+// Told when a transform's place in the world goes stale: a write to it or to an ancestor (a
+// reparenting included). The physics module watches the objects of its bodies and colliders so
+// that it syncs only what moved. A watch is told once, then not again until the transform's world
+// state has been worked out afresh (any world read does it): a watcher that clears its "moved"
+// mark reads the pose, so that the next write tells it again.
+class TransformWatch {
+public:
+    TransformWatch() = default;
+    TransformWatch(const TransformWatch&) = delete;
+    TransformWatch& operator=(const TransformWatch&) = delete;
+    virtual void TransformMoved() = 0;
+
+protected:
+    virtual ~TransformWatch() = default;
+
+private:
+    friend class Transform;
+    TransformWatch* next_ = nullptr;  // the transform's list of watches
+    bool watching_ = false;
+};
+
 // Position, rotation (Euler degrees) and scale of an object relative to its parent.
 // Only the z rotation takes part in the 2D world; x and y angles are kept as data.
 class Transform {
@@ -44,35 +65,63 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
 
-    Vec3 position() const;
+    Vec3 position() const { return World().position; }
     void SetPosition(Vec3 p);
     void SetPosition(Vec2 p) { SetPosition(Vec3(p, position().z)); }
     // World z rotation in degrees.
-    float rotationZ() const;
+    float rotationZ() const { return World().rotationZ; }
     void SetRotationZ(float degrees);
     Vec3 eulerAngles() const;
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return World().lossyScale; }
     Vec2 right() const;
     Vec2 up() const;
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
 
-    Affine2 LocalMatrix() const;
-    Affine2 WorldMatrix() const;
+    Affine2 LocalMatrix() const {
+        if (localStale_) UpdateLocal();
+        return local_;
+    }
+    Affine2 WorldMatrix() const { return World().matrix; }
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
 
-    // Bumped on every write to this transform or an ancestor's (physics syncs on it).
-    uint64_t version() const;
+    // The watch is told of every later move until it is removed (before it or the object dies).
+    void AddWatch(TransformWatch& w);
+    void RemoveWatch(TransformWatch& w);
 
 private:
     friend class GameObject;
     friend class Runtime;
-    void Touch() { ++version_; }
+    // What the reads return, worked out once per change. Each field is folded from this
+    // transform up through its ancestors (child first), as a read without the cache would.
+    struct WorldState {
+        Affine2 matrix;
+        Vec3 position;
+        float rotationZ = 0;
+        Vec3 lossyScale;
+    };
+    const WorldState& World() const {
+        if (worldStale_) UpdateWorld();
+        return world_;
+    }
+    void UpdateLocal() const;
+    void UpdateWorld() const;
+    // A local value or the line of ancestors changed: this transform and everything below it
+    // must work out their world state again. Objects start stale.
+    void Touch();
+    void MarkStale();
+
     GameObject& owner_;
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_{1, 1, 1};
-    uint64_t version_ = 0;
+    // Invariant: a stale transform has only stale descendants (a world state is worked out only
+    // after its parent's), so marking stops at a child that is stale already.
+    mutable bool localStale_ = true;
+    mutable bool worldStale_ = true;
+    mutable Affine2 local_;
+    mutable WorldState world_;
+    TransformWatch* watches_ = nullptr;
 };
 
 class GameObject {

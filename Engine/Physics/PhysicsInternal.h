@@ -23,19 +23,34 @@ inline Vec2 FromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
+// Scale (unsigned, per local axis) and rotation of a collider-to-body map; symmetric shapes
+// (boxes, circles, capsules) need no more, so a mirrored transform gives the same shape.
+struct Decomposed {
+    Vec2 scale;
+    float angle = 0;
+};
+
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
-struct BodyLink {
+// While it is in the world it watches that transform: a write to it (or to an ancestor's)
+// marks the pose stale and queues the link for the next sync.
+struct BodyLink final : TransformWatch {
+    PhysicsModule::State* state = nullptr;  // set while in State::links
     b2Body* body = nullptr;
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // nullptr: the private body of a bodyless collider
     std::vector<Collider2D*> colliders;
-    // The transform version and pose last exchanged with the body; a different version means
-    // someone else wrote the transform (or an ancestor's) and the body must follow.
-    uint64_t syncedVersion = 0;
+    uint64_t order = 0;  // State::links is kept in this order, and so is a sync
+    // The pose last exchanged with the body.
     b2Vec2 syncedPosition{0, 0};
     float syncedAngle = 0;
+    bool poseMoved = false;  // the transform was written since the body last took its pose
+    bool queued = false;     // in State::moved
     bool badPoseLogged = false;
+
+    void TransformMoved() override;
+    // Back to a fresh link, keeping the colliders list's room.
+    void Clear();
 };
 
 struct Rigidbody2D::Impl {
@@ -57,7 +72,11 @@ struct Rigidbody2D::Impl {
     b2Vec2 velocityBeforeMove{0, 0};
 };
 
-struct Collider2D::Impl {
+// While attached to a body, a collider watches its own object's transform: a write to it or to
+// an ancestor's marks it moved and queues its link.
+struct Collider2D::Impl final : TransformWatch {
+    void TransformMoved() override;
+
     PhysicsModule::State* state = nullptr;  // set while registered
     uint32_t id = 0;                        // per registration: pairs are keyed by it
     uint64_t serial = 0;                    // first registration; later ones are "on top"
@@ -66,14 +85,18 @@ struct Collider2D::Impl {
     std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
     std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
-    uint64_t checkedVersion = 0;  // transform version when the pose on the body was last checked
-    uint64_t chainKey = 0;        // its ancestors at the last attach: a change means a reparenting
-    Affine2 onBody;               // collider space to body space at the last build
-    ColliderGeometry geometry;    // the geometry the fixtures were built from
+    // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
+    // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
+    std::vector<const b2FixtureProxy*> proxies;
+    uint64_t chainKey = 0;      // its ancestors at the last attach: a change means a reparenting
+    Affine2 onBody;             // collider space to body space at the last build
+    Decomposed onBodyParts;     // that map taken apart
+    ColliderGeometry geometry;  // the geometry the fixtures were built from
     bool trigger = false;
     float friction = 0;
     float bounciness = 0;
     bool badShapeLogged = false;
+    bool moved = false;  // its transform was written since its pose on the body was last checked
 };
 
 // A pair of colliders touching as of the last step. `a` has the lower id. The pointers stay
@@ -113,8 +136,14 @@ struct PhysicsModule::State : public b2ContactListener {
     PhysicsModule& module;
     Runtime& runtime;
     b2World world;
-    std::vector<BodyLink*> links;
+    std::vector<BodyLink*> links;   // in BodyLink::order
+    std::vector<BodyLink*> bodies;  // the links of rigid bodies, in the same order
     std::vector<Collider2D*> colliders;
+    // Links whose transform or a collider's was written since the last sync (BodyLink::queued).
+    std::vector<BodyLink*> moved;
+    uint64_t nextLinkOrder = 1;
+    // The link whose own write-back is under way: its transform writes are no moves by the game.
+    const BodyLink* writingBack = nullptr;
     // Pair nodes come from a pool and their point lists are kept for reuse: contacts that
     // begin and end as the character runs over a floor ask the heap for nothing.
     std::shared_ptr<BlockPool> pairPool = std::make_shared<BlockPool>();
@@ -126,6 +155,7 @@ struct PhysicsModule::State : public b2ContactListener {
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
     std::vector<b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
+    std::vector<b2Body*> wakeScratch, wakeCheckScratch;  // debug builds check WakeAround with them
     // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
     std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
                        PoolAllocator<std::pair<const uint32_t, Collider2D*>>>
@@ -168,7 +198,10 @@ struct PhysicsModule::State : public b2ContactListener {
     void ApplyBodyFields(Rigidbody2D& rb, bool force);
     void WakeAround(Collider2D& c);
     void WakeAround(BodyLink& link);
+    // Links enter the world here (and start watching their transform) and leave through RemoveLink.
+    void AddLink(BodyLink& link);
     void RemoveLink(BodyLink* link);
+    void Queue(BodyLink& link);
 
     // The step.
     void SyncAll();
@@ -199,6 +232,8 @@ struct PhysicsModule::State : public b2ContactListener {
 };
 
 Collider2D* ColliderOf(b2Fixture* f);
+// Appends the broad-phase entries of a fixture just created, one per shape child.
+void FindProxies(const b2World& world, const b2Fixture& fixture, std::vector<const b2FixtureProxy*>& out);
 uint64_t PairKey(uint32_t x, uint32_t y);
 bool InLayerMask(const GameObject& o, int mask);
 

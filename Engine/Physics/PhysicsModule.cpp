@@ -68,12 +68,6 @@ bool Near(const Affine2& x, const Affine2& y) {
            close(x.ty, y.ty);
 }
 
-// Scale (unsigned, per local axis) and rotation of a collider-to-body map; symmetric shapes
-// (boxes, circles, capsules) need no more, so a mirrored transform gives the same shape.
-struct Decomposed {
-    Vec2 scale;
-    float angle = 0;
-};
 Decomposed Decompose(const Affine2& m) {
     Decomposed d;
     float sx = std::hypot(m.a, m.b);
@@ -88,13 +82,14 @@ Decomposed Decompose(const Affine2& m) {
 
 // True when fixtures built through either map would be the same Box2D shapes: boxes and
 // capsules ignore mirroring, and a circle ignores rotation and the smaller scale.
-bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Affine2& y) {
+// dx and dy: the two maps taken apart.
+bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Decomposed& dx, const Affine2& y,
+                    const Decomposed& dy) {
     auto close = [](float u, float v) {
         return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
     };
     const Vec2 cx = x.Apply(g.offset), cy = y.Apply(g.offset);
     if (!close(cx.x, cy.x) || !close(cx.y, cy.y)) return false;
-    const Decomposed dx = Decompose(x), dy = Decompose(y);
     switch (g.kind) {
         case ColliderGeometry::Kind::Circle:
             return close(std::max(dx.scale.x, dx.scale.y), std::max(dy.scale.x, dy.scale.y));
@@ -344,6 +339,9 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     sparePoints.reserve(kWarmPairs * 2);
     beginVelocity.reserve(kWarmPairs);
     overlapScratch.reserve(kWarmPairs);
+    wakeScratch.reserve(kWarmPairs);
+    wakeCheckScratch.reserve(kWarmPairs);
+    moved.reserve(kWarmPairs);
     touchedOrder.reserve(kWarmPairs * 2);
     queue.reserve(kWarmPairs * 2);
     eventPoints.reserve(kWarmPairs * 4);
@@ -356,16 +354,23 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
 }
 
 PhysicsModule::State::~State() {
-    // The world frees every body; components that outlive it must not reach for them.
+    // The world frees every body; components that outlive it must not reach for them. Links
+    // first: a collider's own link goes with it.
+    for (BodyLink* l : links) {
+        l->object->transform().RemoveWatch(*l);
+        l->state = nullptr;
+        if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
+    }
     for (Collider2D* c : colliders) {
         auto& ci = *c->impl_;
+        if (ci.link) c->transform().RemoveWatch(ci);
         ci.state = nullptr;
         ci.link = nullptr;
         ci.fixtures.clear();
+        ci.proxies.clear();
+        ci.moved = false;
         ci.own.reset();
     }
-    for (BodyLink* l : links)
-        if (l->rigidbody && l->rigidbody->impl_) l->rigidbody->impl_->state = nullptr;
     world.SetContactListener(nullptr);
 }
 
@@ -394,7 +399,7 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     if (ri.state) return;
     GameObject& o = *rb.gameObject();
     BodyLink& link = ri.link;
-    link = BodyLink{};
+    link.Clear();
     link.object = &o;
     link.rigidbody = &rb;
     Vec2 p;
@@ -419,7 +424,6 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     def.gravityScale = rb.gravityScale;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     link.body = world.CreateBody(&def);
-    link.syncedVersion = o.transform().version();
     link.syncedPosition = def.position;
     link.syncedAngle = a;
     ri.state = this;
@@ -430,7 +434,7 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     ri.appliedAngularDrag = rb.angularDrag;
     ri.appliedFreezeRotation = rb.freezeRotation;
     ri.moving = false;
-    links.push_back(&link);
+    AddLink(link);
     ApplyMass(link);
     // Colliders at or below that now belong to this body (they may have been static or waiting).
     for (Collider2D* c : o.GetComponentsInChildren<Collider2D>()) {
@@ -551,10 +555,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     }
     if (ci.spareOwn) {
         ci.own = std::move(ci.spareOwn);
-        std::vector<Collider2D*> kept = std::move(ci.own->colliders);  // keeps its capacity
-        *ci.own = BodyLink{};
-        kept.clear();
-        ci.own->colliders = std::move(kept);
+        ci.own->Clear();
     } else {
         ci.own = std::make_unique<BodyLink>();
     }
@@ -573,10 +574,9 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     def.angle = a;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
     own.body = world.CreateBody(&def);
-    own.syncedVersion = own.object->transform().version();
     own.syncedPosition = def.position;
     own.syncedAngle = a;
-    links.push_back(&own);
+    AddLink(own);
     Attach(c, own);
 }
 
@@ -586,6 +586,7 @@ void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
     ci.link = &link;
     if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
     link.colliders.push_back(&c);
+    c.transform().AddWatch(ci);  // BuildFixtures reads the pose, so the next write tells us
     BuildFixtures(c);
     WakeAround(c);
 }
@@ -596,6 +597,8 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     BodyLink* link = ci.link;
     DestroyFixtures(c);
     std::erase(link->colliders, &c);
+    c.transform().RemoveWatch(ci);
+    ci.moved = false;
     ci.link = nullptr;
     if (ci.own && link == ci.own.get()) {
         RemoveLink(link);
@@ -605,9 +608,59 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     }
 }
 
+void PhysicsModule::State::AddLink(BodyLink& link) {
+    // The caller has just read the pose, so the transform's next write tells the link.
+    link.state = this;
+    link.order = nextLinkOrder++;
+    links.push_back(&link);
+    if (link.rigidbody) bodies.push_back(&link);
+    link.object->transform().AddWatch(link);
+}
+
 void PhysicsModule::State::RemoveLink(BodyLink* link) {
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
+    if (link->rigidbody) std::erase(bodies, link);
+    if (link->state == this) {
+        link->object->transform().RemoveWatch(*link);
+        link->state = nullptr;
+    }
+    if (link->queued) {
+        std::erase(moved, link);
+        link->queued = false;
+    }
+}
+
+void PhysicsModule::State::Queue(BodyLink& link) {
+    if (link.queued) return;
+    link.queued = true;
+    moved.push_back(&link);
+}
+
+void BodyLink::TransformMoved() {
+    if (!state || state->writingBack == this) return;
+    poseMoved = true;
+    state->Queue(*this);
+}
+
+void BodyLink::Clear() {
+    state = nullptr;
+    body = nullptr;
+    object = nullptr;
+    rigidbody = nullptr;
+    colliders.clear();  // keeps its room
+    order = 0;
+    syncedPosition = {0, 0};
+    syncedAngle = 0;
+    poseMoved = false;
+    queued = false;
+    badPoseLogged = false;
+}
+
+void Collider2D::Impl::TransformMoved() {
+    if (!state || !link || link == state->writingBack) return;
+    moved = true;
+    state->Queue(*link);
 }
 
 void PhysicsModule::State::Rebuild(Collider2D& c) {
@@ -625,6 +678,7 @@ void PhysicsModule::State::DestroyFixtures(Collider2D& c) {
     if (!ci.link) return;
     for (b2Fixture* f : ci.fixtures) ci.link->body->DestroyFixture(f);
     ci.fixtures.clear();
+    ci.proxies.clear();
     ApplyMass(*ci.link);
 }
 
@@ -637,7 +691,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     WorldPose(*link.object, bp, ba);
     Affine2 m = RigidInverse(bp, ba) * c.transform().WorldMatrix();
     ci.onBody = m;
-    ci.checkedVersion = c.transform().version();
+    ci.moved = false;  // the pose just read is the one built
     c.Geometry(ci.geometry);
     ci.trigger = c.isTrigger;
     ci.friction = c.friction;
@@ -665,9 +719,12 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
         // Triggers and specks do not weigh: the body's mass comes from its solid shapes.
         bool speck = area < kMinMassArea * (1 + b2Dot(md.center, md.center));
         def.density = (c.isTrigger || speck) ? 0.0f : 1.0f;
-        ci.fixtures.push_back(body->CreateFixture(&def));
+        b2Fixture* f = body->CreateFixture(&def);
+        ci.fixtures.push_back(f);
+        if (link.rigidbody) FindProxies(world, *f, ci.proxies);
     };
-    Decomposed d = Decompose(m);
+    const Decomposed d = Decompose(m);
+    ci.onBodyParts = d;
     b2Vec2 center = ToB2(m.Apply(g.offset));
     float maxScale = std::max(d.scale.x, d.scale.y);
     // The shape's farthest reach from its centre, and its points, against what Box2D takes.
@@ -851,21 +908,78 @@ void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
 }
 
 namespace {
+#if ENGINE_ASSERTIONS_ON
 struct Waker : b2QueryCallback {
+    explicit Waker(std::vector<b2Body*>& w) : woken(w) {}
+    std::vector<b2Body*>& woken;
     bool ReportFixture(b2Fixture* f) override {
         b2Body* b = f->GetBody();
-        if (b->GetType() != b2_staticBody) b->SetAwake(true);
+        if (b->GetType() != b2_staticBody) woken.push_back(b);
         return true;
     }
 };
+#endif
+
+bool HasBoxOver(const b2BroadPhase& broadPhase, const BodyLink& link, const b2AABB& box) {
+    for (const Collider2D* c : link.colliders)
+        for (const b2FixtureProxy* p : c->impl()->proxies)
+            if (p->proxyId != b2BroadPhase::e_nullProxy &&
+                b2TestOverlap(broadPhase.GetFatAABB(p->proxyId), box))
+                return true;
+    return false;
+}
 }  // namespace
+
+void FindProxies(const b2World& world, const b2Fixture& fixture, std::vector<const b2FixtureProxy*>& out) {
+    struct Finder {
+        const b2BroadPhase& broadPhase;
+        const b2Fixture& fixture;
+        int32 child;
+        const b2FixtureProxy* found = nullptr;
+        bool QueryCallback(int32 id) {
+            const auto* p = static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(id));
+            if (p->fixture != &fixture || p->childIndex != child) return true;
+            found = p;
+            return false;
+        }
+    };
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    for (int32 i = 0; i < fixture.GetShape()->GetChildCount(); ++i) {
+        Finder finder{broadPhase, fixture, i};
+        broadPhase.Query(&finder, fixture.GetAABB(i));
+        if (finder.found) out.push_back(finder.found);
+    }
+}
 
 void PhysicsModule::State::WakeAround(Collider2D& c) {
     // Box2D only looks at contacts with an awake body; a resting body must notice a collider
-    // that appears, changes or moves onto it (or away from it).
-    Waker waker;
+    // that appears, changes or moves onto it (or away from it). Woken: every body that is not
+    // static with a broad-phase box over one of the collider's boxes, which is what a query of
+    // the world's tree finds; only rigid bodies can be woken, so their few boxes are tested
+    // rather than the tree of every shape in the level.
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    wakeScratch.clear();
+    for (b2Fixture* f : c.impl_->fixtures)
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            const b2AABB box = f->GetAABB(i);
+            for (BodyLink* l : bodies)
+                if (l->body->GetType() != b2_staticBody && HasBoxOver(broadPhase, *l, box))
+                    wakeScratch.push_back(l->body);
+        }
+#if ENGINE_ASSERTIONS_ON
+    // The tree query this stands for must find the same bodies.
+    wakeCheckScratch.clear();
+    Waker waker(wakeCheckScratch);
     for (b2Fixture* f : c.impl_->fixtures)
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&waker, f->GetAABB(i));
+    auto within = [](const std::vector<b2Body*>& xs, const std::vector<b2Body*>& ys) {
+        return std::all_of(xs.begin(), xs.end(),
+                           [&](b2Body* x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
+    };
+    ENGINE_ASSERT(within(wakeScratch, wakeCheckScratch) && within(wakeCheckScratch, wakeScratch),
+                  "WakeAround missed or added a body the world's query finds");
+#endif
+    for (b2Body* b : wakeScratch) b->SetAwake(true);
 }
 
 void PhysicsModule::State::WakeAround(BodyLink& link) {
@@ -877,8 +991,14 @@ void PhysicsModule::State::WakeAround(BodyLink& link) {
 // --- state: the step ----------------------------------------------------------------------
 
 void PhysicsModule::State::SyncAll() {
+    if (moved.empty()) return;
+    // Only the links told of a write since the last sync, visited in link order as a sweep over
+    // every link would: a sync wakes bodies and rebuilds shapes, so its order is behaviour.
+    std::sort(moved.begin(), moved.end(),
+              [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; });
     std::vector<Collider2D*> reattach;
-    for (size_t i = 0; i < links.size(); ++i) SyncLink(*links[i], reattach);
+    for (size_t i = 0; i < moved.size(); ++i) SyncLink(*moved[i], reattach);
+    moved.clear();
     for (Collider2D* c : reattach)
         if (c->impl_ && c->impl_->state) {
             Detach(*c);
@@ -887,11 +1007,12 @@ void PhysicsModule::State::SyncAll() {
 }
 
 void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach) {
-    const Transform& t = link.object->transform();
-    uint64_t version = t.version();
+    link.queued = false;
     bool moved = false;
-    if (version != link.syncedVersion) {
-        link.syncedVersion = version;
+    // Each mark cleared here is followed by a read of that transform's pose: a watch is told
+    // again only once the pose has been worked out afresh.
+    if (link.poseMoved) {
+        link.poseMoved = false;
         Vec2 p;
         float a;
         WorldPose(*link.object, p, a);
@@ -908,15 +1029,14 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         }
     }
     // Field writes reach Box2D through the setters (Rigidbody2D's, SetTrigger, SetSize, ...),
-    // which apply them at once; here only transform writes are looked for, and a collider on
-    // the body's own object shares the version just read.
+    // which apply them at once; here only transform writes are followed.
     for (size_t i = 0; i < link.colliders.size(); ++i) {
         Collider2D& c = *link.colliders[i];
         auto& ci = *c.impl_;
-        const uint64_t cv = c.gameObject() == link.object ? version : c.transform().version();
-        if (cv == ci.checkedVersion) continue;
-        ci.checkedVersion = cv;
-        // Reparented into or out of a body? Only a changed line of ancestors can say so.
+        if (!ci.moved) continue;
+        ci.moved = false;
+        // Reparented into or out of a body? Only a changed line of ancestors can say so. A
+        // collider taken off the link reads its pose again when it attaches.
         if (const uint64_t chain = ChainKey(*c.gameObject()); chain != ci.chainKey) {
             ci.chainKey = chain;
             if (NearestBody(*c.gameObject()) != ci.rigidbody.Get()) {
@@ -930,10 +1050,13 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
         if (Near(onBody, ci.onBody)) continue;
         // A spinning coin flips its x scale; its circle stays the circle it was.
-        if (SameBuiltShape(ci.geometry, onBody, ci.onBody))
+        if (const Decomposed parts = Decompose(onBody);
+            SameBuiltShape(ci.geometry, onBody, parts, ci.onBody, ci.onBodyParts)) {
             ci.onBody = onBody;
-        else
+            ci.onBodyParts = parts;
+        } else {
             Rebuild(c);
+        }
     }
     if (moved) {
         if (link.body->GetType() == b2_staticBody)
@@ -944,8 +1067,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
 }
 
 void PhysicsModule::State::PrepareMoves(float dt) {
-    for (BodyLink* link : links) {
-        if (!link->rigidbody) continue;
+    for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
         b2Body* b = link->body;
@@ -962,8 +1084,7 @@ void PhysicsModule::State::PrepareMoves(float dt) {
 }
 
 void PhysicsModule::State::FinishMoves() {
-    for (BodyLink* link : links) {
-        if (!link->rigidbody) continue;
+    for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
         b2Body* b = link->body;
@@ -974,27 +1095,30 @@ void PhysicsModule::State::FinishMoves() {
 }
 
 void PhysicsModule::State::WriteBack() {
-    for (BodyLink* link : links) {
-        if (!link->rigidbody || link->body->GetType() == b2_staticBody) continue;
+    for (BodyLink* link : bodies) {
+        if (link->body->GetType() == b2_staticBody) continue;
         b2Vec2 p = link->body->GetPosition();
         float a = link->body->GetAngle();
         if (p == link->syncedPosition && a == link->syncedAngle) continue;
         Transform& t = link->object->transform();
-        uint64_t before = t.version();
+        // Our own write is no move by the game: neither this link nor its colliders are told of
+        // it (other bodies below this one are, and follow), and whatever the game wrote before
+        // still counts for the colliders.
+        writingBack = link;
         t.SetPosition(FromB2(p));
         if (!link->rigidbody->freezeRotation && a != link->syncedAngle) t.SetRotationZ(a * kRad2Deg);
-        uint64_t after = t.version();
-        link->syncedVersion = after;
+        writingBack = nullptr;
+        link->poseMoved = false;
         link->syncedPosition = p;
         link->syncedAngle = a;
-        // The colliders' versions include this one: our own write is not a move by the game.
-        for (Collider2D* c : link->colliders) c->impl_->checkedVersion += after - before;
+        // Worked out afresh, so that the game's next write tells them again.
+        (void)t.position();
+        for (Collider2D* c : link->colliders) (void)c->transform().WorldMatrix();
     }
 }
 
 void PhysicsModule::State::SnapRestingVelocities() {
-    for (BodyLink* link : links) {
-        if (!link->rigidbody) continue;
+    for (BodyLink* link : bodies) {
         b2Body* b = link->body;
         if (b->GetType() != b2_dynamicBody || !b->IsAwake()) continue;
         bool touching = false;

@@ -1,0 +1,224 @@
+// Physics follows only the transforms written since its last step: every way of moving an object
+// (through an ancestor, by reparenting, while switched off, twice in a frame) must still reach the
+// world, and a body's own write-back must not come back to it as a move.
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Engine/Physics/PhysicsModule.h"
+#include "PhysicsTestComponents.h"
+#include "Support/Harness.h"
+
+using engine::Collider2D;
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::Vec2;
+using engine::Vec3;
+using fakeout::test::Harness;
+using fakeout::test::SceneJson;
+
+namespace {
+
+Collider2D* At(Harness& h, Vec2 p) {
+    return engine::Physics2D(h.rt()).OverlapPoint(p);
+}
+
+Collider2D* ShapeOf(GameObject* o) {
+    return o->GetComponent<Collider2D>();
+}
+
+Vec2 Where(GameObject* o) {
+    return o->transform().position().xy();
+}
+
+TEST(PhysicsSync, CollidersBelowAnObjectAScriptMovesFollowIt) {
+    // Only the carrier is written (and read, by its script); the colliders' own objects are
+    // left for physics to work out.
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Carrier", "rotation": 30,
+        "components": [{"type": "PhysicsTestMover", "velocity": [3, 1]}],
+        "children": [{"name": "Hat", "position": [0, 2], "scale": [1.5, 1.5],
+                      "components": [{"type": "BoxCollider2D", "size": [0.4, 0.4]}],
+                      "children": [{"name": "Feather", "position": [1, 0],
+                                    "components": [{"type": "CircleCollider2D", "radius": 0.1}]}]}]}])"));
+    GameObject* hat = h.Find("Hat");
+    GameObject* feather = h.Find("Feather");
+    const Vec2 hatStart = Where(hat), featherStart = Where(feather);
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE(frame);
+        h.Frames(1);
+        ASSERT_EQ(At(h, Where(hat)), ShapeOf(hat));
+        ASSERT_EQ(At(h, Where(feather)), ShapeOf(feather));
+    }
+    EXPECT_EQ(At(h, hatStart), nullptr);
+    EXPECT_EQ(At(h, featherStart), nullptr);
+}
+
+TEST(PhysicsSync, AColliderReparentedFromOneBodyToAnotherRidesTheSecond) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+        {"name": "A", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+         "children": [{"name": "Blade", "position": [0, 2], "components": [{"type": "BoxCollider2D", "size": [0.5, 0.5]}]}]},
+        {"name": "B", "position": [10, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]}])"));
+    h.Frames(2);
+    GameObject* blade = h.Find("Blade");
+    Rigidbody2D* a = h.Find("A")->GetComponent<Rigidbody2D>();
+    Rigidbody2D* b = h.Find("B")->GetComponent<Rigidbody2D>();
+    ASSERT_EQ(ShapeOf(blade)->attachedRigidbody(), a);
+    blade->SetParent(h.Find("B"), true);
+    a->SetVelocity({-3, 0});
+    b->SetVelocity({3, 0});
+    h.Seconds(1);
+    EXPECT_EQ(ShapeOf(blade)->attachedRigidbody(), b);
+    EXPECT_NEAR(Where(blade).x, 3, 0.05f);
+    EXPECT_NEAR(Where(blade).y, 2, 1e-4f);
+    EXPECT_EQ(At(h, Where(blade)), ShapeOf(blade));
+    EXPECT_EQ(At(h, {-3, 2}), nullptr);  // not left on the first body
+}
+
+TEST(PhysicsSync, ObjectsMovedWhileSwitchedOffAreWhereTheyWereMovedWhenBackOn) {
+    struct Case {
+        const char* what;
+        const char* off;  // the object switched off
+        std::function<void(Harness&)> move;
+    };
+    const std::vector<Case> cases = {
+        {"the collider's object, moved itself", "Shape",
+         [](Harness& h) {
+             h.rt().ActiveScene()->roots[0]->GetChild(0)->transform().SetPosition(Vec2{6, 4});
+         }},
+        {"the collider's object, its parent moved", "Shape",
+         [](Harness& h) {
+             h.rt().ActiveScene()->roots[0]->transform().SetPosition(Vec2{6, 3});
+         }},
+        {"the parent, moved itself", "Holder",
+         [](Harness& h) {
+             h.rt().ActiveScene()->roots[0]->transform().SetPosition(Vec2{6, 3});
+         }},
+        {"a body, teleported", "Body",
+         [](Harness& h) {
+             h.rt().ActiveScene()->roots[1]->transform().SetPosition(Vec2{-6, 4});
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Harness h;
+        h.LoadText(SceneJson(R"([
+            {"name": "Holder", "children": [{"name": "Shape", "position": [0, 1],
+                "components": [{"type": "BoxCollider2D", "size": [0.5, 0.5]}]}]},
+            {"name": "Body", "position": [-3, 4], "components": [{"type": "Rigidbody2D", "gravityScale": 0},
+                {"type": "CircleCollider2D", "radius": 0.3}]}])"));
+        h.Frames(3);
+        GameObject* off = h.Find(k.off);
+        GameObject* shape = h.Find("Shape");
+        GameObject* body = h.Find("Body");
+        const Vec2 shapeWas = Where(shape), bodyWas = Where(body);
+        off->SetActive(false);
+        h.Frames(2);
+        k.move(h);
+        h.Frames(2);
+        off->SetActive(true);
+        h.Frames(2);
+        EXPECT_EQ(At(h, Where(shape)), ShapeOf(shape));
+        EXPECT_EQ(At(h, Where(body)), ShapeOf(body));
+        EXPECT_NE(Where(shape) == shapeWas, Where(body) == bodyWas);  // exactly one of them moved
+        const Vec2 stale = Where(shape) != shapeWas ? shapeWas : bodyWas;
+        EXPECT_EQ(At(h, stale), nullptr);
+    }
+}
+
+TEST(PhysicsSync, OnlyTheLastOfTwoWritesInAFrameReachesTheWorld) {
+    // A box sleeps at the spot the first write passes through; the intermediate pose must not
+    // reach the world (it would wake the box), only the final one.
+    Harness h;
+    h.LoadText(SceneJson(R"([
+        {"name": "Ground", "position": [0, -0.5], "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+        {"name": "Box", "position": [5, 0.5], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}]},
+        {"name": "Arm", "position": [-5, 3], "children": [{"name": "Hand", "position": [0, 1],
+            "components": [{"type": "BoxCollider2D", "size": [0.5, 0.5]}]}]}])"));
+    h.Seconds(2);
+    Rigidbody2D* box = h.Find("Box")->GetComponent<Rigidbody2D>();
+    ASSERT_FALSE(box->IsAwake());
+    GameObject* arm = h.Find("Arm");
+    GameObject* hand = h.Find("Hand");
+    for (int frame = 0; frame < 20; ++frame) {
+        SCOPED_TRACE(frame);
+        arm->transform().SetPosition(Vec2{5, -0.5f});          // the hand onto the box
+        EXPECT_NEAR(hand->transform().position().x, 5, 1e-5);  // read between the writes
+        arm->transform().SetPosition(Vec2{-5, 3.0f + 0.1f * static_cast<float>(frame)});
+        hand->transform().SetLocalPosition({0, 1.5f, 0});  // and the child written after its parent
+        h.Frames(1);
+        ASSERT_EQ(At(h, Where(hand)), ShapeOf(hand));
+        EXPECT_FALSE(box->IsAwake());
+    }
+}
+
+b2Body* TheDynamicBody(b2World& world) {
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_dynamicBody) return b;
+    return nullptr;
+}
+
+TEST(PhysicsSync, ABodysOwnWriteBackIsNoMove) {
+    // A free body under a turned, scaled parent: writing its pose back to the transform and
+    // reading it again is not exact, so had physics taken its own write for the game's, the
+    // body would be nudged every step. It must move exactly as a bare Box2D body does.
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Frame", "position": [1, 2], "rotation": 30, "scale": [1.5, 1.5],
+        "children": [{"name": "Spinner", "position": [0.3, 0.7],
+                      "components": [{"type": "Rigidbody2D", "gravityScale": 0, "angularDrag": 0.3, "linearDrag": 0.1},
+                                     {"type": "BoxCollider2D", "size": [0.5, 0.25]}]}]}])"));
+    Rigidbody2D* rb = h.Find("Spinner")->GetComponent<Rigidbody2D>();
+    rb->SetVelocity({1.3f, -0.7f});
+    rb->SetAngularVelocity(200);
+    auto* physics = h.rt().GetModule<engine::PhysicsModule>();
+    b2Body* game = TheDynamicBody(physics->world());
+    ASSERT_NE(game, nullptr);
+    b2World bare(physics->world().GetGravity());
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position = game->GetPosition();
+    def.angle = game->GetAngle();
+    def.linearVelocity = game->GetLinearVelocity();
+    def.angularVelocity = game->GetAngularVelocity();
+    def.linearDamping = game->GetLinearDamping();
+    def.angularDamping = game->GetAngularDamping();
+    def.gravityScale = game->GetGravityScale();
+    b2Body* copy = bare.CreateBody(&def);
+    b2MassData mass;
+    game->GetMassData(&mass);
+    copy->SetMassData(&mass);
+    const double stepsBefore = h.rt().time().fixedTime;
+    int bareSteps = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        h.Frames(1);
+        const int steps =
+            static_cast<int>(std::lround((h.rt().time().fixedTime - stepsBefore) / engine::Time::kFixedStep));
+        for (; bareSteps < steps; ++bareSteps)
+            bare.Step(engine::Time::kFixedStep, engine::PhysicsModule::kVelocityIterations,
+                      engine::PhysicsModule::kPositionIterations);
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(game->GetPosition().x, copy->GetPosition().x);
+        ASSERT_EQ(game->GetPosition().y, copy->GetPosition().y);
+        ASSERT_EQ(game->GetAngle(), copy->GetAngle());
+    }
+    EXPECT_GT(bareSteps, 90);
+    // The game's own writes still reach a body just written back: a teleport, and a collider
+    // on a child object moved by its transform.
+    GameObject* spinner = h.Find("Spinner");
+    GameObject* tip = h.rt().CreateObject("Tip", spinner);
+    tip->AddComponent<engine::CircleCollider2D>()->SetRadius(0.1f);
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        h.Frames(1);
+        tip->transform().SetLocalPosition({1.0f + 0.5f * static_cast<float>(frame), 0, 0});
+        EXPECT_EQ(At(h, Where(tip)), ShapeOf(tip));
+    }
+    spinner->transform().SetPosition(Vec2{-8, -8});
+    physics->SyncTransforms();
+    EXPECT_NEAR(rb->position().x, -8, 1e-5);
+    EXPECT_NEAR(rb->position().y, -8, 1e-5);
+}
+
+}  // namespace
