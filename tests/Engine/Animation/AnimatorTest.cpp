@@ -509,6 +509,11 @@ TEST(Animator, ChildDestroyedWhileAnimatedIsLetGoAndItsSuccessorAnimated) {
 
 // A pose that does not change writes nothing: every transform write counts as a move for the
 // physics that follows the object.
+struct Writes final : engine::TransformWatch {
+    int told = 0;
+    void TransformMoved() override { ++told; }
+};
+
 TEST(Animator, UnchangedPoseLeavesTheTransformUntouched) {
     struct Case {
         const char* what;
@@ -543,12 +548,18 @@ TEST(Animator, UnchangedPoseLeavesTheTransformUntouched) {
         AnimScene s(std::string(R"({"states": [{"name": "A", "clip": )") + c.clip + "}]}", "",
                     c.animatorExtra);
         s.h.Seconds(c.settle);
-        const uint64_t version = s.hero->transform().version();
-        s.h.Frames(5);
+        Writes writes;
+        (void)s.hero->transform().position();
+        s.hero->transform().AddWatch(writes);
+        for (int i = 0; i < 5; ++i) {
+            s.h.Frames(1);
+            (void)s.hero->transform().position();  // a watch is told again only after a read
+        }
+        s.hero->transform().RemoveWatch(writes);
         if (c.moves)
-            EXPECT_NE(s.hero->transform().version(), version) << c.what;
+            EXPECT_GT(writes.told, 0) << c.what;
         else
-            EXPECT_EQ(s.hero->transform().version(), version) << c.what;
+            EXPECT_EQ(writes.told, 0) << c.what;
     }
 }
 
