@@ -46,6 +46,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         w->pacer_.emplace(SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0);
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    w->software_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->windowId_ = SDL_GetWindowID(w->window_);
     SDL_AddEventWatch(&Window::WatchEvents, w.get());
     w->watching_ = true;
@@ -87,6 +89,15 @@ bool Window::TakeExposed() {
 
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+    Pace();
+}
+
+void Window::PresentRegion(const SDL_Rect* rects, int count) {
+    // What SDL_RenderPresent does on the software renderer, for the given parts only; the whole
+    // when the surface went away (a resize under way).
+    if (!software_ || count <= 0 || SDL_RenderFlush(renderer_) != 0 ||
+        SDL_UpdateWindowSurfaceRects(window_, rects, count) != 0)
+        SDL_RenderPresent(renderer_);
     Pace();
 }
 

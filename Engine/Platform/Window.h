@@ -38,6 +38,10 @@ public:
     // Shows the frame and holds the frame rate to the display's (see FramePacer); SDL's dummy
     // and off-screen drivers are not paced, so that tests run as fast as they can.
     void Present() override;
+    // SDL's software renderer draws straight into the window's surface, which keeps the frame;
+    // a part of it is shown by copying only that part to the screen.
+    bool KeepsFrame() const override { return software_; }
+    void PresentRegion(const SDL_Rect* rects, int count) override;
     void SkipPresent() override;
     bool TakeExposed() override;
 
@@ -50,6 +54,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
     bool watching_ = false;
+    bool software_ = false;
     uint32_t windowId_ = 0;
     std::atomic<bool> exposed_{true};  // nothing shown yet
     std::optional<FramePacer> pacer_;
