@@ -33,6 +33,7 @@
 #include "ChildProcess.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
+#include "Engine/Platform/Window.h"
 #include "Engine/Render/RenderModule.h"
 
 namespace {
@@ -163,7 +164,7 @@ BENCHMARK(BM_StartPageFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::k
 using fakeout::bench::ChildFigures;
 using fakeout::bench::GameBinary;
 
-// The floor: a window of the game's size and renderer flags that only clears and presents,
+// The floor: a window of the game's size and renderer that only clears and presents,
 // paced to 60 frames per second as the game paces itself when presenting does not wait.
 [[noreturn]] void IdleWindow(int frames) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
@@ -173,9 +174,8 @@ using fakeout::bench::GameBinary;
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r =
-        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer the game would pick for this window.
+    SDL_Renderer* r = w ? engine::CreateWindowRenderer(w) : nullptr;
     if (!r) _exit(1);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration<double>(1.0 / 60.0);

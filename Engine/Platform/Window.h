@@ -11,6 +11,7 @@
 #include "Engine/Render/RenderSurface.h"
 #include "FramePacer.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
 
@@ -21,6 +22,12 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
 };
+
+// The renderer a window draws with: SDL's first accelerated one, unless that is OpenGL drawn
+// by the CPU (a machine without a graphics driver, or a virtual display), where SDL's own
+// software renderer costs a fraction for the same 2D frame and can show a part of it; SDL's
+// software renderer when nothing else can be made. SDL_RENDER_DRIVER, when set, is obeyed.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
 class Window : public RenderSurface {
 public:
