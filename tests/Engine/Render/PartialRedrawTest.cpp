@@ -118,13 +118,27 @@ TEST_F(PartialRedraw, EveryKindOfChangeIsShownAsIfDrawnWhole) {
             {"name": "Panel", "components": [
                 {"type": "RectTransform", "anchoredPosition": [-300, 200], "sizeDelta": [300, 120]},
                 {"type": "Image", "sprite": "shape:rounded", "color": [0.9, 0.2, 0.4, 0.7]}]},
+            {"name": "Picture", "components": [
+                {"type": "RectTransform", "anchoredPosition": [0, -250], "sizeDelta": [47, 47]},
+                {"type": "Image", "sprite": "Sprites/toggle_on.png"}]},
+            {"name": "Chip", "components": [
+                {"type": "RectTransform", "anchoredPosition": [-40, -240], "sizeDelta": [20, 20]},
+                {"type": "Image", "color": [1, 0, 1, 0.5]}]},
             {"name": "Label", "components": [
                 {"type": "RectTransform", "anchoredPosition": [-300, 200], "sizeDelta": [280, 80]},
                 {"type": "Text", "text": "Still", "fontSize": 40}]}]}])");
     engine::GameObject* panel = nullptr;  // not found by name while switched off
+    // UI elements are placed by their anchored position, moved here frame by frame.
+    auto slide = [](const char* name, engine::Vec2 from, engine::Vec2 step) {
+        return [=](engine::Runtime& rt, int frame) {
+            rt.Find(name)->GetComponent<engine::RectTransform>()->anchoredPosition =
+                from + step * static_cast<float>(frame);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(engine::Runtime&)> change;
+        std::function<void(engine::Runtime&, int frame)> everyFrame = {};
     };
     const Case cases[] = {
         {"a sprite gliding", [](engine::Runtime& rt) { engine::Tween::MoveX(*rt.Find("Ball"), 4, 0.2f); }},
@@ -132,13 +146,14 @@ TEST_F(PartialRedraw, EveryKindOfChangeIsShownAsIfDrawnWhole) {
          [](engine::Runtime& rt) {
              rt.Find("Tilted")->transform().SetLocalEulerAngles({0, 0, 75});
          }},
-        {"an image gliding inside a mask, partly cut",
-         [](engine::Runtime& rt) { engine::Tween::MoveX(*rt.Find("Slide"), 200, 0.2f); }},
+        {"an image gliding inside a mask, partly cut", {}, slide("Slide", {-100, 20}, {13, -3})},
         {"a label's text and an image's colour",
          [](engine::Runtime& rt) {
              rt.Find("Label")->GetComponent<engine::Text>()->text = "Moved on";
              rt.Find("Panel")->GetComponent<engine::Image>()->color = {0.1f, 0.8f, 0.3f, 0.5f};
          }},
+        // A picture the software renderer scales on every copy is never cut where a part ends.
+        {"a chip gliding across the edge of a scaled picture", {}, slide("Chip", {-40, -240}, {3, -1})},
         {"an element gone", [&](engine::Runtime&) { panel->SetActive(false); }},
         {"an element back", [&](engine::Runtime&) { panel->SetActive(true); }},
         {"a world text moving",
@@ -169,8 +184,11 @@ TEST_F(PartialRedraw, EveryKindOfChangeIsShownAsIfDrawnWhole) {
     ASSERT_NE(panel, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.change(*runtime_);
-        runtime_->RunFrames(15, kFrame);
+        if (c.change) c.change(*runtime_);
+        for (int frame = 0; frame < 15; ++frame) {
+            if (c.everyFrame) c.everyFrame(*runtime_, frame);
+            runtime_->RunFrames(1, kFrame);
+        }
         EXPECT_TRUE(ShownIsWhole());
         runtime_->RunFrames(2, kFrame);  // the frame after a capture is drawn whole
         EXPECT_TRUE(ShownIsWhole());
