@@ -123,9 +123,10 @@ struct RenderModule::Impl {
     std::vector<Canvas*> canvases;
     bool anyLight = false;
 
-    // Windowed: the draw list of this frame and of the frame the output holds (valid only while
-    // the output holds exactly that frame: a screenshot drawn over it, a resize, an exposed
-    // window or a frame drawn without a list end that), and what differs between them.
+    // Windowed: the draw list of this frame and that of the frame the output holds, and what
+    // differs between them. The shown list stands only while the output holds exactly that
+    // frame; a screenshot drawn over it, a frame drawn without a list or a new output size
+    // (and, through ShouldShow, an exposed window) make the next frame shown a whole one.
     std::vector<DrawnItem> items, shownItems;
     bool shownValid = false;
     int shownW = 0, shownH = 0;
