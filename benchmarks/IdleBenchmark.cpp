@@ -5,6 +5,9 @@
 // time, with unchanged frames skipped and, as the floor it is compared with the other way
 // round, with every frame drawn. Counters: skipped_us, drawn_us and drawn / skipped.
 //
+// BM_StartPageFrame runs the start page the same way, its frames drawn only where they changed
+// against the same frames drawn whole.
+//
 // BM_GameProcessIdleCpu runs the game binary as a child process on the start page, or on the
 // level list, without input (--frames 600, 10 s at 60 frames per second, boot included; it
 // needs an X display, e.g. under xvfb-run) and an idle SDL window that only clears and presents at 60 frames
@@ -30,6 +33,7 @@
 #include "ChildProcess.h"
 #include "Engine/Core/Runtime.h"
 #include "Engine/Engine.h"
+#include "Engine/Platform/Window.h"
 #include "Engine/Render/RenderModule.h"
 
 namespace {
@@ -89,12 +93,78 @@ void BM_UnchangedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::kMicrosecond);
 
+// The start page, whose decorations wander: windowed frames drawn only where they changed
+// (the game's way) against the same frames drawn whole. Counters: part_us and whole_us (median
+// whole frame, game update included), whole_over_part, in_part (share of the shown frames
+// drawn in part) and part_pixels (mean pixels redrawn in such a frame, of 921,600).
+void BM_StartPageFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fakeout::bench::ScratchFolder prefs;
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
+    cfg.prefsDir = prefs.Path();
+    cfg.echoLog = false;
+    engine::EngineOptions options;
+    options.headless = false;
+    auto rt = engine::CreateRuntime(cfg, options);
+    engine::RenderModule* render = rt ? engine::GetRender(*rt) : nullptr;
+    if (!render) {
+        state.SkipWithError("no window on SDL's dummy video driver");
+        return;
+    }
+    render->idlePresentInterval = 1e9;
+    rt->LoadScene("Boot");
+    for (int i = 0; i < 600 && rt->ActiveSceneName() != "StartPage"; ++i) rt->Frame(1.0 / 60.0);
+    rt->RunFrames(60);
+    if (rt->ActiveSceneName() != "StartPage") {
+        state.SkipWithError("the start page did not open");
+        return;
+    }
+    auto frameSeconds = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        rt->Frame(1.0 / 60.0);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // Runs of frames, so that frames drawn in part build on one another as in the game.
+    constexpr int kRun = 30;
+    std::vector<double> part, whole;
+    uint64_t shown = 0, inPart = 0, pixels = 0;
+    for (auto _ : state) {
+        render->skipUnchangedFrames = true;
+        const uint64_t shown0 = render->framesShown(), part0 = render->framesRedrawnInPart(),
+                       pixels0 = render->pixelsRedrawnInPart();
+        double sum = 0;
+        for (int i = 0; i < kRun; ++i) {
+            const double t = frameSeconds();
+            part.push_back(t);
+            sum += t;
+        }
+        shown += render->framesShown() - shown0;
+        inPart += render->framesRedrawnInPart() - part0;
+        pixels += render->pixelsRedrawnInPart() - pixels0;
+        render->skipUnchangedFrames = false;
+        for (int i = 0; i < kRun; ++i) whole.push_back(frameSeconds());
+        state.SetIterationTime(sum);
+    }
+    const double a = Median(part), b = Median(whole);
+    state.counters["part_us"] = a * 1e6;
+    state.counters["whole_us"] = b * 1e6;
+    state.counters["whole_over_part"] = a > 0 ? b / a : 0;
+    state.counters["in_part"] = shown ? static_cast<double>(inPart) / static_cast<double>(shown) : 0;
+    state.counters["part_pixels"] = inPart ? static_cast<double>(pixels) / static_cast<double>(inPart) : 0;
+    rt.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+}
+BENCHMARK(BM_StartPageFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
+
 // --- as processes ---------------------------------------------------------------------------
 
 using fakeout::bench::ChildFigures;
 using fakeout::bench::GameBinary;
 
-// The floor: a window of the game's size and renderer flags that only clears and presents,
+// The floor: a window of the game's size and renderer that only clears and presents,
 // paced to 60 frames per second as the game paces itself when presenting does not wait.
 [[noreturn]] void IdleWindow(int frames) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) _exit(1);
@@ -104,9 +174,8 @@ using fakeout::bench::GameBinary;
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Window* w = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                                      SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* r =
-        w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!r && w) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    // The renderer the game would pick for this window.
+    SDL_Renderer* r = w ? engine::CreateWindowRenderer(w) : nullptr;
     if (!r) _exit(1);
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration<double>(1.0 / 60.0);

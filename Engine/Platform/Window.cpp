@@ -3,9 +3,44 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace engine {
+
+namespace {
+
+// Whether the renderer is OpenGL rasterised by the CPU (Mesa's llvmpipe or softpipe, or another
+// software rasteriser); asked of the renderer's own context, current once it is made.
+bool OpenGlOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString || !SDL_GL_GetCurrentContext()) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (std::strstr(name, cpu)) return true;
+    return false;
+}
+
+}  // namespace
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window) {
+    // The darkness layer draws into a texture, so the renderer must support render targets.
+    SDL_Renderer* r = SDL_CreateRenderer(
+        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (r && !(asked && *asked) && OpenGlOnTheCpu(r)) {
+        SDL_DestroyRenderer(r);
+        r = nullptr;
+    }
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    return r;
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     std::unique_ptr<Window> w(new Window());
@@ -35,17 +70,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (!w->window_) return fail("could not open the window");
-    // The darkness layer draws into a texture, so the renderer must support render targets.
-    w->renderer_ = SDL_CreateRenderer(
-        w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
-    if (!w->renderer_)
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    w->renderer_ = CreateWindowRenderer(w->window_);
     if (!w->renderer_) return fail("could not create a renderer");
     if (driver != "offscreen" && driver != "dummy") {
         SDL_DisplayMode mode{};
         w->pacer_.emplace(SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0);
     }
     SDL_SetRenderDrawBlendMode(w->renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    w->software_ = SDL_GetRendererInfo(w->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     w->windowId_ = SDL_GetWindowID(w->window_);
     SDL_AddEventWatch(&Window::WatchEvents, w.get());
     w->watching_ = true;
@@ -87,6 +120,15 @@ bool Window::TakeExposed() {
 
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+    Pace();
+}
+
+void Window::PresentRegion(const SDL_Rect* rects, int count) {
+    // What SDL_RenderPresent does on the software renderer, for the given parts only; the whole
+    // when the surface went away (a resize under way).
+    if (!software_ || count <= 0 || SDL_RenderFlush(renderer_) != 0 ||
+        SDL_UpdateWindowSurfaceRects(window_, rects, count) != 0)
+        SDL_RenderPresent(renderer_);
     Pace();
 }
 

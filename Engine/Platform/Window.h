@@ -11,6 +11,7 @@
 #include "Engine/Render/RenderSurface.h"
 #include "FramePacer.h"
 
+struct SDL_Renderer;
 struct SDL_Window;
 union SDL_Event;
 
@@ -21,6 +22,12 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
 };
+
+// The renderer a window draws with: SDL's first accelerated one, unless that is OpenGL drawn
+// by the CPU (a machine without a graphics driver, or a virtual display), where SDL's own
+// software renderer costs a fraction for the same 2D frame and can show a part of it; SDL's
+// software renderer when nothing else can be made. SDL_RENDER_DRIVER, when set, is obeyed.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window);
 
 class Window : public RenderSurface {
 public:
@@ -38,6 +45,10 @@ public:
     // Shows the frame and holds the frame rate to the display's (see FramePacer); SDL's dummy
     // and off-screen drivers are not paced, so that tests run as fast as they can.
     void Present() override;
+    // SDL's software renderer draws straight into the window's surface, which keeps the frame;
+    // a part of it is shown by copying only that part to the screen.
+    bool KeepsFrame() const override { return software_; }
+    void PresentRegion(const SDL_Rect* rects, int count) override;
     void SkipPresent() override;
     bool TakeExposed() override;
 
@@ -50,6 +61,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool videoInit_ = false;
     bool watching_ = false;
+    bool software_ = false;
     uint32_t windowId_ = 0;
     std::atomic<bool> exposed_{true};  // nothing shown yet
     std::optional<FramePacer> pacer_;

@@ -1,5 +1,6 @@
 #include "Painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -260,13 +261,35 @@ size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height) {
+bool Painter::CanScaleCopy(SDL_Texture* texture, int width, int height) const {
     // SDL's own scaled, blended copy stretches ARGB8888 into a temporary surface and blends that:
     // the same stretch, kept, gives the same pixels. Not while drawing into a texture.
     Uint32 format = 0;
-    if (static_cast<int64_t>(width) * height > kMaxScaledPixels || SDL_GetRenderTarget(renderer_) ||
-        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
-        format != SDL_PIXELFORMAT_ARGB8888)
+    return static_cast<int64_t>(width) * height <= kMaxScaledPixels && !SDL_GetRenderTarget(renderer_) &&
+           SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+           format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+bool Painter::ScaledBySdl(const Affine2& m, const LocalRect& r, SDL_Texture* texture,
+                          const UvRect& uv) const {
+    // As Quad places an upright textured quad on the software renderer.
+    if (!software_ || !texture || m.b != 0 || m.c != 0 || !(uv.u1 > uv.u0) || !(uv.v1 > uv.v0)) return false;
+    const Vec2 a = m.Apply({r.x0, r.y1}), b = m.Apply({r.x1, r.y0});
+    const float x0 = std::round(a.x), x1 = std::round(b.x), y0 = std::round(a.y), y1 = std::round(b.y);
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    const int sw = static_cast<int>(std::lround(uv.u1 * tw)) - static_cast<int>(std::lround(uv.u0 * tw));
+    const int sh = static_cast<int>(std::lround(uv.v1 * th)) - static_cast<int>(std::lround(uv.v0 * th));
+    if (sw <= 0 || sh <= 0 || (sw == w && sh == h)) return false;
+    return !CanScaleCopy(texture, w, h);
+}
+
+SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height) {
+    Uint32 format = 0;
+    if (!CanScaleCopy(texture, width, height) ||
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     auto stamp = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture));
     if (stamp == 0) {
@@ -305,10 +328,13 @@ SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int 
     return t;
 }
 
+constexpr uint64_t kFnvBasis = 14695981039346656037ull;
+
 void Painter::BeginFingerprint() {
     Flush();
     fingerprinting_ = true;
-    fingerprint_ = 14695981039346656037ull;  // FNV-1a offset basis
+    fingerprint_ = kFnvBasis;
+    itemHash_ = kFnvBasis;
 }
 
 uint64_t Painter::EndFingerprint() {
@@ -318,10 +344,48 @@ uint64_t Painter::EndFingerprint() {
 
 void Painter::Mix(const void* bytes, size_t size) {
     const auto* p = static_cast<const unsigned char*>(bytes);
-    uint64_t h = fingerprint_;
-    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    uint64_t h = fingerprint_, item = itemHash_;
+    for (size_t i = 0; i < size; ++i) {
+        h = (h ^ p[i]) * 1099511628211ull;
+        item = (item ^ p[i]) * 1099511628211ull;
+    }
     fingerprint_ = h;
+    itemHash_ = item;
 }
+
+void Painter::MarkItem(const SDL_Rect& bounds, bool whole) {
+    if (!items_) return;
+    // The clip is part of what the item shows: the same quad cut differently is another item.
+    const SDL_Rect clip = ClipRect();
+    Mix(clip);
+    SDL_Rect shown{};
+    if (SDL_IntersectRect(&bounds, &clip, &shown)) items_->push_back({itemHash_, shown, whole});
+    itemHash_ = kFnvBasis;
+}
+
+namespace {
+
+// The whole output pixels a quad of `r` mapped by `m` can touch, with a pixel to spare for
+// rounding to whole pixels and the rasteriser's edge rules.
+SDL_Rect PixelBounds(const Affine2& m, const LocalRect& r) {
+    const Vec2 p[4] = {m.Apply({r.x0, r.y0}), m.Apply({r.x1, r.y0}), m.Apply({r.x1, r.y1}),
+                       m.Apply({r.x0, r.y1})};
+    float minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
+    for (const Vec2& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    // Far off screen (or not a number) is clamped: the clip cuts it anyway.
+    constexpr float kFar = 1 << 24;
+    auto low = [&](float v) { return static_cast<int>(std::floor(std::clamp(v, -kFar, kFar))) - 2; };
+    auto high = [&](float v) { return static_cast<int>(std::ceil(std::clamp(v, -kFar, kFar))) + 2; };
+    const int x0 = low(minX), y0 = low(minY), x1 = high(maxX), y1 = high(maxY);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
 
 void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, UvRect uv, SDL_Color color) {
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
@@ -334,6 +398,7 @@ void Painter::Quad(const Affine2& m, const LocalRect& r, SDL_Texture* texture, U
         Mix(texture);
         Mix(uv);
         Mix(color);
+        if (items_) MarkItem(PixelBounds(m, r), ScaledBySdl(m, r, texture, uv));
         return;
     }
     Vec2 corners[4] = {m.Apply({r.x0, r.y1}), m.Apply({r.x1, r.y1}), m.Apply({r.x1, r.y0}),
@@ -478,6 +543,7 @@ void Painter::Shape(const Affine2& m, const LocalRect& r, SpriteShape shape, SDL
         Mix(r);
         Mix(shape);
         Mix(color);
+        if (items_) MarkItem(PixelBounds(m, r));
         return;
     }
     if (shape == SpriteShape::Rect) {
@@ -559,6 +625,27 @@ void Painter::PushClip(const SDL_Rect& rect) {
     if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(renderer_, &clips_.back());
 }
 
+void Painter::PushOwnClip(const SDL_Rect& rect) {
+    Flush();
+    clips_.push_back(rect);
+    if (fingerprinting_) {
+        const char kind = 'o';
+        Mix(kind);
+        Mix(rect);
+        return;
+    }
+    RestoreClip();
+}
+
+void Painter::RestoreClip() {
+    if (fingerprinting_) return;
+    Flush();
+    const SDL_Rect* top = nullptr;
+    for (auto it = clips_.rbegin(); it != clips_.rend() && !top; ++it)
+        if (it->w > 0 && it->h > 0) top = &*it;
+    SDL_RenderSetClipRect(renderer_, top);
+}
+
 void Painter::PopClip() {
     Flush();
     if (!clips_.empty()) clips_.pop_back();
@@ -567,10 +654,7 @@ void Painter::PopClip() {
         Mix(kind);
         return;
     }
-    const SDL_Rect* top = nullptr;
-    for (auto it = clips_.rbegin(); it != clips_.rend() && !top; ++it)
-        if (it->w > 0 && it->h > 0) top = &*it;
-    SDL_RenderSetClipRect(renderer_, top);
+    RestoreClip();
 }
 
 SDL_Rect Painter::clip() const {

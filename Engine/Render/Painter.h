@@ -36,6 +36,21 @@ struct UvRect {
 
 SDL_Color ToSdlColor(Color c);
 
+// One draw of a fingerprinted frame: the output pixels it can touch (inside its clip) and the
+// hash of everything it draws there. Two frames whose lists agree item by item outside some
+// rectangles look the same outside them.
+struct DrawnItem {
+    uint64_t hash = 0;
+    SDL_Rect bounds{};
+    // Drawn exactly only when not cut by a clip of its own (a texture the software renderer
+    // scales on every copy): a part that meets it must hold all of it.
+    bool whole = false;
+    bool operator==(const DrawnItem& o) const {
+        return hash == o.hash && bounds.x == o.bounds.x && bounds.y == o.bounds.y && bounds.w == o.bounds.w &&
+               bounds.h == o.bounds.h;
+    }
+};
+
 // A quad as handed to SDL, in output pixels, so that a frame's draw list can be replayed
 // with bare SDL calls (the render benchmark's floor).
 struct PaintedQuad {
@@ -70,9 +85,15 @@ public:
     // Clip rectangles in output pixels: every draw until the matching PopClip is cut to the
     // intersection of the rectangles on the stack (the frame pushes the letterbox first).
     void PushClip(const SDL_Rect& rect);
+    // A clip of its own, not cut by those below it until the matching PopClip: for drawing
+    // into another target, whose pixels are not the output's.
+    void PushOwnClip(const SDL_Rect& rect);
     void PopClip();
     // The current clip; the whole output when the stack is empty.
     SDL_Rect clip() const;
+    // Sets the renderer's clip to the top of the stack again, after a change of render target
+    // reset it.
+    void RestoreClip();
     // Sends the pending triangles to the renderer; call before any other renderer call.
     void Flush();
     // After the frame's last Flush: forgets shape textures that have not been used for a while.
@@ -95,6 +116,12 @@ public:
         static_assert(std::is_trivially_copyable_v<T>);
         Mix(&value, sizeof value);
     }
+    // While fingerprinting, every quad and shape is also appended to `list` as an item with
+    // its bounds; callers close their own draws (the background, the light layer) with
+    // MarkItem. nullptr stops.
+    void CollectItemsInto(std::vector<DrawnItem>* list) { items_ = list; }
+    // Closes an item: what was mixed since the last one, drawn within `bounds` (cut to the clip).
+    void MarkItem(const SDL_Rect& bounds, bool whole = false);
     // Appends every later quad to `list` (nullptr stops).
     void RecordInto(std::vector<PaintedQuad>* list) { record_ = list; }
     std::vector<PaintedQuad>* recording() const { return record_; }
@@ -128,6 +155,11 @@ private:
     // `src` of `texture` scaled to width x height, kept while drawn; nullptr where it cannot be
     // made the way SDL would scale it.
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    // Whether ScaledCopy can keep `texture` drawn at width x height.
+    bool CanScaleCopy(SDL_Texture* texture, int width, int height) const;
+    // Whether a quad would be drawn through SDL's own scaled copy, whose pixels along a clip
+    // edge depend on where the clip cuts it.
+    bool ScaledBySdl(const Affine2& m, const LocalRect& r, SDL_Texture* texture, const UvRect& uv) const;
 
     struct ScaledKey {
         SDL_Texture* texture;
@@ -175,6 +207,8 @@ private:
     std::vector<PaintedQuad>* record_ = nullptr;
     bool fingerprinting_ = false;
     uint64_t fingerprint_ = 0;
+    std::vector<DrawnItem>* items_ = nullptr;
+    uint64_t itemHash_ = 0;  // what was mixed since the last item closed
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "DamageRegion.h"
 #include "Engine/Draw/Screen.h"
 #include "Engine/Render/RenderSurface.h"
 #include "Engine/UI/UI.h"
@@ -87,6 +88,7 @@ struct RenderContext {
         : painter(r), images(r, rt.data(), rt.log(), reported), texts(r, rt.data(), rt.log(), reported) {}
     ~RenderContext() {
         if (lightMap) SDL_DestroyTexture(lightMap);
+        if (frame) SDL_DestroyTexture(frame);
     }
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -95,6 +97,10 @@ struct RenderContext {
     TextCache texts;
     SDL_Texture* lightMap = nullptr;
     int lightW = 0, lightH = 0;
+    // Windowed on a surface that does not keep its frame (presenting swaps buffers): the frame
+    // is drawn here, kept, and copied to the output to be shown.
+    SDL_Texture* frame = nullptr;
+    int frameW = 0, frameH = 0;
 };
 
 struct RenderModule::Impl {
@@ -116,6 +122,15 @@ struct RenderModule::Impl {
     std::vector<Light2D*> lights;
     std::vector<Canvas*> canvases;
     bool anyLight = false;
+
+    // Windowed: the draw list of this frame and that of the frame the output holds, and what
+    // differs between them. The shown list stands only while the output holds exactly that
+    // frame; a screenshot drawn over it, a frame drawn without a list or a new output size
+    // (and, through ShouldShow, an exposed window) make the next frame shown a whole one.
+    std::vector<DrawnItem> items, shownItems;
+    bool shownValid = false;
+    int shownW = 0, shownH = 0;
+    DamageRegion damage;
 };
 
 RenderModule::RenderModule(Runtime& runtime, std::unique_ptr<RenderSurface> surface)
@@ -140,17 +155,118 @@ void RenderModule::Render() {
         return;
     }
     if (!Gather()) return;
-    if (skipUnchangedFrames && !ShouldShow(Paint(true))) {
-        ++framesSkipped_;
-        impl_->surface->SkipPresent();
+    Impl& im = *impl_;
+    if (!skipUnchangedFrames) {
+        im.shownValid = false;
+        Paint(false);
+        EndPaint();
+        im.surface->Present();
+        ++framesShown_;
         return;
     }
-    Paint(false);
-    impl_->surface->Present();
+    Painter& painter = im.context->painter;
+    im.items.clear();
+    painter.CollectItemsInto(&im.items);
+    const uint64_t fingerprint = Paint(true);
+    painter.CollectItemsInto(nullptr);
+    bool whole = false;
+    if (!ShouldShow(fingerprint, whole)) {
+        ++framesSkipped_;
+        im.surface->SkipPresent();
+        return;
+    }
+    DrawAndShow(whole);
     ++framesShown_;
 }
 
-bool RenderModule::ShouldShow(uint64_t fingerprint) {
+void RenderModule::DrawAndShow(bool whole) {
+    Impl& im = *impl_;
+    RenderContext& ctx = *im.context;
+    SDL_Renderer* r = im.surface->renderer();
+    const int ow = im.outputW, oh = im.outputH;
+    const SDL_Rect output{0, 0, ow, oh};
+
+    // Where the output does not keep the frame, it is kept in a texture of the output's size.
+    SDL_Texture* target = nullptr;
+    const bool keeps = im.surface->KeepsFrame();
+    if (!keeps) {
+        if (!ctx.frame || ctx.frameW != ow || ctx.frameH != oh) {
+            if (ctx.frame) SDL_DestroyTexture(ctx.frame);
+            ctx.frame = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                          std::max(ow, 1), std::max(oh, 1));
+            ctx.frameW = ow;
+            ctx.frameH = oh;
+            im.shownValid = false;
+            if (ctx.frame) {
+                SDL_SetTextureBlendMode(ctx.frame, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(ctx.frame, SDL_ScaleModeNearest);
+            }
+        }
+        target = ctx.frame;
+    }
+    const bool kept = keeps || target;
+    if (!kept || !im.shownValid || im.shownW != ow || im.shownH != oh) whole = true;
+
+    im.damage.Clear();
+    if (!whole) {
+        im.damage.AddChanges(im.shownItems, im.items);
+        im.damage.ClipTo(output);
+        im.damage.KeepWhole(im.items);
+        // Most of the output changed: one pass over all of it is cheaper.
+        if (im.damage.area() * 2 > static_cast<int64_t>(ow) * oh) whole = true;
+    }
+    if (target && SDL_SetRenderTarget(r, target) != 0) {
+        target = nullptr;
+        whole = true;
+    }
+    if (whole) {
+        Paint(false);
+    } else if (!im.damage.empty()) {
+        // The counts describe the whole frame, as the fingerprint pass found them; the label
+        // overflow check is left to frames drawn whole.
+        std::vector<std::string> overflowing = std::move(stats_.overflowingTexts);
+        stats_ = scratchStats_;
+        stats_.overflowingTexts = std::move(overflowing);
+        for (int i = 0; i < im.damage.count(); ++i) Paint(false, &im.damage.rects()[i]);
+    }
+    EndPaint();
+    if (target) {
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_RenderCopy(r, target, nullptr, nullptr);
+        im.surface->Present();
+    } else if (whole || im.damage.empty()) {
+        im.surface->Present();
+    } else {
+        im.surface->PresentRegion(im.damage.rects(), im.damage.count());
+    }
+    if (!whole) {
+        ++framesInPart_;
+        pixelsInPart_ += static_cast<uint64_t>(im.damage.area());
+    }
+    std::swap(im.shownItems, im.items);
+    im.shownValid = keeps || target;
+    im.shownW = ow;
+    im.shownH = oh;
+}
+
+FrameImage RenderModule::Shown() {
+    Impl& im = *impl_;
+    FrameImage out;
+    if (im.headless || !im.surface || !im.context) return out;
+    SDL_Renderer* r = im.surface->renderer();
+    SDL_Texture* frame = im.surface->KeepsFrame() ? nullptr : im.context->frame;
+    if (frame && SDL_SetRenderTarget(r, frame) != 0) return out;
+    SDL_Surface* s = im.surface->ReadPixels();
+    if (frame) SDL_SetRenderTarget(r, nullptr);
+    if (!s) return out;
+    out = CopyRgbaSurface(*s);
+    SDL_FreeSurface(s);
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    return out;
+}
+
+bool RenderModule::ShouldShow(uint64_t fingerprint, bool& whole) {
     // Each of these is asked every frame: they forget what they report.
     const bool exposed = impl_->surface->TakeExposed();
     const bool input = inputActive && inputActive();
@@ -158,6 +274,7 @@ bool RenderModule::ShouldShow(uint64_t fingerprint) {
     const double now = runtime_.time().realtimeSinceStartup;
     const bool show = !shownOnce_ || exposed || input || requested || fingerprint != lastShown_ ||
                       now - lastShownAt_ >= idlePresentInterval;
+    whole = !shownOnce_ || exposed || requested;
     if (show) {
         shownOnce_ = true;
         lastShown_ = fingerprint;
@@ -172,14 +289,16 @@ namespace {
 
 class FrameDrawer {
 public:
+    // `checkFit`: labels drawn past their rectangle are listed (only in frames drawn whole).
     FrameDrawer(RenderContext& ctx, const SDL_Rect& view, const Affine2& toPixels, RenderModule::Stats& stats,
-                Button* focus)
+                Button* focus, bool checkFit)
         : ctx_(ctx),
           p_(ctx.painter),
           view_(view),
           pix_(toPixels),
           stats_(stats),
-          focus_(focus ? focus->gameObject() : nullptr) {}
+          focus_(focus ? focus->gameObject() : nullptr),
+          checkFit_(checkFit) {}
 
     void Sprite(SpriteRenderer& sr, const Affine2& cam) {
         Vec2 size = sr.size;
@@ -317,7 +436,8 @@ public:
                 ambient.b += l->color.b * i;
             }
         if (p_.fingerprinting()) {
-            // The light layer is drawn apart from the painter: what it is drawn from.
+            // The light layer is drawn apart from the painter: what it is drawn from. It
+            // darkens the whole view.
             const char kind = 'l';
             p_.Mix(kind);
             p_.Mix(ambient);
@@ -329,6 +449,7 @@ public:
                 p_.Mix(l->intensity);
                 p_.Mix(l->color);
             }
+            p_.MarkItem(view_);
             return;
         }
         if (!ctx_.lightMap || ctx_.lightW != view_.w || ctx_.lightH != view_.h) {
@@ -342,6 +463,8 @@ public:
         }
         SDL_Renderer* r = p_.renderer();
         p_.Flush();
+        // The frame may itself be drawn into a texture: back to it afterwards.
+        SDL_Texture* frameTarget = SDL_GetRenderTarget(r);
         if (SDL_SetRenderTarget(r, ctx_.lightMap) != 0) return;
         std::vector<PaintedQuad>* recording = p_.recording();
         p_.RecordInto(nullptr);
@@ -353,6 +476,8 @@ public:
             SDL_SetTextureBlendMode(glow, SDL_BLENDMODE_ADD);
             Affine2 m = Translate({static_cast<float>(-view_.x), static_cast<float>(-view_.y)}) * pix_ * cam;
             SDL_Rect all{0, 0, view_.w, view_.h};
+            // The light map is drawn whole, in its own pixels, whatever part of the frame is drawn.
+            p_.PushOwnClip(all);
             for (auto* l : lights) {
                 if (l->lightType != LightType::Point || !(l->radius > 0) || !(l->intensity > 0)) continue;
                 Vec2 c = l->transform().position().xy();
@@ -364,9 +489,11 @@ public:
                 SDL_Color lc = ToSdlColor({l->color.r, l->color.g, l->color.b, each});
                 for (int i = 0; i < passes; ++i) p_.Quad(m, disc, glow, {}, lc);
             }
-            p_.Flush();
+            p_.PopClip();
         }
-        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderTarget(r, frameTarget);
+        // Changing targets reset the clip, which keeps a frame drawn in part inside its part.
+        p_.RestoreClip();
         p_.RecordInto(recording);
         // Multiplying the world by the light map: black where no light reaches.
         SDL_SetTextureBlendMode(ctx_.lightMap, SDL_BLENDMODE_MOD);
@@ -452,7 +579,7 @@ public:
         LocalRect drawn;
         if (DrawText(m, text.text, text.fontSize, text.bold, text.alignment, r.width(), color, &r, &drawn)) {
             ++stats_.uiTexts;
-            if (p_.fingerprinting()) return;
+            if (!checkFit_) return;
             constexpr float kSlack = 1;  // canvas units
             if (drawn.x0 < r.x0 - kSlack || drawn.x1 > r.x1 + kSlack || drawn.y0 < r.y0 - kSlack ||
                 drawn.y1 > r.y1 + kSlack)
@@ -467,6 +594,7 @@ private:
     Affine2 pix_;
     RenderModule::Stats& stats_;
     GameObject* focus_;
+    bool checkFit_;
 };
 
 }  // namespace
@@ -510,7 +638,11 @@ void RenderModule::RecordQuadsInto(std::vector<PaintedQuad>* list) {
 }
 
 void RenderModule::DrawFrame() {
-    if (Gather()) Paint(false);
+    if (!Gather()) return;
+    Paint(false);
+    EndPaint();
+    // Drawn over the frame the output held: the next one shown is drawn whole.
+    impl_->shownValid = false;
 }
 
 bool RenderModule::Gather() {
@@ -565,13 +697,13 @@ bool RenderModule::Gather() {
     return true;
 }
 
-uint64_t RenderModule::Paint(bool fingerprint) {
+uint64_t RenderModule::Paint(bool fingerprint, const SDL_Rect* part) {
     Impl& im = *impl_;
     RenderContext& ctx = *im.context;
     SDL_Renderer* r = im.surface->renderer();
     const int ow = im.outputW, oh = im.outputH;
 
-    Stats& stats = fingerprint ? scratchStats_ : stats_;
+    Stats& stats = fingerprint ? scratchStats_ : part ? partStats_ : stats_;
     stats = {};
     stats.lights = static_cast<int>(im.lights.size());
     Camera* cam = Camera::main(runtime_);
@@ -582,14 +714,25 @@ uint64_t RenderModule::Paint(bool fingerprint) {
         ctx.painter.Mix(oh);
         ctx.painter.Mix(im.viewport);
         ctx.painter.Mix(bg);
+        ctx.painter.MarkItem({0, 0, ow, oh});
     } else {
         ctx.painter.ResetStats();
         ctx.painter.RecordInto(im.record);
 
         // The background is opaque: cleared, or filled inside letterbox bars, without blending.
-        SDL_RenderSetClipRect(r, nullptr);
+        // A part is filled instead (a clear ignores the clip), and everything after is cut to it.
+        SDL_RenderSetClipRect(r, part);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
+        if (part) {
+            const bool bars =
+                im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh;
+            if (bars) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+                SDL_RenderFillRect(r, part);
+            }
+            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+            SDL_RenderFillRect(r, bars ? &im.viewport : part);
+        } else if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
             SDL_RenderClear(r);
             SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
@@ -599,10 +742,11 @@ uint64_t RenderModule::Paint(bool fingerprint) {
             SDL_RenderClear(r);
         }
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        if (part) ctx.painter.PushClip(*part);
     }
     ctx.painter.PushClip(im.viewport);
 
-    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats, FocusedButton(runtime_));
+    FrameDrawer draw(ctx, im.viewport, im.toPixels, stats, FocusedButton(runtime_), !fingerprint && !part);
     if (cam) {
         Affine2 camM = CameraMatrix(*cam);
         for (auto& item : im.sprites) draw.Sprite(static_cast<SpriteRenderer&>(*item.component), camM);
@@ -619,10 +763,16 @@ uint64_t RenderModule::Paint(bool fingerprint) {
     for (Canvas* canvas : im.canvases) draw.CanvasTree(*canvas);
     ctx.painter.PopClip();
     if (fingerprint) return ctx.painter.EndFingerprint();
+    if (part) ctx.painter.PopClip();
+    ctx.painter.Flush();
+    return 0;
+}
+
+void RenderModule::EndPaint() {
+    RenderContext& ctx = *impl_->context;
     ctx.painter.EndFrame();
     ctx.texts.EndFrame();
     stats_.cachedTexts = ctx.texts.size();
-    return 0;
 }
 
 bool RenderModule::SaveScreenshot(const std::string& path) {

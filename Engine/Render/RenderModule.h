@@ -19,12 +19,14 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
 class TextCache;
 class RenderSurface;
 struct PaintedQuad;
+struct DrawnItem;
 
 // A captured frame, rows from the top, 4 bytes (R, G, B, A) per pixel.
 struct FrameImage {
@@ -60,6 +62,13 @@ public:
     // Windowed frames drawn and shown, and frames left unchanged on screen, since the start.
     uint64_t framesShown() const { return framesShown_; }
     uint64_t framesSkipped() const { return framesSkipped_; }
+    // Of the frames shown, those drawn only where they differ from the one before, and the
+    // output pixels redrawn in them (their damage) since the start.
+    uint64_t framesRedrawnInPart() const { return framesInPart_; }
+    uint64_t pixelsRedrawnInPart() const { return pixelsInPart_; }
+    // The pixels on screen now as the last frame shown left them (drawing nothing); empty
+    // headless or on failure. For tests: a frame drawn in part must look as if drawn whole.
+    FrameImage Shown();
 
     void Render() override;
     void OnSceneActivated(const std::string& name) override;
@@ -98,18 +107,28 @@ private:
     // The frame's layout and what it draws, in order; false when there is nothing to draw on.
     bool Gather();
     // Draws what Gather found or, fingerprinting, only returns the hash of what it would draw.
-    uint64_t Paint(bool fingerprint);
-    bool ShouldShow(uint64_t fingerprint);
+    // `part` (output pixels): only there, over what the output already holds.
+    uint64_t Paint(bool fingerprint, const SDL_Rect* part = nullptr);
+    // After the frame's last Paint: the caches' bookkeeping.
+    void EndPaint();
+    // Whether to show the frame; `whole` is set when it must be drawn whole (nothing on
+    // screen to build on, the window exposed, a draw asked for).
+    bool ShouldShow(uint64_t fingerprint, bool& whole);
+    // Windowed: draws the fingerprinted frame whole or only where it changed, and shows it.
+    void DrawAndShow(bool whole);
     Runtime& runtime_;
     std::unique_ptr<Impl> impl_;
     Stats stats_;
-    Stats scratchStats_;  // what a fingerprinting pass counts, thrown away
+    Stats scratchStats_;  // what a fingerprinting pass counts
+    Stats partStats_;     // what a frame drawn in part counts, thrown away
     bool drawRequested_ = false;
     bool shownOnce_ = false;
     uint64_t lastShown_ = 0;  // fingerprint of the frame on screen
     double lastShownAt_ = 0;  // real time it was shown
     uint64_t framesShown_ = 0;
     uint64_t framesSkipped_ = 0;
+    uint64_t framesInPart_ = 0;
+    uint64_t pixelsInPart_ = 0;
 };
 
 void InstallRender(Runtime& runtime, std::unique_ptr<RenderSurface> surface);

@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -25,6 +26,16 @@ public:
     virtual void OutputSize(int& w, int& h) const;
     // Shows the frame drawn.
     virtual void Present() = 0;
+    // Whether what was drawn stays in the renderer's output after Present, so that the next
+    // frame need only redraw what changed. Not so where presenting swaps buffers.
+    virtual bool KeepsFrame() const { return false; }
+    // Shows the frame drawn where only `rects` (output pixels) changed since the last one
+    // shown; surfaces that cannot show a part show the whole.
+    virtual void PresentRegion(const SDL_Rect* rects, int count) {
+        (void)rects;
+        (void)count;
+        Present();
+    }
     // A frame with nothing new to show: keeps the frame rate Present would have kept, without
     // showing anything.
     virtual void SkipPresent() {}
