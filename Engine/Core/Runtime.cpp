@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "Json.h"
@@ -28,6 +29,11 @@ void PreOrder(GameObject& o, const F& f) {
     for (size_t i = 0; i < o.childCount(); ++i) PreOrder(*o.GetChild(i), f);
 }
 }  // namespace
+
+size_t NextModuleTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
