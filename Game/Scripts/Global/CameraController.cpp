@@ -56,19 +56,19 @@ void CameraController::Start() {
     }
     ready = true;
     if (targetPlayer) {
-        const engine::Vec3 target = Target();
+        const engine::Vec2 target = Target();
         transform().SetPosition(engine::Vec3(target.x, target.y, transform().position().z));
     }
 }
 
-engine::Vec3 CameraController::Target() const {
+engine::Vec2 CameraController::Target() const {
     // A character taken out after a death is only inactive: its last position still counts.
     const engine::Vec3 target = player->transform().position();
     const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
                           rightLimit->transform().position().x - xOffset);
     const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
                           topLimit->transform().position().y - yOffset);
-    return {x, y, transform().position().z};
+    return {x, y};
 }
 
 void CameraController::LateUpdate() {
@@ -80,7 +80,7 @@ void CameraController::LateUpdate() {
                     "\" stopped following: its character or a limit marker was destroyed");
         return;
     }
-    const engine::Vec3 target = Target();
+    const engine::Vec2 target = Target();
     const engine::Vec3 current = transform().position();
     const float t = engine::mathf::Clamp01(smoothSpeed);
     transform().SetPosition(engine::Vec3(current.x + (target.x - current.x) * t,

@@ -36,7 +36,7 @@ public:
 
 private:
     // Where the camera's centre heads: the character plus the offset, inside the markers.
-    engine::Vec3 Target() const;
+    engine::Vec2 Target() const;
     engine::Handle<engine::GameObject> player;
     engine::Handle<engine::GameObject> leftLimit;
     engine::Handle<engine::GameObject> rightLimit;
