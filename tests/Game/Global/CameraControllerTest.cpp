@@ -273,6 +273,24 @@ TEST(CameraController, ATargetDestroyedInPlayStopsTheCameraWithOneErrorLine) {
     }
 }
 
+TEST(CameraController, AReopenedSceneFollowsItsNewCharacter) {
+    Rig rig;
+    Harness h;
+    h.LoadText(CameraScene(rig, 5, 3));
+    h.Frames(1);
+    engine::Handle<engine::GameObject> first(h.Find("Player"));
+    h.LoadText(CameraScene(rig, -4, 1));
+    EXPECT_FALSE(first);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, -4);
+    EXPECT_FLOAT_EQ(CameraAt(h).y, 1);
+    h.Find("Player")->transform().SetPosition(engine::Vec2{2, -2});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 2);
+    EXPECT_FLOAT_EQ(CameraAt(h).y, -2);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 struct MissingCase {
     const char* what;
     std::string skipMarker;
