@@ -176,7 +176,9 @@ void Runtime::RebuildCallLists() {
 
 void Runtime::CallAll(CallList which, void (Component::*fn)()) {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
-    // next phase, as components enabled or added during a phase wait for the next one.
+    // next phase, as components enabled or added during a phase wait for the next one. It may
+    // still hold components switched off since it was built (see DeliverDisable), so each is
+    // asked again here; what is freed always marks it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
     const std::vector<Component*>& list = callLists_[which];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -254,7 +256,8 @@ void Runtime::Deactivate(GameObject& object) {
 
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
-    callListsDirty_ = true;
+    // One that has not started yet joins the call lists at its Start.
+    if (c.started_) callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -263,8 +266,9 @@ void Runtime::DeliverEnable(Component& c) {
 }
 
 void Runtime::DeliverDisable(Component& c) {
+    // The call lists keep it (CallAll passes over what is disabled) until they are rebuilt for
+    // another reason: switching things off and on again costs no rebuild of its own.
     c.enableDelivered_ = false;
-    callListsDirty_ = true;
     c.OnDisable();
 }
 
