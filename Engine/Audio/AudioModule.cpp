@@ -14,7 +14,6 @@ AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), h
     owners_.assign(kChannels, nullptr);
     // Room for every channel's source up front: sounds starting in play grow nothing.
     tracked_.reserve(kChannels);
-    endFrameTracked_.reserve(kChannels);
     endFrameKeep_.reserve(kChannels);
     GetScreen(runtime_);  // made now, not while the frame loop walks the modules
     if (headless_) return;

@@ -81,7 +81,7 @@ private:
     std::unique_ptr<MusicStreams> music_;
     std::map<int, const void*> streamOwners_;
     std::vector<Handle<AudioSource>> tracked_;
-    std::vector<Handle<AudioSource>> endFrameTracked_, endFrameKeep_;
+    std::vector<Handle<AudioSource>> endFrameKeep_;
     uint64_t listenerFrame_ = ~uint64_t{0};
     bool hasListener_ = false;
     Vec2 listener_{};

@@ -153,33 +153,43 @@ ENGINE_REGISTER_COMPONENT(AudioSource);
 void AudioModule::EndFrame() {
     const float dt = runtime_.time().unscaledDeltaTime;
     const uint64_t frame = runtime_.time().frameCount;
-    // Member scratch lists: a steady frame allocates nothing.
-    std::vector<Handle<AudioSource>>& tracked = endFrameTracked_;
+    // Walked by index: a callback of this pass may track another source, which lands at the
+    // end of the list. The list is rebuilt (in a member scratch list, so a steady frame
+    // allocates nothing) only once a source drops out; while all sound on it stays as it is.
     std::vector<Handle<AudioSource>>& keep = endFrameKeep_;
-    tracked.assign(tracked_.begin(), tracked_.end());
     keep.clear();
-    for (auto& h : tracked) {
-        AudioSource* s = h.Get();
-        if (!s || !s->impl_) continue;
-        AudioSource::Impl& m = *s->impl_;
-        if (m.playing && !m.paused && !AudioSource::Impl::Advance(m.main, dt, frame)) {
-            ReleaseChannel(m.main.channel, s);
-            m.main = Voice{};
-            m.playing = false;
-        }
-        std::erase_if(m.oneShots, [&](Voice& v) {
-            if (AudioSource::Impl::Advance(v, dt, frame)) return false;
-            ReleaseChannel(v.channel, s);
-            return true;
-        });
+    bool dropped = false;
+    const size_t count = tracked_.size();
+    for (size_t i = 0; i < count; ++i) {
+        AudioSource* s = tracked_[i].Get();
+        bool sounding = false;
+        if (s && s->impl_) {
+            AudioSource::Impl& m = *s->impl_;
+            if (m.playing && !m.paused && !AudioSource::Impl::Advance(m.main, dt, frame)) {
+                ReleaseChannel(m.main.channel, s);
+                m.main = Voice{};
+                m.playing = false;
+            }
+            std::erase_if(m.oneShots, [&](Voice& v) {
+                if (AudioSource::Impl::Advance(v, dt, frame)) return false;
+                ReleaseChannel(v.channel, s);
+                return true;
+            });
 
-        UpdateMix(*s);
-        if (m.playing || !m.oneShots.empty()) keep.push_back(h);
+            UpdateMix(*s);
+            sounding = m.playing || !m.oneShots.empty();
+        }
+        if (!sounding && !dropped) {
+            dropped = true;
+            keep.assign(tracked_.begin(), tracked_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (sounding && dropped) {
+            keep.push_back(tracked_[i]);
+        }
     }
+    if (!dropped) return;
     // Sources started by a callback during this pass were tracked meanwhile.
-    for (size_t i = tracked.size(); i < tracked_.size(); ++i) keep.push_back(tracked_[i]);
+    for (size_t i = count; i < tracked_.size(); ++i) keep.push_back(tracked_[i]);
     tracked_.swap(keep);
-    tracked.clear();
 }
 
 void AudioModule::UpdateMix(AudioSource& s) {

@@ -43,7 +43,8 @@ public:
     Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Asked many times a frame: defined inline with GameObject (GameObject.h).
+    inline bool isActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyPending_ || destroyed_; }
 
     // Which of FixedUpdate, Update and LateUpdate the class overrides (ENGINE_COMPONENT fills

@@ -250,10 +250,6 @@ void Component::SetEnabled(bool enabled) {
     if (owner_) owner_->runtime().OnComponentEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyPending_ && !destroyed_;
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return runtime().routines().Start(*this, std::move(routine));
 }

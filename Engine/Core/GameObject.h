@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -225,11 +226,27 @@ struct Scene {
 
 namespace engine {
 
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyPending_ && !destroyed_;
+}
+
+namespace detail {
+// The component as a T, or nullptr. A component of exactly the class asked for (the usual
+// hit) is told by the address of its type's record alone; dynamic_cast, much dearer, decides
+// everything else (base classes, and a class whose record exists twice).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+        if (&typeid(*c) == &typeid(T)) return static_cast<T*>(c);
+    return dynamic_cast<T*>(c);
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyPending_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -238,7 +255,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyPending_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -170,18 +170,22 @@ std::string Prefs::GetString(const std::string& key, const std::string& fallback
 
 void Prefs::SetInt(const std::string& key, int value) {
     values_[key] = value;
+    ++revision_;
 }
 void Prefs::SetString(const std::string& key, const std::string& value) {
     values_[key] = value;
+    ++revision_;
 }
 bool Prefs::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 void Prefs::DeleteKey(const std::string& key) {
     values_.erase(key);
+    ++revision_;
 }
 void Prefs::DeleteAll() {
     values_.clear();
+    ++revision_;
 }
 
 bool Prefs::Save() {

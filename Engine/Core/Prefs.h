@@ -3,6 +3,7 @@
 // Writes are visible at once; Save() replaces the file atomically and keeps the
 // previous one as a backup, so a crash mid-save never loses what was saved before.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -28,6 +29,9 @@ public:
 
     const std::string& FilePath() const { return path_; }
     size_t Size() const { return values_.size(); }
+    // Moves on every write (set, delete), so that what is read every frame is read again only
+    // after a change.
+    uint64_t revision() const { return revision_; }
 
 private:
     void Load();
@@ -38,6 +42,28 @@ private:
     std::string folder_;
     std::string path_;
     Log& log_;
+    uint64_t revision_ = 0;
+};
+
+// An int setting read every frame: taken from the store again only after a write to it.
+class CachedPrefInt {
+public:
+    CachedPrefInt(std::string key, int fallback) : key_(std::move(key)), fallback_(fallback) {}
+    int Get(const Prefs& prefs) {
+        if (!read_ || prefs.revision() != readAt_) {
+            value_ = prefs.GetInt(key_, fallback_);
+            readAt_ = prefs.revision();
+            read_ = true;
+        }
+        return value_;
+    }
+
+private:
+    std::string key_;
+    int fallback_;
+    int value_ = 0;
+    uint64_t readAt_ = 0;
+    bool read_ = false;
 };
 
 // The folder for saved progress: $FAKEOUT_PREFS_DIR when set, otherwise SDL's per-user path.

@@ -126,30 +126,32 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->sequence = nextSequence_++;
     coro.promise().state = s.get();
     routines_.push_back(s);
-    Resume(s);
+    Resume(*s);
     return RoutineHandle(s);
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
-    if (!s->coro || s->stopped || s->finished) return;
-    s->running = true;
-    s->wait = WaitKind::None;
-    s->until = nullptr;
-    s->coro.resume();
-    s->running = false;
-    if (s->coro && s->coro.done()) {
-        s->finished = true;
-        s->coro.destroy();
-        s->coro = {};
-    } else if (s->stopped && s->coro) {
-        s->coro.destroy();
-        s->coro = {};
+void RoutineScheduler::Resume(RoutineState& s) {
+    if (!s.coro || s.stopped || s.finished) return;
+    s.running = true;
+    s.wait = WaitKind::None;
+    s.until = nullptr;
+    s.coro.resume();
+    s.running = false;
+    if (s.coro && s.coro.done()) {
+        s.finished = true;
+        compactDue_ = true;
+        s.coro.destroy();
+        s.coro = {};
+    } else if (s.stopped && s.coro) {
+        s.coro.destroy();
+        s.coro = {};
     }
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
     if (s->finished || s->stopped) return;
     s->stopped = true;
+    compactDue_ = true;
     // A routine that is on the stack right now is destroyed when it next suspends.
     if (!s->running && s->coro) {
         s->coro.destroy();
@@ -187,7 +189,7 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
 
 void RoutineScheduler::Tick() {
     // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
-    std::vector<std::shared_ptr<RoutineState>>& ready = ready_;
+    std::vector<RoutineState*>& ready = ready_;
     ready.clear();
     for (auto& s : routines_) {
         if (s->finished || s->stopped || s->running) continue;
@@ -195,20 +197,27 @@ void RoutineScheduler::Tick() {
             Stop(s);
             continue;
         }
-        if (Ready(*s)) ready.push_back(s);
+        if (Ready(*s)) ready.push_back(s.get());
     }
-    std::sort(ready.begin(), ready.end(), [](const auto& a, const auto& b) {
-        if (a->due != b->due) return a->due < b->due;
-        return a->sequence < b->sequence;
-    });
-    for (auto& s : ready)
-        if (!s->stopped && !s->finished && s->owner) Resume(s);
+    if (ready.size() > 1)
+        std::sort(ready.begin(), ready.end(), [](const RoutineState* a, const RoutineState* b) {
+            if (a->due != b->due) return a->due < b->due;
+            return a->sequence < b->sequence;
+        });
+    // Routines started meanwhile only grow routines_; the states listed here stay where they are.
+    for (RoutineState* s : ready)
+        if (!s->stopped && !s->finished && s->owner) Resume(*s);
     ready.clear();
     Compact();
 }
 
 void RoutineScheduler::Compact() {
+    if (!compactDue_) return;
+    compactDue_ = false;
     std::erase_if(routines_, [](const auto& s) { return (s->finished || s->stopped) && !s->running; });
+    // One still on the stack stays listed, to be dropped at a later tick.
+    for (const auto& s : routines_)
+        if (s->finished || s->stopped) compactDue_ = true;
 }
 
 }  // namespace engine

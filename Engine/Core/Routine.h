@@ -162,15 +162,17 @@ public:
 
 private:
     static constexpr size_t kWarmRoutines = 128;
-    void Resume(const std::shared_ptr<RoutineState>& s);
+    void Resume(RoutineState& s);
     bool Ready(const RoutineState& s) const;
     void Compact();
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> routines_;
-    std::vector<std::shared_ptr<RoutineState>> ready_;
+    // This tick's due routines; routines_ keeps them alive until the tick's Compact.
+    std::vector<RoutineState*> ready_;
+    // Set when a routine finished or was stopped: only then has Compact anything to drop.
+    bool compactDue_ = false;
     uint64_t nextSequence_ = 1;
-    int ticking_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "Json.h"
@@ -28,6 +29,11 @@ void PreOrder(GameObject& o, const F& f) {
     for (size_t i = 0; i < o.childCount(); ++i) PreOrder(*o.GetChild(i), f);
 }
 }  // namespace
+
+size_t NextModuleTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
@@ -170,7 +176,9 @@ void Runtime::RebuildCallLists() {
 
 void Runtime::CallAll(CallList which, void (Component::*fn)()) {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
-    // next phase, as components enabled or added during a phase wait for the next one.
+    // next phase, as components enabled or added during a phase wait for the next one. It may
+    // still hold components switched off since it was built (see DeliverDisable), so each is
+    // asked again here; what is freed always marks it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
     const std::vector<Component*>& list = callLists_[which];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -248,7 +256,8 @@ void Runtime::Deactivate(GameObject& object) {
 
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
-    callListsDirty_ = true;
+    // One that has not started yet joins the call lists at its Start.
+    if (c.started_) callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -257,8 +266,9 @@ void Runtime::DeliverEnable(Component& c) {
 }
 
 void Runtime::DeliverDisable(Component& c) {
+    // The call lists keep it (CallAll passes over what is disabled) until they are rebuilt for
+    // another reason: switching things off and on again costs no rebuild of its own.
     c.enableDelivered_ = false;
-    callListsDirty_ = true;
     c.OnDisable();
 }
 

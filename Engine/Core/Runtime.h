@@ -26,7 +26,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "Assert.h"
@@ -58,6 +57,15 @@ public:
     // Just before an object and its components are freed.
     virtual void OnObjectDestroyed(GameObject& /*object*/) {}
 };
+
+// A small number for each module class, handed out on first use: a runtime finds its module of
+// a class by indexing rather than by searching, as modules are looked up many times a frame.
+size_t NextModuleTypeSlot();
+template <class M>
+size_t ModuleTypeSlot() {
+    static const size_t slot = NextModuleTypeSlot();
+    return slot;
+}
 
 struct RuntimeConfig {
     // Folder holding Scenes/ and Data/.
@@ -99,14 +107,17 @@ public:
     M& AddModule(Args&&... args) {
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *m;
-        moduleIndex_[typeid(M)] = m.get();
+        const size_t slot = ModuleTypeSlot<M>();
+        if (slot >= moduleBySlot_.size()) moduleBySlot_.resize(slot + 1, nullptr);
+        moduleBySlot_[slot] = m.get();
         modules_.push_back(std::move(m));
         return ref;
     }
+    // The module added as exactly this class; nullptr when there is none.
     template <class M>
     M* GetModule() const {
-        auto it = moduleIndex_.find(typeid(M));
-        return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+        const size_t slot = ModuleTypeSlot<M>();
+        return slot < moduleBySlot_.size() ? static_cast<M*>(moduleBySlot_[slot]) : nullptr;
     }
     const std::vector<std::unique_ptr<Module>>& modules() const { return modules_; }
 
@@ -279,7 +290,8 @@ private:
     Random random_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<Module>> modules_;
-    std::map<std::type_index, Module*> moduleIndex_;
+    // By ModuleTypeSlot; the last module added of each class.
+    std::vector<Module*> moduleBySlot_;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -259,10 +259,14 @@ void InputModule::ProcessInput() {
 void InputModule::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
-    keyDown_.fill(false);
-    uiDown_.fill(false);
+    // Most frames bring no key press: the long per-key list is cleared only after one did.
+    if (pressedThisFrame_) {
+        keyDown_.fill(false);
+        uiDown_.fill(false);
+        pressedThisFrame_ = false;
+    }
     scroll_ = {};
-    std::erase_if(touches_, [](const TouchSlot& s) { return Ends(s.touch.phase); });
+    if (!touches_.empty()) std::erase_if(touches_, [](const TouchSlot& s) { return Ends(s.touch.phase); });
     for (auto& s : touches_) {
         s.touch.deltaPosition = {};
         if (s.endPending)
@@ -304,6 +308,7 @@ void InputModule::HandleEvent(const SDL_Event& e) {
             keys_[sc] = down;
             if (down) {
                 keyDown_[sc] = true;
+                pressedThisFrame_ = true;
                 if (auto c = KeyCommand(sc)) uiDown_[static_cast<size_t>(*c)] = true;
             } else {
                 staleKeys_[sc] = false;
@@ -377,8 +382,10 @@ void InputModule::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             auto& c = controllers_[e.cbutton.which];
             bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (down)
-                if (auto cmd = ControllerCommand(e.cbutton.button)) uiDown_[static_cast<size_t>(*cmd)] = true;
+            if (auto cmd = ControllerCommand(e.cbutton.button); cmd && down) {
+                uiDown_[static_cast<size_t>(*cmd)] = true;
+                pressedThisFrame_ = true;
+            }
             switch (e.cbutton.button) {
                 case SDL_CONTROLLER_BUTTON_A:
                     c.south = down;

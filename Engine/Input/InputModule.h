@@ -119,6 +119,8 @@ private:
     std::array<bool, SDL_NUM_SCANCODES> keyDown_{};
     std::array<bool, SDL_NUM_SCANCODES> staleKeys_{};
     std::array<bool, kUiCommandCount> uiDown_{};
+    // Set when keyDown_ or uiDown_ got an entry since the last BeginFrame.
+    bool pressedThisFrame_ = false;
     Vec2 scroll_{};
     bool menuMode_ = false;
     std::map<SDL_JoystickID, Controller> controllers_;

@@ -56,19 +56,31 @@ void CameraController::Start() {
     }
     ready = true;
     if (targetPlayer) {
-        const engine::Vec3 target = Target();
+        const engine::Vec2 target = Target();
         transform().SetPosition(engine::Vec3(target.x, target.y, transform().position().z));
     }
 }
 
-engine::Vec3 CameraController::Target() const {
+engine::Vec3 CameraController::PositionOf(const engine::GameObject& marker, MarkerPosition& kept) {
+    const engine::Transform& t = marker.transform();
+    if (marker.parent()) return t.position();
+    const uint64_t version = t.version();
+    if (!kept.known || kept.version != version) {
+        kept.position = t.position();
+        kept.version = version;
+        kept.known = true;
+    }
+    return kept.position;
+}
+
+engine::Vec2 CameraController::Target() {
     // A character taken out after a death is only inactive: its last position still counts.
     const engine::Vec3 target = player->transform().position();
-    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
-                          rightLimit->transform().position().x - xOffset);
-    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
-                          topLimit->transform().position().y - yOffset);
-    return {x, y, transform().position().z};
+    const float x = Limit(target.x + offset.x, PositionOf(*leftLimit, leftAt).x + xOffset,
+                          PositionOf(*rightLimit, rightAt).x - xOffset);
+    const float y = Limit(target.y + offset.y, PositionOf(*bottomLimit, bottomAt).y + yOffset,
+                          PositionOf(*topLimit, topAt).y - yOffset);
+    return {x, y};
 }
 
 void CameraController::LateUpdate() {
@@ -80,7 +92,7 @@ void CameraController::LateUpdate() {
                     "\" stopped following: its character or a limit marker was destroyed");
         return;
     }
-    const engine::Vec3 target = Target();
+    const engine::Vec2 target = Target();
     const engine::Vec3 current = transform().position();
     const float t = engine::mathf::Clamp01(smoothSpeed);
     transform().SetPosition(engine::Vec3(current.x + (target.x - current.x) * t,

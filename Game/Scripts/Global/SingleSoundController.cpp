@@ -18,7 +18,7 @@ void SingleSoundController::Start() {
 void SingleSoundController::Update() {
     // Only an exact 0 is a pause: slow and fast levels keep their sound.
     float target = 0;
-    if (runtime().timeScale() != 0) target = prefs().GetInt(prefkeys::kSoundOn, 1) == 1 ? 1.0f : 0.0f;
+    if (runtime().timeScale() != 0) target = soundOn_.Get(prefs()) == 1 ? 1.0f : 0.0f;
     for (const auto& handle : allAudioSources) {
         engine::AudioSource* source = handle.Get();
         // Written only when it differs: on most frames nothing changes.

@@ -6,6 +6,8 @@
 
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
+#include "Engine/Core/Prefs.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 
 namespace engine {
 class AudioSource;
@@ -23,6 +25,7 @@ private:
     // Taken once, at start, over every loaded scene (the long-lived managers' sources too);
     // sources destroyed since then are skipped.
     std::vector<engine::Handle<engine::AudioSource>> allAudioSources;
+    engine::CachedPrefInt soundOn_{prefkeys::kSoundOn, 1};
 };
 
 }  // namespace fakeout

@@ -58,7 +58,7 @@ void MusicEffect::FollowSetting() {
     // key change nothing.
     engine::SpriteRenderer* sprite = spriteRenderer.Get();
     if (!sprite) return;
-    const int music = prefs().GetInt(prefkeys::kMusicOn, 1);
+    const int music = musicOn_.Get(prefs());
     if (music == 1 && !(sprite->sprite == musicOn)) {
         sprite->sprite = musicOn;
         if (collider2D) collider2D->SetEnabled(true);

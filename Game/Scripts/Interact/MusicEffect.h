@@ -6,7 +6,9 @@
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Prefs.h"
 #include "Engine/Draw/Sprite.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -43,6 +45,7 @@ private:
     float currentScale = 1;
     engine::Vec3 initialScale{1, 1, 1};
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    engine::CachedPrefInt musicOn_{prefkeys::kMusicOn, 1};
     engine::Handle<engine::Collider2D> collider2D;
 };
 

@@ -17,6 +17,9 @@ void LevelNumber::Start() {
 }
 
 void LevelNumber::Update() {
+    const uint64_t revision = prefs().revision();
+    if (shown_ && revision == readAt_) return;
+    readAt_ = revision;
     const std::string current = prefs().GetString(prefkeys::kCurrentLevel, "");
     // The first frame always paints, even when the stored name is empty.
     if (shown_ && current == levelName) return;

@@ -24,6 +24,8 @@ private:
     engine::Handle<engine::Text> levelText;
     std::string levelName;
     bool shown_ = false;
+    // The preferences' revision when the name was last read: read again only after a write.
+    uint64_t readAt_ = 0;
 };
 
 }  // namespace fakeout

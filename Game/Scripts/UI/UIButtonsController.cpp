@@ -100,10 +100,16 @@ void UIButtonsController::MarkDefaultButtons() {
     }
 }
 
-bool UIButtonsController::Steering() const {
+bool UIButtonsController::Steering() {
     if (!player || !player->activeInHierarchy()) return false;
-    auto* driver = player->GetComponent<PlayerGlobalController>();
-    return driver && driver->enabled();
+    // Components are only ever added behind the others, so the first driver found stays the
+    // first until it is destroyed.
+    PlayerGlobalController* d = driver.Get();
+    if (!d || d->IsDestroyed()) {
+        d = player->GetComponent<PlayerGlobalController>();
+        driver.Reset(d);
+    }
+    return d && d->enabled();
 }
 
 void UIButtonsController::Update() {

@@ -19,6 +19,7 @@ namespace fakeout {
 class DialogueManager;
 class Levels;
 class LoaderController;
+class PlayerGlobalController;
 
 class UIButtonsController : public engine::Component {
     ENGINE_COMPONENT(UIButtonsController)
@@ -71,7 +72,7 @@ public:
 private:
     void ButtonVibrate();
     // True while the character is steered: it is in the scene, shown and its driver is on.
-    bool Steering() const;
+    bool Steering();
     void Back();
     void MarkDefaultButtons();
     void LoadScene(const std::string& name);
@@ -86,6 +87,8 @@ private:
     engine::Handle<engine::GameObject> gamePanel;
     engine::Handle<engine::GameObject> resetPanel;
     engine::Handle<engine::GameObject> player;
+    // The character's driver, as last found on it (asked every frame); found again once it goes.
+    engine::Handle<PlayerGlobalController> driver;
     engine::Handle<Levels> levels;
     engine::Handle<DialogueManager> dialogue;
 };

@@ -333,3 +333,68 @@ TEST(Lifecycle, ObjectsMadeWhileASceneGoesGoWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes its label in Update and LateUpdate; may switch another component off from its Update.
+class CoreTestCaller : public engine::Component {
+    ENGINE_COMPONENT(CoreTestCaller)
+public:
+    std::string label;
+    std::vector<std::string>* calls = nullptr;
+    engine::Component* switchOff = nullptr;
+    void Update() override {
+        if (calls) calls->push_back(label);
+        if (switchOff) switchOff->SetEnabled(false);
+    }
+    void LateUpdate() override {
+        if (calls) calls->push_back(label + "'");
+    }
+};
+
+TEST(Lifecycle, SwitchedOffComponentsMissTheirCallsAndComeBackInTreeOrder) {
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "A"}, {"name": "B"}, {"name": "C"}])"));
+    std::vector<std::string> calls;
+    auto add = [&](const char* object, const char* label) {
+        auto* c = h.Find(object)->AddComponent<CoreTestCaller>();
+        c->label = label;
+        c->calls = &calls;
+        return c;
+    };
+    CoreTestCaller* a = add("A", "a");
+    CoreTestCaller* b = add("B", "b");
+    add("C", "c");
+    auto frame = [&] {
+        calls.clear();
+        h.Frames(1);
+        return calls;
+    };
+    using Calls = std::vector<std::string>;
+    frame();  // their Start
+    EXPECT_EQ(frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
+
+    b->SetEnabled(false);
+    EXPECT_EQ(frame(), (Calls{"a", "c", "a'", "c'"}));
+    h.Find("C")->SetActive(false);
+    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    b->SetEnabled(true);
+    EXPECT_EQ(frame(), (Calls{"a", "b", "a'", "b'"})) << "back in its place";
+
+    // Switched off by an earlier Update: no later callback of that frame reaches it.
+    a->switchOff = b;
+    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    a->switchOff = nullptr;
+
+    // Destroyed while switched off (the lists may still hold it), then one added behind the others.
+    h.rt().Destroy(b->gameObject());
+    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    engine::GameObject* c2 = h.rt().ActiveScene()->roots.back().get();
+    ASSERT_EQ(c2->name(), "C");
+    c2->SetActive(true);
+    add("A", "a2");
+    frame();  // the new one starts
+    EXPECT_EQ(frame(), (Calls{"a", "a2", "c", "a'", "a2'", "c'"}));
+}
+
+}  // namespace

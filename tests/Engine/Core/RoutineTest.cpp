@@ -218,3 +218,38 @@ TEST(Time, FrameTimeIsCappedAndScaledAndFixedStepsFollowTheScale) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Routine, FinishedAndStoppedRoutinesLeaveTheListAndTheOthersGoOn) {
+    Harness h;
+    auto* t = MakeTimer(h);
+    engine::RoutineScheduler& routines = h.rt().routines();
+    const size_t base = routines.Count();
+    auto soon = t->StartRoutine(t->WaitGame(0.05f, "soon"));
+    auto never = t->StartRoutine(t->WaitGame(10, "never"));
+    t->StartRoutine(t->Steps());
+    t->StartRoutine(t->DeactivateSelf());
+    ASSERT_EQ(routines.Count(), base + 4);
+
+    never.Stop();  // between two ticks
+    h.Frames(1);
+    EXPECT_EQ(routines.Count(), base) << "the stopped one and those the deactivation ended are gone";
+    EXPECT_FALSE(never.IsRunning());
+    EXPECT_FALSE(soon.IsRunning()) << "the deactivation stopped every routine of the object";
+
+    t->gameObject()->SetActive(true);
+    h.log().Clear();
+    t->events.clear();
+    auto first = t->StartRoutine(t->WaitGame(0, "first"));
+    auto later = t->StartRoutine(t->WaitGame(0.1f, "later"));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(later.IsRunning()) << "a routine ending beside another leaves that one waiting";
+    h.Seconds(0.2);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"first", "later"}));
+    EXPECT_EQ(routines.Count(), base);
+}
+
+}  // namespace

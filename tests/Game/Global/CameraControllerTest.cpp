@@ -273,6 +273,52 @@ TEST(CameraController, ATargetDestroyedInPlayStopsTheCameraWithOneErrorLine) {
     }
 }
 
+TEST(CameraController, AMarkerMovedInPlayMovesItsBound) {
+    Rig rig;
+    Harness h;
+    h.LoadText(CameraScene(rig, 8, 4));
+    h.Frames(1);
+    ASSERT_FLOAT_EQ(CameraAt(h).x, 8);
+    engine::GameObject* right = h.Find("RightLimit");
+    right->transform().SetPosition(engine::Vec2{6, 0});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 6) << "the moved marker holds the camera back";
+    h.Find("TopLimit")->transform().SetPosition(engine::Vec2{0, 2});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).y, 2);
+
+    // Under a moving parent the marker moves without a write of its own.
+    engine::GameObject* rail = h.rt().CreateObject("Rail");
+    right->SetParent(rail, true);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 6);
+    rail->transform().SetPosition(engine::Vec2{1, 0});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 7);
+    right->SetParent(nullptr, true);
+    right->transform().SetPosition(engine::Vec2{20, 0});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 8) << "back at the top level and moved again";
+}
+
+TEST(CameraController, AReopenedSceneFollowsItsNewCharacter) {
+    Rig rig;
+    Harness h;
+    h.LoadText(CameraScene(rig, 5, 3));
+    h.Frames(1);
+    engine::Handle<engine::GameObject> first(h.Find("Player"));
+    h.LoadText(CameraScene(rig, -4, 1));
+    EXPECT_FALSE(first);
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, -4);
+    EXPECT_FLOAT_EQ(CameraAt(h).y, 1);
+    h.Find("Player")->transform().SetPosition(engine::Vec2{2, -2});
+    h.Frames(1);
+    EXPECT_FLOAT_EQ(CameraAt(h).x, 2);
+    EXPECT_FLOAT_EQ(CameraAt(h).y, -2);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 struct MissingCase {
     const char* what;
     std::string skipMarker;

@@ -152,6 +152,25 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelNumberLabel,
                          ::testing::Values(NumberCase{"L7", "007"}, NumberCase{"L123", "123"},
                                            NumberCase{"Elsewhere", "000"}, NumberCase{"", "000"}));
 
+TEST(LevelSelection, TheNumberFollowsLaterWritesOfTheCurrentLevel) {
+    Harness h;
+    h.LoadText(LevelSelect(R"(["L1", "L2", "L3", "L4"])"));
+    h.prefs().SetString("CurrentLevel", "L2");
+    h.Frames(1);
+    engine::Text* number = h.Find("Number")->GetComponent<engine::Text>();
+    EXPECT_EQ(number->text, "002");
+    h.prefs().SetString("CurrentLevel", "L4");
+    h.Frames(1);
+    EXPECT_EQ(number->text, "004");
+    h.prefs().SetInt("SoundOn", 0);  // another key: the number stays
+    number->text = "painted over";
+    h.Frames(1);
+    EXPECT_EQ(number->text, "painted over") << "repainted only when the stored name changes";
+    h.prefs().DeleteAll();
+    h.Frames(1);
+    EXPECT_EQ(number->text, "000");
+}
+
 TEST(LevelSelection, ThreeDigitsPadsButNeverCuts) {
     EXPECT_EQ(fakeout::ThreeDigits(1), "001");
     EXPECT_EQ(fakeout::ThreeDigits(12), "012");

@@ -2,6 +2,7 @@
 
 #include "Engine/App/App.h"
 #include "Engine/Audio/Audio.h"
+#include "Engine/Input/Input.h"
 #include "Engine/UI/UI.h"
 #include "Global/Levels.h"
 #include "Player/PlayerGlobalController.h"
@@ -190,5 +191,51 @@ INSTANTIATE_TEST_SUITE_P(Table, UIButtonsNext,
                                  if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return n;
                          });
+
+TEST(UIButtons, MenuModeFollowsTheCharactersDriverWhenItGoesAndWhenANewOneComes) {
+    Harness h;
+    Open(h);
+    engine::InputState& in = engine::Input(h.rt());
+    engine::GameObject* hero = h.Tagged("Player");
+    auto* driver = hero->GetComponent<fakeout::PlayerGlobalController>();
+    h.Frames(1);
+    ASSERT_FALSE(in.menuMode()) << "the character is steered";
+
+    driver->SetEnabled(false);
+    h.Frames(1);
+    EXPECT_TRUE(in.menuMode()) << "a frozen character gives the keys to the menus";
+    driver->SetEnabled(true);
+    h.Frames(1);
+    EXPECT_FALSE(in.menuMode());
+
+    h.rt().Destroy(driver);
+    h.Frames(1);
+    EXPECT_TRUE(in.menuMode()) << "a driver on its way out steers nothing, in its last frame too";
+    h.Frames(2);
+    EXPECT_TRUE(in.menuMode());
+
+    hero->AddComponent<fakeout::PlayerGlobalController>();
+    h.Frames(2);
+    EXPECT_FALSE(in.menuMode()) << "a driver added later is found";
+
+    hero->SetActive(false);
+    h.Frames(1);
+    EXPECT_TRUE(in.menuMode());
+}
+
+TEST(UIButtons, AReopenedSceneSteersItsNewCharacter) {
+    Harness h;
+    Open(h);
+    engine::Handle<engine::GameObject> first(h.Tagged("Player"));
+    Open(h);
+    engine::GameObject* hero = h.Tagged("Player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_FALSE(first) << "the first character went with its scene";
+    h.Frames(1);
+    EXPECT_FALSE(engine::Input(h.rt()).menuMode());
+    hero->GetComponent<fakeout::PlayerGlobalController>()->SetEnabled(false);
+    h.Frames(1);
+    EXPECT_TRUE(engine::Input(h.rt()).menuMode()) << "the new character's driver is the one asked";
+}
 
 }  // namespace
