@@ -61,25 +61,14 @@ void CameraController::Start() {
     }
 }
 
-engine::Vec3 CameraController::PositionOf(const engine::GameObject& marker, MarkerPosition& kept) {
-    const engine::Transform& t = marker.transform();
-    if (marker.parent()) return t.position();
-    const uint64_t version = t.version();
-    if (!kept.known || kept.version != version) {
-        kept.position = t.position();
-        kept.version = version;
-        kept.known = true;
-    }
-    return kept.position;
-}
-
-engine::Vec2 CameraController::Target() {
+engine::Vec2 CameraController::Target() const {
     // A character taken out after a death is only inactive: its last position still counts.
     const engine::Vec3 target = player->transform().position();
-    const float x = Limit(target.x + offset.x, PositionOf(*leftLimit, leftAt).x + xOffset,
-                          PositionOf(*rightLimit, rightAt).x - xOffset);
-    const float y = Limit(target.y + offset.y, PositionOf(*bottomLimit, bottomAt).y + yOffset,
-                          PositionOf(*topLimit, topAt).y - yOffset);
+    // World positions are cached by the transforms themselves: reading them is cheap.
+    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
+                          rightLimit->transform().position().x - xOffset);
+    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
+                          topLimit->transform().position().y - yOffset);
     return {x, y};
 }
 

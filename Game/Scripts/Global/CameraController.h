@@ -36,22 +36,12 @@ public:
 
 private:
     // Where the camera's centre heads: the character plus the offset, inside the markers.
-    engine::Vec2 Target();
-    // A limit marker's world position, kept while the marker does not move. Once the camera is
-    // set up the markers are top-level objects, so their own transform version changes with
-    // every move; a marker put under a parent since is read afresh every time.
-    struct MarkerPosition {
-        uint64_t version = 0;
-        bool known = false;
-        engine::Vec3 position{};
-    };
-    static engine::Vec3 PositionOf(const engine::GameObject& marker, MarkerPosition& kept);
+    engine::Vec2 Target() const;
     engine::Handle<engine::GameObject> player;
     engine::Handle<engine::GameObject> leftLimit;
     engine::Handle<engine::GameObject> rightLimit;
     engine::Handle<engine::GameObject> topLimit;
     engine::Handle<engine::GameObject> bottomLimit;
-    MarkerPosition leftAt, rightAt, topAt, bottomAt;
     // Set up completely; a camera missing its character or a marker never follows.
     bool ready = false;
 };
