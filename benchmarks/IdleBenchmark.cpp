@@ -44,10 +44,13 @@ using fakeout::bench::Median;
 
 // --- in process -----------------------------------------------------------------------------
 
-void BM_UnchangedFrame(benchmark::State& state) {
+// The game windowed on SDL's dummy video driver, booted up to the start page, with no idle
+// refresh; null (and the benchmark skipped) without a window.
+std::unique_ptr<engine::Runtime> OpenStartPage(benchmark::State& state,
+                                               const fakeout::bench::ScratchFolder& prefs,
+                                               engine::RenderModule*& render) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const fakeout::bench::ScratchFolder prefs;
     engine::RuntimeConfig cfg;
     cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
     cfg.prefsDir = prefs.Path();
@@ -55,14 +58,22 @@ void BM_UnchangedFrame(benchmark::State& state) {
     engine::EngineOptions options;
     options.headless = false;
     auto rt = engine::CreateRuntime(cfg, options);
-    engine::RenderModule* render = rt ? engine::GetRender(*rt) : nullptr;
+    render = rt ? engine::GetRender(*rt) : nullptr;
     if (!render) {
         state.SkipWithError("no window on SDL's dummy video driver");
-        return;
+        return nullptr;
     }
     render->idlePresentInterval = 1e9;
     rt->LoadScene("Boot");
     for (int i = 0; i < 600 && rt->ActiveSceneName() != "StartPage"; ++i) rt->Frame(1.0 / 60.0);
+    return rt;
+}
+
+void BM_UnchangedFrame(benchmark::State& state) {
+    const fakeout::bench::ScratchFolder prefs;
+    engine::RenderModule* render = nullptr;
+    auto rt = OpenStartPage(state, prefs, render);
+    if (!rt) return;
     rt->LoadScene("LevelSelect");
     for (int i = 0; i < 600 && rt->ActiveSceneName() != "LevelSelect"; ++i) rt->Frame(1.0 / 60.0);
     rt->RunFrames(30);
@@ -98,24 +109,10 @@ BENCHMARK(BM_UnchangedFrame)->UseManualTime()->Iterations(300)->Unit(benchmark::
 // whole frame, game update included), whole_over_part, in_part (share of the shown frames
 // drawn in part) and part_pixels (mean pixels redrawn in such a frame, of 921,600).
 void BM_StartPageFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fakeout::bench::ScratchFolder prefs;
-    engine::RuntimeConfig cfg;
-    cfg.gameDir = FAKEOUT_SOURCE_GAME_DIR;
-    cfg.prefsDir = prefs.Path();
-    cfg.echoLog = false;
-    engine::EngineOptions options;
-    options.headless = false;
-    auto rt = engine::CreateRuntime(cfg, options);
-    engine::RenderModule* render = rt ? engine::GetRender(*rt) : nullptr;
-    if (!render) {
-        state.SkipWithError("no window on SDL's dummy video driver");
-        return;
-    }
-    render->idlePresentInterval = 1e9;
-    rt->LoadScene("Boot");
-    for (int i = 0; i < 600 && rt->ActiveSceneName() != "StartPage"; ++i) rt->Frame(1.0 / 60.0);
+    engine::RenderModule* render = nullptr;
+    auto rt = OpenStartPage(state, prefs, render);
+    if (!rt) return;
     rt->RunFrames(60);
     if (rt->ActiveSceneName() != "StartPage") {
         state.SkipWithError("the start page did not open");

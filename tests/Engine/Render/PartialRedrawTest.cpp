@@ -22,29 +22,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class PartialRedraw : public ::testing::Test {
+class PartialRedraw : public WindowedRuntimeTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        prefsDir_ = MakeTempDir("partial-redraw");
-        engine::RuntimeConfig config;
-        config.gameDir = GameDir();
-        config.prefsDir = prefsDir_;
-        config.echoLog = std::getenv("FAKEOUT_TEST_LOG") != nullptr;
-        engine::EngineOptions options;
-        options.headless = false;
-        runtime_ = engine::CreateRuntime(config, options);
-        ASSERT_NE(runtime_, nullptr) << SDL_GetError();
-        render_ = engine::GetRender(*runtime_);
-        ASSERT_NE(render_, nullptr);
+        OpenWindow("partial-redraw", true);
+        if (HasFatalFailure()) return;
         // Only what changes is drawn; no idle refresh muddles the counts.
         render_->idlePresentInterval = 1e9;
-    }
-    void TearDown() override {
-        runtime_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(prefsDir_, ec);
     }
 
     // What is on screen against the same state drawn whole, pixel for pixel. Drawing whole
@@ -71,10 +55,6 @@ protected:
         return ::testing::AssertionFailure()
                << differing << " pixels differ, the first at (" << firstX << ", " << firstY << ")";
     }
-
-    std::string prefsDir_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    engine::RenderModule* render_ = nullptr;
 };
 
 TEST_F(PartialRedraw, TheWanderingStartPageIsShownAsIfDrawnWhole) {

@@ -6,11 +6,15 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Engine/Core/Math.h"
+#include "Engine/Core/Runtime.h"
 #include "Engine/Draw/Screen.h"
+#include "Engine/Engine.h"
 #include "Engine/Render/RenderModule.h"
 #include "Engine/Render/Renderers.h"
 #include "Support/Harness.h"
@@ -50,6 +54,36 @@ inline ::testing::AssertionResult ColorNear(engine::Color actual, engine::Color 
 }
 
 constexpr engine::Color kBackground{0.1f, 0.1f, 0.1f, 1};
+
+// A windowed runtime on SDL's dummy video driver (unless `keepVideoDriver` and one is set, for
+// a look under a real display) with its own preferences folder, which goes with it.
+class WindowedRuntimeTest : public ::testing::Test {
+protected:
+    void OpenWindow(const std::string& prefsName, bool keepVideoDriver) {
+        setenv("SDL_VIDEODRIVER", "dummy", keepVideoDriver ? 0 : 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        prefsDir_ = MakeTempDir(prefsName);
+        engine::RuntimeConfig config;
+        config.gameDir = GameDir();
+        config.prefsDir = prefsDir_;
+        config.echoLog = std::getenv("FAKEOUT_TEST_LOG") != nullptr;
+        engine::EngineOptions options;
+        options.headless = false;
+        runtime_ = engine::CreateRuntime(config, options);
+        ASSERT_NE(runtime_, nullptr) << SDL_GetError();
+        render_ = engine::GetRender(*runtime_);
+        ASSERT_NE(render_, nullptr);
+    }
+    void TearDown() override {
+        runtime_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(prefsDir_, ec);
+    }
+
+    std::string prefsDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    engine::RenderModule* render_ = nullptr;
+};
 
 // A game folder for image tests: the game's fonts and Sprites/halves.png, 100x50 pixels
 // (one world unit by half a unit), its left half red and its right half blue.

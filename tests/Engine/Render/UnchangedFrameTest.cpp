@@ -24,28 +24,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-class UnchangedFrames : public ::testing::Test {
+class UnchangedFrames : public WindowedRuntimeTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        prefsDir_ = MakeTempDir("unchanged-frames");
-        engine::RuntimeConfig config;
-        config.gameDir = GameDir();
-        config.prefsDir = prefsDir_;
-        config.echoLog = std::getenv("FAKEOUT_TEST_LOG") != nullptr;
-        engine::EngineOptions options;
-        options.headless = false;
-        runtime_ = engine::CreateRuntime(config, options);
-        ASSERT_NE(runtime_, nullptr) << SDL_GetError();
-        render_ = engine::GetRender(*runtime_);
-        ASSERT_NE(render_, nullptr);
-    }
-    void TearDown() override {
-        runtime_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(prefsDir_, ec);
-    }
+    void SetUp() override { OpenWindow("unchanged-frames", false); }
 
     // Frames shown and skipped over `frames` frames.
     struct Counts {
@@ -72,10 +53,6 @@ protected:
                     {"type": "Text", "text": "Still", "fontSize": 40}]}]}])")));
         runtime_->RunFrames(2, kFrame);
     }
-
-    std::string prefsDir_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    engine::RenderModule* render_ = nullptr;
 };
 
 // The start page's decorations wander and glitch; without them the page holds still.
