@@ -154,7 +154,7 @@ struct PhysicsModule::State : public b2ContactListener {
     std::vector<std::vector<ContactPoint2D>> sparePoints;
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
-    std::vector<b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
+    std::vector<b2FixtureProxy*> overlapScratch;         // KinematicOverlaps: one body's candidates
     std::vector<b2Body*> wakeScratch, wakeCheckScratch;  // debug builds check WakeAround with them
     // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
     std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
