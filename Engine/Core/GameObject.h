@@ -190,6 +190,8 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Component;
+    template <class T>
+    void CollectComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     void UpdateActiveInHierarchy(bool parentActive, bool sceneLive);
     void CollectActivationChanges(bool parentActive, bool sceneLive, std::vector<GameObject*>& on,
                                   std::vector<GameObject*>& off);
@@ -271,12 +273,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+void GameObject::CollectComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (auto& c : components_)
+        if (!c->destroyPending_)
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->CollectComponentsInChildren<T>(includeInactive, out);
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    // One list filled on the way down, rather than one per object joined on the way up.
     std::vector<T*> out;
-    if (!includeInactive && !activeSelf_) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (auto& ch : children_)
-        for (auto* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    CollectComponentsInChildren<T>(includeInactive, out);
     return out;
 }
 

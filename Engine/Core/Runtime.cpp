@@ -149,10 +149,22 @@ void Runtime::RunStarts() {
         if (c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again at its next enable
         c->started_ = true;
-        callListsDirty_ = true;
+        if (c->FrameCallbacks()) callListsDirty_ = true;  // joins the lists it has callbacks for
         c->Start();
     }
     queue.clear();
+}
+
+bool Runtime::MayBeListed(const Component& c) {
+    return c.started_ && c.FrameCallbacks() != 0;
+}
+
+bool Runtime::SubtreeMayBeListed(const GameObject& o) {
+    for (auto& c : o.components_)
+        if (MayBeListed(*c)) return true;
+    for (auto& ch : o.children_)
+        if (SubtreeMayBeListed(*ch)) return true;
+    return false;
 }
 
 void Runtime::CollectCallbacks(GameObject& o) {
@@ -257,7 +269,7 @@ void Runtime::Deactivate(GameObject& object) {
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
     // One that has not started yet joins the call lists at its Start.
-    if (c.started_) callListsDirty_ = true;
+    if (MayBeListed(c)) callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -357,7 +369,8 @@ struct TreeCopier {
 }  // namespace
 
 std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
-    callListsDirty_ = true;  // the tree order changes, and what is detached may be freed
+    // The tree order changes, and what is detached may be freed.
+    if (SubtreeMayBeListed(object)) callListsDirty_ = true;
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (object.parent_)
         list = &object.parent_->children_;
@@ -415,7 +428,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
-    callListsDirty_ = true;
+    if (SubtreeMayBeListed(*root)) callListsDirty_ = true;
     GameObject* raw = root.get();
     if (parent) {
         raw->parent_ = parent;
@@ -454,12 +467,12 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
-    callListsDirty_ = true;
+    if (MayBeListed(*component)) callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }
 
 void Runtime::TearDownObject(GameObject& object) {
-    callListsDirty_ = true;
+    if (SubtreeMayBeListed(object)) callListsDirty_ = true;  // what it frees must leave the lists
     if (object.activeInHierarchy_) Deactivate(object);
     PreOrder(object, [&](GameObject& o) {
         for (auto& c : o.components_) {
@@ -485,7 +498,6 @@ void Runtime::TearDownObject(GameObject& object) {
 
 void Runtime::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-    callListsDirty_ = true;
     // Destroying may queue more (OnDestroy handlers); loop until quiet.
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
         ScratchLists<Handle<Component>>::Lease comps(componentLists_);
@@ -498,6 +510,7 @@ void Runtime::FlushDestroyed() {
             Component* c = h.Get();
             if (!c) continue;
             GameObject* owner = c->owner_;
+            if (MayBeListed(*c)) callListsDirty_ = true;  // about to be freed
             routines_.StopAll(*c);
             if (c->enableDelivered_) DeliverDisable(*c);
             if (c->awoken_) c->OnDestroy();

@@ -259,6 +259,10 @@ private:
     void CallAll(CallList which, void (Component::*fn)());
     void RebuildCallLists();
     void CollectCallbacks(GameObject& o);
+    // Only a started component with a frame callback can be in a call list: what changes for
+    // other components (no callbacks, or not started yet) leaves the lists as they are.
+    static bool MayBeListed(const Component& c);
+    static bool SubtreeMayBeListed(const GameObject& o);
     void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
