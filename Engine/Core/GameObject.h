@@ -20,6 +20,9 @@ class GameObject;
 class Runtime;
 struct Scene;
 
+// The tag of an object given none.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 // 2D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -135,7 +138,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
@@ -198,7 +201,7 @@ private:
 
     Runtime& runtime_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

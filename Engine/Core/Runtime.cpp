@@ -398,7 +398,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
         [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
         auto dst = std::make_unique<GameObject>(*this, src.name());
         GameObject* raw = dst.get();
-        raw->tag_ = src.tag();
+        raw->SetTag(src.tag());
         raw->layer_ = src.layer();
         raw->activeSelf_ = src.activeSelf();
         raw->transform_.localPosition_ = src.transform().localPosition();
@@ -572,8 +572,73 @@ GameObject* Runtime::FirstWithTag(GameObject& o, std::string_view tag) {
     return nullptr;
 }
 
-// Plain recursion rather than a visitor: some components look up by tag every frame.
+void Runtime::IndexTag(GameObject& o, std::string_view oldTag, std::string_view newTag) {
+    if (oldTag == newTag) return;
+    if (oldTag != kUntagged)
+        if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) {
+            std::erase(it->second, &o);
+            if (it->second.empty()) tagIndex_.erase(it);
+        }
+    if (newTag != kUntagged) {
+        auto it = tagIndex_.find(newTag);
+        if (it == tagIndex_.end())
+            it = tagIndex_.emplace(std::string(newTag), std::vector<GameObject*>{}).first;
+        it->second.push_back(&o);
+    }
+}
+
+int Runtime::SceneRank(const GameObject& root) const {
+    return root.scene_ == active_.get() ? 0 : root.scene_ == persistent_.get() ? 1 : 2;
+}
+
+bool Runtime::WalkOrderBefore(const GameObject& a, const GameObject& b) const {
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    int dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx) x = x->parent_;
+    for (; dy > dx; --dy) y = y->parent_;
+    if (x == y) return x == &a && &a != &b;  // one holds the other: the ancestor comes first
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    // Siblings under one parent, or two roots.
+    const std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (x->parent_) {
+        list = &x->parent_->children_;
+    } else {
+        const int rx = SceneRank(*x), ry = SceneRank(*y);
+        if (rx != ry) return rx < ry;
+        if (!x->scene_) return false;
+        list = &x->scene_->roots;
+    }
+    for (const auto& o : *list) {
+        if (o.get() == x) return true;
+        if (o.get() == y) return false;
+    }
+    return false;
+}
+
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
+    if (tag != kUntagged) {
+        auto it = tagIndex_.find(tag);
+        if (it == tagIndex_.end()) return nullptr;
+        // The walk below finds the first active holder that is not destroyed, in walk order.
+        GameObject* best = nullptr;
+        for (GameObject* o : it->second) {
+            if (!o->activeInHierarchy_ || o->destroyed_) continue;
+            GameObject* root = o;
+            while (root->parent_) root = root->parent_;
+            if (SceneRank(*root) > 1) continue;
+            if (!best || WalkOrderBefore(*o, *best)) best = o;
+        }
+        return best;
+    }
     for (Scene* s : {active_.get(), persistent_.get()})
         for (size_t i = 0; i < s->roots.size(); ++i)
             if (GameObject* found = FirstWithTag(*s->roots[i], tag)) return found;
