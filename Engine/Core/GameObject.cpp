@@ -131,10 +131,17 @@ GameObject::GameObject(Runtime& runtime, std::string name)
     : runtime_(runtime), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
+    runtime_.IndexTag(*this, tag_, kUntagged);
     life_->alive = false;
     children_.clear();
     for (auto& c : components_) c->life_->alive = false;
     components_.clear();
+}
+
+void GameObject::SetTag(std::string t) {
+    if (t == tag_) return;
+    runtime_.IndexTag(*this, tag_, t);
+    tag_ = std::move(t);
 }
 
 void GameObject::SetActive(bool active) {

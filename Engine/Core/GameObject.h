@@ -20,6 +20,9 @@ class GameObject;
 class Runtime;
 struct Scene;
 
+// The tag of an object given none.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 // 2D affine map: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine2 {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -135,7 +138,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string n) { name_ = std::move(n); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string t) { tag_ = std::move(t); }
+    void SetTag(std::string t);
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
     void SetLayer(int l) { layer_ = l; }
@@ -190,13 +193,15 @@ private:
     friend class Transform;
     friend class SceneBuilder;
     friend class Component;
+    template <class T>
+    void CollectComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
     void UpdateActiveInHierarchy(bool parentActive, bool sceneLive);
     void CollectActivationChanges(bool parentActive, bool sceneLive, std::vector<GameObject*>& on,
                                   std::vector<GameObject*>& off);
 
     Runtime& runtime_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
@@ -271,12 +276,19 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <class T>
+void GameObject::CollectComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeSelf_) return;
+    for (auto& c : components_)
+        if (!c->destroyPending_)
+            if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->CollectComponentsInChildren<T>(includeInactive, out);
+}
+
+template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    // One list filled on the way down, rather than one per object joined on the way up.
     std::vector<T*> out;
-    if (!includeInactive && !activeSelf_) return out;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (auto& ch : children_)
-        for (auto* t : ch->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    CollectComponentsInChildren<T>(includeInactive, out);
     return out;
 }
 

@@ -160,9 +160,15 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+    // Called for every component switched off: the scan only reads, and a state is held (Stop
+    // may run a routine's destructors, which may start others and so grow the list) only to stop it.
     for (size_t i = 0; i < routines_.size(); ++i) {
-        auto s = routines_[i];
-        if (s->owner.Get() == &owner || (!s->owner && !s->finished)) Stop(s);
+        const RoutineState& s = *routines_[i];
+        if (s.finished || s.stopped) continue;  // Stop would do nothing
+        if (s.owner.Get() == &owner || !s.owner) {
+            std::shared_ptr<RoutineState> held = routines_[i];
+            Stop(held);
+        }
     }
 }
 

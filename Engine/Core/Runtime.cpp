@@ -149,10 +149,22 @@ void Runtime::RunStarts() {
         if (c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again at its next enable
         c->started_ = true;
-        callListsDirty_ = true;
+        if (c->FrameCallbacks()) callListsDirty_ = true;  // joins the lists it has callbacks for
         c->Start();
     }
     queue.clear();
+}
+
+bool Runtime::MayBeListed(const Component& c) {
+    return c.started_ && c.FrameCallbacks() != 0;
+}
+
+bool Runtime::SubtreeMayBeListed(const GameObject& o) {
+    for (auto& c : o.components_)
+        if (MayBeListed(*c)) return true;
+    for (auto& ch : o.children_)
+        if (SubtreeMayBeListed(*ch)) return true;
+    return false;
 }
 
 void Runtime::CollectCallbacks(GameObject& o) {
@@ -257,7 +269,7 @@ void Runtime::Deactivate(GameObject& object) {
 void Runtime::DeliverEnable(Component& c) {
     c.enableDelivered_ = true;
     // One that has not started yet joins the call lists at its Start.
-    if (c.started_) callListsDirty_ = true;
+    if (MayBeListed(c)) callListsDirty_ = true;
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.emplace_back(&c);
@@ -357,7 +369,8 @@ struct TreeCopier {
 }  // namespace
 
 std::unique_ptr<GameObject> Runtime::DetachObject(GameObject& object) {
-    callListsDirty_ = true;  // the tree order changes, and what is detached may be freed
+    // The tree order changes, and what is detached may be freed.
+    if (SubtreeMayBeListed(object)) callListsDirty_ = true;
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (object.parent_)
         list = &object.parent_->children_;
@@ -385,7 +398,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
         [&](const GameObject& src, GameObject* dstParent) -> std::unique_ptr<GameObject> {
         auto dst = std::make_unique<GameObject>(*this, src.name());
         GameObject* raw = dst.get();
-        raw->tag_ = src.tag();
+        raw->SetTag(src.tag());
         raw->layer_ = src.layer();
         raw->activeSelf_ = src.activeSelf();
         raw->transform_.localPosition_ = src.transform().localPosition();
@@ -415,7 +428,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
 }
 
 GameObject* Runtime::Attach(std::unique_ptr<GameObject> root, GameObject* parent, Scene* scene) {
-    callListsDirty_ = true;
+    if (SubtreeMayBeListed(*root)) callListsDirty_ = true;
     GameObject* raw = root.get();
     if (parent) {
         raw->parent_ = parent;
@@ -454,12 +467,12 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
-    callListsDirty_ = true;
+    if (MayBeListed(*component)) callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }
 
 void Runtime::TearDownObject(GameObject& object) {
-    callListsDirty_ = true;
+    if (SubtreeMayBeListed(object)) callListsDirty_ = true;  // what it frees must leave the lists
     if (object.activeInHierarchy_) Deactivate(object);
     PreOrder(object, [&](GameObject& o) {
         for (auto& c : o.components_) {
@@ -485,7 +498,6 @@ void Runtime::TearDownObject(GameObject& object) {
 
 void Runtime::FlushDestroyed() {
     if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
-    callListsDirty_ = true;
     // Destroying may queue more (OnDestroy handlers); loop until quiet.
     for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
         ScratchLists<Handle<Component>>::Lease comps(componentLists_);
@@ -498,6 +510,7 @@ void Runtime::FlushDestroyed() {
             Component* c = h.Get();
             if (!c) continue;
             GameObject* owner = c->owner_;
+            if (MayBeListed(*c)) callListsDirty_ = true;  // about to be freed
             routines_.StopAll(*c);
             if (c->enableDelivered_) DeliverDisable(*c);
             if (c->awoken_) c->OnDestroy();
@@ -559,8 +572,73 @@ GameObject* Runtime::FirstWithTag(GameObject& o, std::string_view tag) {
     return nullptr;
 }
 
-// Plain recursion rather than a visitor: some components look up by tag every frame.
+void Runtime::IndexTag(GameObject& o, std::string_view oldTag, std::string_view newTag) {
+    if (oldTag == newTag) return;
+    if (oldTag != kUntagged)
+        if (auto it = tagIndex_.find(oldTag); it != tagIndex_.end()) {
+            std::erase(it->second, &o);
+            if (it->second.empty()) tagIndex_.erase(it);
+        }
+    if (newTag != kUntagged) {
+        auto it = tagIndex_.find(newTag);
+        if (it == tagIndex_.end())
+            it = tagIndex_.emplace(std::string(newTag), std::vector<GameObject*>{}).first;
+        it->second.push_back(&o);
+    }
+}
+
+int Runtime::SceneRank(const GameObject& root) const {
+    return root.scene_ == active_.get() ? 0 : root.scene_ == persistent_.get() ? 1 : 2;
+}
+
+bool Runtime::WalkOrderBefore(const GameObject& a, const GameObject& b) const {
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parent_; o = o->parent_) ++d;
+        return d;
+    };
+    const GameObject* x = &a;
+    const GameObject* y = &b;
+    int dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx) x = x->parent_;
+    for (; dy > dx; --dy) y = y->parent_;
+    if (x == y) return x == &a && &a != &b;  // one holds the other: the ancestor comes first
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    // Siblings under one parent, or two roots.
+    const std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+    if (x->parent_) {
+        list = &x->parent_->children_;
+    } else {
+        const int rx = SceneRank(*x), ry = SceneRank(*y);
+        if (rx != ry) return rx < ry;
+        if (!x->scene_) return false;
+        list = &x->scene_->roots;
+    }
+    for (const auto& o : *list) {
+        if (o.get() == x) return true;
+        if (o.get() == y) return false;
+    }
+    return false;
+}
+
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
+    if (tag != kUntagged) {
+        auto it = tagIndex_.find(tag);
+        if (it == tagIndex_.end()) return nullptr;
+        // The walk below finds the first active holder that is not destroyed, in walk order.
+        GameObject* best = nullptr;
+        for (GameObject* o : it->second) {
+            if (!o->activeInHierarchy_ || o->destroyed_) continue;
+            GameObject* root = o;
+            while (root->parent_) root = root->parent_;
+            if (SceneRank(*root) > 1) continue;
+            if (!best || WalkOrderBefore(*o, *best)) best = o;
+        }
+        return best;
+    }
     for (Scene* s : {active_.get(), persistent_.get()})
         for (size_t i = 0; i < s->roots.size(); ++i)
             if (GameObject* found = FirstWithTag(*s->roots[i], tag)) return found;

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Assert.h"
@@ -203,6 +204,8 @@ public:
     // --- called by GameObject, Component and the scene builder
     void OnActivationChanged(GameObject& root, bool wasActive);
     void OnComponentEnabledChanged(Component& c);
+    // An object's tag changes from one to the other (to kUntagged as the object goes).
+    void IndexTag(GameObject& o, std::string_view oldTag, std::string_view newTag);
 
 private:
     friend class SceneBuilder;
@@ -252,6 +255,10 @@ private:
         for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
     }
     static GameObject* FirstWithTag(GameObject& o, std::string_view tag);
+    // Whether a comes first in the lookups' walk: the active scene's roots, then the long-lived
+    // ones, each tree parent first, children in order.
+    bool WalkOrderBefore(const GameObject& a, const GameObject& b) const;
+    int SceneRank(const GameObject& root) const;
     void RunStarts();
     // The components whose class overrides a frame callback, in tree order, rebuilt before a
     // phase when anything that decides membership or order changed since the last build.
@@ -259,6 +266,10 @@ private:
     void CallAll(CallList which, void (Component::*fn)());
     void RebuildCallLists();
     void CollectCallbacks(GameObject& o);
+    // Only a started component with a frame callback can be in a call list: what changes for
+    // other components (no callbacks, or not started yet) leaves the lists as they are.
+    static bool MayBeListed(const Component& c);
+    static bool SubtreeMayBeListed(const GameObject& o);
     void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
     void Deactivate(GameObject& object);
@@ -292,6 +303,15 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     // By ModuleTypeSlot; the last module added of each class.
     std::vector<Module*> moduleBySlot_;
+
+    // Every object of this runtime whose tag is not kUntagged, by tag, whatever its state or
+    // scene: FindWithTag picks among a tag's few holders rather than walking the whole tree.
+    // Kept by SetTag and the object's destructor. Declared before the scenes, which it outlives.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex_;
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

@@ -254,7 +254,7 @@ public:
         // Collected first: completing one may start or kill others.
         std::vector<std::shared_ptr<TweenState>> hits;
         for (auto& s : tweens_)
-            if (s->Live() && s->target.Get() == &target) hits.push_back(s);
+            if (OnLive(*s, target)) hits.push_back(s);
         for (auto& s : hits) KillOne(*s, complete);
         return static_cast<int>(hits.size());
     }
@@ -262,8 +262,14 @@ public:
     int Count(GameObject& target) const {
         int n = 0;
         for (auto& s : tweens_)
-            if (s->Live() && s->target.Get() == &target) ++n;
+            if (OnLive(*s, target)) ++n;
         return n;
+    }
+
+    // Live() and on this target, the target asked once: effects kill the tweens of each of
+    // their sprites before starting new ones, so this runs over every tween many times.
+    static bool OnLive(const TweenState& s, const GameObject& target) {
+        return s.target.Get() == &target && !s.killed && !s.completed;
     }
 
     static void KillOne(TweenState& s, bool complete) {

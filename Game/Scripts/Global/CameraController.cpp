@@ -1,5 +1,7 @@
 #include "Game/Scripts/Global/CameraController.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,14 @@ void CameraController::Start() {
     }
 }
 
+namespace {
+bool SameBits(engine::Vec3 a, engine::Vec3 b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
 engine::Vec2 CameraController::Target() const {
     // A character taken out after a death is only inactive: its last position still counts.
     const engine::Vec3 target = player->transform().position();
@@ -84,8 +94,13 @@ void CameraController::LateUpdate() {
     const engine::Vec2 target = Target();
     const engine::Vec3 current = transform().position();
     const float t = engine::mathf::Clamp01(smoothSpeed);
-    transform().SetPosition(engine::Vec3(current.x + (target.x - current.x) * t,
-                                         current.y + (target.y - current.y) * t, current.z));
+    const engine::Vec3 next(current.x + (target.x - current.x) * t, current.y + (target.y - current.y) * t,
+                            current.z);
+    // A top-level camera at rest is not written: its local position is what the write would
+    // store, to the bit, and a write would make everything below it work out its place in the
+    // world again. Below a parent a write goes through the parent's inverse, whose rounding stays.
+    if (!gameObject()->parent() && SameBits(next, transform().localPosition())) return;
+    transform().SetPosition(next);
 }
 
 }  // namespace fakeout

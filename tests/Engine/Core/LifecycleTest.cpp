@@ -397,4 +397,42 @@ TEST(Lifecycle, SwitchedOffComponentsMissTheirCallsAndComeBackInTreeOrder) {
     EXPECT_EQ(frame(), (Calls{"a", "a2", "c", "a'", "a2'", "c'"}));
 }
 
+TEST(Lifecycle, FrameCallbacksFollowTheTreeWhenObjectsMove) {
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "A"}, {"name": "B"}, {"name": "C"}])"));
+    std::vector<std::string> calls;
+    for (const char* name : {"A", "B", "C"}) {
+        auto* c = h.Find(name)->AddComponent<CoreTestCaller>();
+        c->label = std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
+        c->calls = &calls;
+    }
+    auto frame = [&] {
+        calls.clear();
+        h.Frames(1);
+        return calls;
+    };
+    using Calls = std::vector<std::string>;
+    frame();  // their Start
+    EXPECT_EQ(frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
+
+    h.Find("A")->SetParent(h.Find("C"));
+    EXPECT_EQ(frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"})) << "moved below a later object";
+
+    // Components without frame callbacks come, start and go without touching the order.
+    h.Find("B")->AddComponent<CoreTestLink>();
+    engine::GameObject* plain = h.rt().CreateObject("Plain", h.Find("C"));
+    plain->AddComponent<CoreTestLink>();
+    frame();
+    h.rt().Destroy(plain);
+    EXPECT_EQ(frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"}));
+
+    h.rt().DontDestroyOnLoad(h.Find("B"));
+    EXPECT_EQ(frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"})) << "long-lived objects come last";
+    h.Find("A")->SetParent(nullptr);
+    EXPECT_EQ(frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"}))
+        << "a new root of the scene, before the long-lived";
+    h.Find("C")->SetParent(h.Find("A"));
+    EXPECT_EQ(frame(), (Calls{"a", "c", "b", "a'", "c'", "b'"}));
+}
+
 }  // namespace

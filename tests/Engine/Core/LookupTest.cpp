@@ -1,6 +1,10 @@
-// The lookups asked every frame: modules by class, components by class, settings by revision.
+// The lookups asked every frame: modules by class, components by class, settings by revision,
+// objects by tag.
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
 
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Core/Prefs.h"
@@ -133,6 +137,72 @@ TEST(Prefs, EveryWriteMovesTheRevisionAndACachedSettingFollowsIt) {
     prefs.HasKey("SoundOn");
     prefs.Save();
     EXPECT_EQ(prefs.revision(), still) << "reading and saving change nothing";
+}
+
+// The first active, undestroyed object with the tag in walk order (the active scene, then the
+// long-lived objects, parents before children): what the tag lookup must return.
+engine::GameObject* FirstTaggedByWalk(engine::Runtime& rt, std::string_view tag) {
+    engine::GameObject* found = nullptr;
+    rt.ForEachActiveObject([&](engine::GameObject& o) {
+        if (!found && !o.IsDestroyed() && o.tag() == tag) found = &o;
+    });
+    return found;
+}
+
+TEST(FindWithTag, FollowsTagChangesActivationReparentingAndDestruction) {
+    Harness h;
+    h.LoadText(SceneJson(R"([
+      {"name": "A", "children": [{"name": "A1", "tag": "T"}, {"name": "A2", "tag": "T"}]},
+      {"name": "B", "tag": "T"},
+      {"name": "C", "tag": "T", "active": false},
+      {"name": "D", "children": [{"name": "D1", "tag": "U"}]}
+    ])"));
+    engine::Runtime& rt = h.rt();
+    engine::GameObject* a = h.Find("A");
+    engine::GameObject* a1 = h.Find("A1");
+    engine::GameObject* a2 = h.Find("A2");
+    engine::GameObject* d = h.Find("D");
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        const char* expectT;  // the name FindWithTag("T") returns, or nullptr
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}, "A1"},
+        {"first holder switched off", [&] { a1->SetActive(false); }, "A2"},
+        {"their parent switched off", [&] { a->SetActive(false); }, "B"},
+        {"both back, the first retagged",
+         [&] {
+             a->SetActive(true);
+             a1->SetActive(true);
+             a1->SetTag("U");
+         },
+         "A2"},
+        {"moved under a later root", [&] { a2->SetParent(d); }, "B"},
+        {"destroyed",
+         [&] {
+             rt.Destroy(h.Find("B"));
+             h.Frames(1);
+         },
+         "A2"},
+        {"a copy at the end of the scene", [&] { rt.Instantiate(*a2); }, "A2"},
+        {"the first holder's root kept across loads: the copy comes first", [&] { rt.DontDestroyOnLoad(d); },
+         "A2"},
+        {"the moved one untagged", [&] { a2->SetTag(std::string(engine::kUntagged)); }, "A2"},
+        {"the inactive one switched on", [&] { rt.ActiveScene()->roots[1]->SetActive(true); }, "C"},
+        {"a new scene", [&] { h.LoadText(SceneJson(R"([{"name": "E", "tag": "U"}])"), "Other"); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.apply();
+        for (std::string_view tag : {"T", "U", "Untagged", "Nobody"}) {
+            SCOPED_TRACE(tag);
+            EXPECT_EQ(rt.FindWithTag(tag), FirstTaggedByWalk(rt, tag));
+        }
+        engine::GameObject* t = rt.FindWithTag("T");
+        EXPECT_EQ(t ? t->name() : std::string("none"), step.expectT ? step.expectT : "none");
+    }
 }
 
 }  // namespace
