@@ -235,6 +235,10 @@ struct Animator::Impl {
     // state may have driven, handed back to its neutral value.
     struct Step {
         int channel = 0;
+        // Resolved once per controller (channels_ is sized before the plans are made and
+        // never again until the next binding).
+        Channel* ch = nullptr;
+        const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
         AnimatedProperty property = AnimatedProperty::Position;
         bool constant = false;        // the same value at every time
@@ -249,8 +253,9 @@ struct Animator::Impl {
     struct StatePlan {
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
-        bool timedExits = false;  // some exit waits for an exit time
-        std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
+        bool timedExits = false;    // some exit waits for an exit time
+        bool handBacksOnly = true;  // no clip track: once written, nothing here can change
+        std::vector<Step> steps;    // clip tracks in file order, then the channels handed back
     };
 
     explicit Impl(Animator& owner) : owner_(owner) {}
@@ -269,7 +274,11 @@ struct Animator::Impl {
         exits_.clear();
         checks_.clear();
         state_ = -1;
+        // Parameter ids given out for the old controller stop working.
+        auto* module = owner_.runtime().GetModule<AnimationModule>();
+        binding_ = module ? module->NextBinding() : binding_ + 1;
         if (!ctrl_) return false;
+        channels_.resize(ctrl_->channels.size());
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
@@ -296,19 +305,21 @@ struct Animator::Impl {
             for (const auto& track : clip.tracks) {
                 keyed[static_cast<size_t>(track.channel)] = true;
                 plan.steps.push_back(MakeStep(track.channel, &track));
+                plan.handBacksOnly = false;
             }
             for (size_t c = 0; c < keyed.size(); ++c)
                 if (!keyed[c] && Layered(ctrl_->channels[c]))
                     plan.steps.push_back(MakeStep(static_cast<int>(c), nullptr));
         }
-        channels_.resize(ctrl_->channels.size());
         Enter(ctrl_->defaultState);
         return true;
     }
 
-    Step MakeStep(int channel, const AnimationTrack* track) const {
+    Step MakeStep(int channel, const AnimationTrack* track) {
         Step step;
         step.channel = channel;
+        step.ch = &channels_[static_cast<size_t>(channel)];
+        step.def = &ctrl_->channels[static_cast<size_t>(channel)];
         step.track = track;
         step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
         step.constant = !track || ConstantTrack(*track);
@@ -365,6 +376,36 @@ struct Animator::Impl {
         return nullptr;
     }
 
+    AnimatorParameterId IdOf(std::string_view name, AnimatorParameterType type) {
+        AnimatorParameterId id;
+        if (!Find(name, type)) {  // warned; the invalid id still tells which binding it is from
+            id.binding = binding_;
+            return id;
+        }
+        id.index = ctrl_->ParameterIndex(name);
+        id.binding = binding_;
+        return id;
+    }
+
+    bool Current(AnimatorParameterId id) { return Bind() && id.binding == binding_; }
+
+    // The value behind an id given by this binding for a parameter of this type, else null
+    // (a stale or foreign id is warned about once).
+    Value* At(AnimatorParameterId id, AnimatorParameterType type, bool triggerCounts = false) {
+        if (!id.valid()) return nullptr;
+        if (!Current(id)) {
+            Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
+            return nullptr;
+        }
+        const size_t i = static_cast<size_t>(id.index);
+        const auto actual = ctrl_->parameters[i].type;
+        if (actual != type && !(triggerCounts && actual == AnimatorParameterType::Trigger)) {
+            WarnParameter(ctrl_->parameters[i].name, id.index, type);
+            return nullptr;
+        }
+        return &values_[i];
+    }
+
     // An unknown or mistyped parameter (i < 0: unknown).
     void WarnParameter(std::string_view name, int i, AnimatorParameterType type) {
         const std::string n(name);
@@ -389,6 +430,7 @@ struct Animator::Impl {
         time_ = 0;
         entering_ = true;
         untried_ = true;
+        resting_ = false;
         for (Step& step : plans_[static_cast<size_t>(state)].steps) step.settled = false;
     }
 
@@ -424,7 +466,9 @@ struct Animator::Impl {
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
         time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed *
                                           ctrl_->states[static_cast<size_t>(state_)].speed);
-        TryTransitions();
+        // Conditions read only the parameters: tried once against them and failed, they fail
+        // again until a parameter or the state changes (exit times are tried every frame).
+        if (untried_ || plans_[static_cast<size_t>(state_)].timedExits) TryTransitions();
         Apply();
     }
 
@@ -453,9 +497,6 @@ struct Animator::Impl {
 
     void TryTransitions() {
         const StatePlan& plan = plans_[static_cast<size_t>(state_)];
-        // Conditions read only the parameters: tried once against them and failed, they fail
-        // again until a parameter or the state changes (exit times are tried every frame).
-        if (!untried_ && !plan.timedExits) return;
         untried_ = false;
         const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
         for (size_t e = plan.firstExit; e < plan.firstExit + plan.exitCount; ++e) {
@@ -481,31 +522,39 @@ struct Animator::Impl {
     }
 
     // The step's targets are the ones it last wrote to, and they are still there.
-    bool TargetsLive(const Step& step) const {
-        const Channel& ch = channels_[static_cast<size_t>(step.channel)];
-        return ch.object.Get() && (!step.needsComponent || ch.component.Get());
+    static bool TargetsLive(const Step& step) {
+        return step.ch->object.Get() && (!step.needsComponent || step.ch->component.Get());
     }
 
     void Apply() {
-        StatePlan& plan = plans_[static_cast<size_t>(state_)];
-        if (plan.steps.empty()) {
-            entering_ = false;
-            return;
-        }
-        const float t = ClipTime();
         const bool forced = entering_;
-        const bool timeMoved = t != appliedTime_;
         entering_ = false;
+        // A state without clip tracks whose hand-backs are all written has nothing left to do
+        // until another state is entered (Enter clears this).
+        if (resting_) return;
+        StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        // The clip time follows the state's time alone: worked out again only when that moved.
+        if (forced || time_ != sampledTime_) {
+            sampledTime_ = time_;
+            clipTime_ = ClipTime();
+        }
+        const float t = clipTime_;
+        const bool timeMoved = t != appliedTime_;
         appliedTime_ = t;
+        bool allSettled = true;
         for (Step& step : plan.steps) {
             // What was written is still what this time samples, on the same targets: a second
-            // write would change nothing. (Entering a state unsettles all of its steps.)
-            if (step.settled && (step.constant || !timeMoved) && TargetsLive(step)) continue;
+            // write would change nothing. (Entering a state unsettles all of its steps.) A
+            // handed-back channel needs no second look: on a replaced target nothing of ours
+            // is left to hand back.
+            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
             Sample s = step.track
                            ? SampleTrack(*step.track, step.property == AnimatedProperty::Color, t, step.key)
                            : Neutral(step.property);
-            step.settled = Write(step.channel, step.track, s, forced && step.track);
+            step.settled = Write(step, s, forced && step.track);
+            allSettled = allSettled && step.settled;
         }
+        resting_ = allSettled && plan.handBacksOnly;
     }
 
     // The layered value that leaves the property as others set it.
@@ -516,12 +565,6 @@ struct Animator::Impl {
                                                   : Vec3{};
         s.color = Color::White();
         return s;
-    }
-
-    // The object a channel drives: the one bound before while it lives, else looked up again.
-    GameObject* Target(int index) {
-        if (GameObject* o = channels_[static_cast<size_t>(index)].object.Get()) return o;
-        return FindTarget(index);
     }
 
     GameObject* FindTarget(int index) {
@@ -581,10 +624,13 @@ struct Animator::Impl {
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
-    bool Write(int index, const AnimationTrack* track, const Sample& s, bool forced) {
-        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
-        Channel& ch = channels_[static_cast<size_t>(index)];
-        GameObject* o = Target(index);
+    bool Write(Step& step, const Sample& s, bool forced) {
+        const int index = step.channel;
+        const AnimationTrack* track = step.track;
+        const AnimationChannel& def = *step.def;
+        Channel& ch = *step.ch;
+        GameObject* o = ch.object.Get();
+        if (!o) o = FindTarget(index);
         if (!o) return false;
         Transform& tr = o->transform();
         bool hasZ = track && track->hasZ;
@@ -710,7 +756,11 @@ struct Animator::Impl {
     std::vector<Exit> exits_;
     std::vector<Check> checks_;
     int state_ = -1;
-    float appliedTime_ = 0;  // clip time of the last pass
+    unsigned binding_ = 0;    // which binding of a controller this is (parameter ids carry it)
+    float appliedTime_ = 0;   // clip time of the last pass
+    double sampledTime_ = 0;  // the state time clipTime_ was worked out from
+    float clipTime_ = 0;
+    bool resting_ = false;  // see Apply
     double time_ = 0;
     bool entering_ = false;
     bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
@@ -788,6 +838,48 @@ int Animator::GetInteger(std::string_view name) const {
 }
 bool Animator::HasParameter(std::string_view name) const {
     return impl_->Has(name);
+}
+AnimatorParameterId Animator::ParameterId(std::string_view name, AnimatorParameterType type) const {
+    return impl_->IdOf(name, type);
+}
+bool Animator::IsCurrent(AnimatorParameterId id) const {
+    return impl_->Current(id);
+}
+void Animator::SetBool(AnimatorParameterId id, bool value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Bool);
+    if (!v || v->flag == value) return;
+    v->flag = value;
+    impl_->Changed();
+}
+bool Animator::GetBool(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Bool, true);
+    return v && v->flag;
+}
+void Animator::SetTrigger(AnimatorParameterId id) {
+    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
+    if (!v || v->flag) return;
+    v->flag = true;
+    impl_->Changed();
+}
+void Animator::SetFloat(AnimatorParameterId id, float value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Float);
+    if (!v) return;
+    if (!(v->number == value)) impl_->Changed();
+    v->number = value;
+}
+float Animator::GetFloat(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Float);
+    return v ? v->number : 0.0f;
+}
+void Animator::SetInteger(AnimatorParameterId id, int value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Int);
+    if (!v || v->integer == value) return;
+    v->integer = value;
+    impl_->Changed();
+}
+int Animator::GetInteger(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Int);
+    return v ? v->integer : 0;
 }
 const std::string& Animator::CurrentState() const {
     return impl_->StateName();

@@ -634,6 +634,68 @@ TEST(Animator, SwappedControllerUsesItsOwnParametersAndTransitions) {
     EXPECT_EQ(a.CurrentState(), "Dash");
 }
 
+// Parameters by id work like the same calls by name, and an id given for one controller never
+// writes a parameter of a controller bound later, even one at the same place with the same type.
+TEST(Animator, ParameterIdsActLikeNamesAndGoStaleWhenTheControllerChanges) {
+    using engine::AnimatorParameterType;
+    AnimScene s(R"({
+      "parameters": [{"name": "Run", "type": "bool"}, {"name": "Fire", "type": "trigger"},
+                     {"name": "Pace", "type": "float"}, {"name": "Count", "type": "int"}],
+      "states": [{"name": "Idle"}, {"name": "Run"}],
+      "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "Run", "equals": true}]}]
+    })");
+    s.h.rt().GetModule<AnimationModule>()->AddController("Test/Other.json", R"({
+      "parameters": [{"name": "Jump", "type": "bool"}, {"name": "Run", "type": "bool"}],
+      "states": [{"name": "Stand"}, {"name": "Leap"}],
+      "transitions": [{"from": "Stand", "to": "Leap", "conditions": [{"parameter": "Jump", "equals": true}]}]
+    })");
+    Animator& a = *s.animator;
+    const auto run = a.ParameterId("Run", AnimatorParameterType::Bool);
+    const auto fire = a.ParameterId("Fire", AnimatorParameterType::Trigger);
+    const auto pace = a.ParameterId("Pace", AnimatorParameterType::Float);
+    const auto count = a.ParameterId("Count", AnimatorParameterType::Int);
+    ASSERT_TRUE(run.valid() && fire.valid() && pace.valid() && count.valid());
+    a.SetTrigger(fire);
+    a.SetFloat(pace, 2.5f);
+    a.SetInteger(count, 4);
+    EXPECT_TRUE(a.GetBool(fire)) << "a trigger reads as a bool, as by name";
+    EXPECT_FLOAT_EQ(a.GetFloat(pace), 2.5f);
+    EXPECT_EQ(a.GetInteger("Count"), 4);
+    a.SetBool(run, true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Run") << "a change by id is seen by the transitions";
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+
+    // Unknown or mistyped: an invalid id, one warning, and using it does nothing.
+    EXPECT_FALSE(a.ParameterId("Jump", AnimatorParameterType::Bool).valid());
+    EXPECT_FALSE(a.ParameterId("Pace", AnimatorParameterType::Int).valid());
+    a.SetFloat(count, 9);  // an int's id used as a float
+    EXPECT_EQ(a.GetInteger(count), 4);
+    EXPECT_EQ(Warnings(s.h, "\"Jump\""), 1);
+    EXPECT_EQ(Warnings(s.h, "\"Pace\" is a float"), 1);
+
+    // The new controller's parameter 0 is the bool "Jump": the old "Run" id must not reach it.
+    a.SetController("Test/Other.json");
+    EXPECT_FALSE(a.IsCurrent(run));
+    a.SetBool(run, true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Stand");
+    EXPECT_FALSE(a.GetBool("Jump"));
+    EXPECT_FALSE(a.GetBool(run));
+    // A cached id follows the swap by looking the name up again.
+    engine::CachedAnimatorParameter cached{"Run", AnimatorParameterType::Bool};
+    a.SetController("Test/Anim.json");
+    const auto first = cached.Of(a);
+    a.SetController("Test/Other.json");
+    const auto second = cached.Of(a);
+    EXPECT_TRUE(a.IsCurrent(second));
+    EXPECT_EQ(second.index, 1);
+    EXPECT_NE(first.binding, second.binding);
+    a.SetBool(second, true);
+    EXPECT_TRUE(a.GetBool("Run"));
+    EXPECT_FALSE(a.GetBool("Jump"));
+}
+
 // Counts the trigger contacts of the body it sits on.
 class AnimatorTestTriggerProbe : public engine::Component {
     ENGINE_COMPONENT(AnimatorTestTriggerProbe)
