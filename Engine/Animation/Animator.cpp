@@ -138,39 +138,52 @@ float LayerFactor(float current, float& last, float& base, float next) {
     return base * next;
 }
 
-struct Sample {
-    Vec3 vector{};
-    Color color{};
-    bool flag = false;
-    const Sprite* sprite = nullptr;
+// The keys around time t: a is the last at or before it (the first, before any), b the one
+// it blends towards by f (a itself past the last key and on stepped tracks). `hint` remembers
+// where the last search ended (the first key after its time), so a clip that plays forward
+// finds its keys without a search from the start; a hint that lies past t (the clip looped,
+// or the state started over) is dropped.
+struct KeySpan {
+    const AnimationKey* a;
+    const AnimationKey* b;
+    float f;
 };
-
-// Samples a track at time t. `hint` remembers where the last sample ended (the first key after
-// its time), so a clip that plays forward finds its keys without a search from the start; a
-// hint that lies past t (the clip looped, or the state started over) is dropped. Colour tracks
-// blend the colour, the others the vector.
-Sample SampleTrack(const AnimationTrack& track, bool color, float t, size_t& hint) {
+KeySpan Locate(const AnimationTrack& track, float t, size_t& hint) {
     const auto& keys = track.keys;
     size_t next = hint <= keys.size() && (hint == 0 || keys[hint - 1].time <= t) ? hint : 0;
     while (next < keys.size() && keys[next].time <= t) ++next;
     hint = next;
-    Sample s;
-    const AnimationKey* a = &keys[next == 0 ? 0 : next - 1];
-    const AnimationKey* b = a;
-    float f = 0;
+    KeySpan s{&keys[next == 0 ? 0 : next - 1], nullptr, 0};
+    s.b = s.a;
     if (next > 0 && next < keys.size() && !track.step) {
-        b = &keys[next];
-        float span = b->time - a->time;
-        f = span > 0 ? (t - a->time) / span : 1;
+        s.b = &keys[next];
+        float span = s.b->time - s.a->time;
+        s.f = span > 0 ? (t - s.a->time) / span : 1;
     }
-    if (color)
-        s.color = Color::Lerp(a->color, b->color, f);
-    else
-        s.vector = a->vector + (b->vector - a->vector) * f;
-    s.flag = a->flag;
-    s.sprite = &a->sprite;
     return s;
 }
+
+// What one write reads of its track at the pass's time, sampled only as far as the property
+// needs. Without a track (a channel handed back) it reads the neutral value, which leaves the
+// property as others set it.
+struct Sampler {
+    const AnimationTrack* track;
+    float t;
+    size_t& hint;
+
+    Vec3 Vector(Vec3 neutral) const {
+        if (!track) return neutral;
+        KeySpan s = Locate(*track, t, hint);
+        return s.a->vector + (s.b->vector - s.a->vector) * s.f;
+    }
+    Color Tint() const {
+        if (!track) return Color::White();
+        KeySpan s = Locate(*track, t, hint);
+        return Color::Lerp(s.a->color, s.b->color, s.f);
+    }
+    // Stepped properties only (never handed back, so there is a track).
+    const AnimationKey& Key() const { return *Locate(*track, t, hint).a; }
+};
 
 // Every key of the track gives the same output, so any time samples the same value.
 bool ConstantTrack(const AnimationTrack& track) {
@@ -241,6 +254,9 @@ struct Animator::Impl {
         const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
         AnimatedProperty property = AnimatedProperty::Position;
+        // A layered transform track (most of what a frame plays) is written on its own short
+        // path while its object lives; everything else goes through Write.
+        enum class Layer : uint8_t { None, Offset, Turn, Scale } layer = Layer::None;
         bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
         // Written since the state was entered, with every target found. A settled step whose
@@ -253,9 +269,12 @@ struct Animator::Impl {
     struct StatePlan {
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
-        bool timedExits = false;    // some exit waits for an exit time
-        bool handBacksOnly = true;  // no clip track: once written, nothing here can change
-        std::vector<Step> steps;    // clip tracks in file order, then the channels handed back
+        bool timedExits = false;  // some exit waits for an exit time
+        std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
+        size_t trackSteps = 0;    // steps[0, trackSteps) are the clip's tracks
+        // Every hand-back of the state is written (cleared on entering it). They need no
+        // second look: on a replaced target nothing of ours is left to hand back.
+        bool handedBack = false;
     };
 
     explicit Impl(Animator& owner) : owner_(owner) {}
@@ -305,8 +324,8 @@ struct Animator::Impl {
             for (const auto& track : clip.tracks) {
                 keyed[static_cast<size_t>(track.channel)] = true;
                 plan.steps.push_back(MakeStep(track.channel, &track));
-                plan.handBacksOnly = false;
             }
+            plan.trackSteps = plan.steps.size();
             for (size_t c = 0; c < keyed.size(); ++c)
                 if (!keyed[c] && Layered(ctrl_->channels[c]))
                     plan.steps.push_back(MakeStep(static_cast<int>(c), nullptr));
@@ -323,6 +342,11 @@ struct Animator::Impl {
         step.track = track;
         step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
         step.constant = !track || ConstantTrack(*track);
+        if (track && !step.def->absolute) {
+            if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
+            if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
+            if (step.property == AnimatedProperty::Scale) step.layer = Step::Layer::Scale;
+        }
         step.needsComponent = NeedsComponent(step.property);
         return step;
     }
@@ -431,7 +455,9 @@ struct Animator::Impl {
         entering_ = true;
         untried_ = true;
         resting_ = false;
-        for (Step& step : plans_[static_cast<size_t>(state)].steps) step.settled = false;
+        StatePlan& plan = plans_[static_cast<size_t>(state)];
+        plan.handedBack = false;
+        for (Step& step : plan.steps) step.settled = false;
     }
 
     void Play(std::string_view name) {
@@ -529,9 +555,7 @@ struct Animator::Impl {
     void Apply() {
         const bool forced = entering_;
         entering_ = false;
-        // A state without clip tracks whose hand-backs are all written has nothing left to do
-        // until another state is entered (Enter clears this).
-        if (resting_) return;
+        if (resting_) return;  // see the end; Enter clears it
         StatePlan& plan = plans_[static_cast<size_t>(state_)];
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
@@ -541,30 +565,36 @@ struct Animator::Impl {
         const float t = clipTime_;
         const bool timeMoved = t != appliedTime_;
         appliedTime_ = t;
-        bool allSettled = true;
-        for (Step& step : plan.steps) {
+        // Clip tracks first, then the hand-backs until they are all written.
+        const size_t end = plan.handedBack ? plan.trackSteps : plan.steps.size();
+        bool handedBack = true;
+        for (size_t i = 0; i < end; ++i) {
+            Step& step = plan.steps[i];
             // What was written is still what this time samples, on the same targets: a second
-            // write would change nothing. (Entering a state unsettles all of its steps.) A
-            // handed-back channel needs no second look: on a replaced target nothing of ours
-            // is left to hand back.
-            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
-            Sample s = step.track
-                           ? SampleTrack(*step.track, step.property == AnimatedProperty::Color, t, step.key)
-                           : Neutral(step.property);
-            step.settled = Write(step, s, forced && step.track);
-            allSettled = allSettled && step.settled;
+            // write would change nothing. (Entering a state unsettles all of its steps.)
+            if (step.settled && (!step.track || ((step.constant || !timeMoved) && TargetsLive(step))))
+                continue;
+            if (step.layer != Step::Layer::None) {
+                if (GameObject* o = step.ch->object.Get()) {
+                    KeySpan k = Locate(*step.track, t, step.key);
+                    const Vec3 v = k.a->vector + (k.b->vector - k.a->vector) * k.f;
+                    Transform& tr = o->transform();
+                    if (step.layer == Step::Layer::Offset)
+                        LayerOffset(*step.ch, tr, v);
+                    else if (step.layer == Step::Layer::Turn)
+                        LayerTurn(*step.ch, tr, v.x);
+                    else
+                        LayerScale(*step.ch, tr, v);
+                    step.settled = true;
+                    continue;
+                }
+            }
+            step.settled = Write(step, t, forced && step.track);
+            if (!step.track && !step.settled) handedBack = false;
         }
-        resting_ = allSettled && plan.handBacksOnly;
-    }
-
-    // The layered value that leaves the property as others set it.
-    static Sample Neutral(AnimatedProperty p) {
-        Sample s;
-        s.vector = p == AnimatedProperty::Scale   ? Vec3{1, 1, 1}
-                   : p == AnimatedProperty::Alpha ? Vec3{1, 0, 0}
-                                                  : Vec3{};
-        s.color = Color::White();
-        return s;
+        plan.handedBack = handedBack;
+        // A state without clip tracks has nothing left to do once its hand-backs are written.
+        resting_ = plan.trackSteps == 0 && plan.handedBack;
     }
 
     GameObject* FindTarget(int index) {
@@ -621,10 +651,38 @@ struct Animator::Impl {
         return found;
     }
 
+    // The layered transform writes: only the change of our value since the last write is
+    // applied, so whoever else moves, turns or scales the object keeps working.
+    static void LayerOffset(Channel& ch, Transform& tr, Vec3 v) {
+        const Vec3 delta = v - ch.offset;
+        ch.offset = v;
+        if (delta == Vec3{}) return;
+        const Vec3 cur = tr.localPosition();
+        const Vec3 next = cur + delta;
+        if (next != cur) tr.SetLocalPosition(next);
+    }
+    static void LayerTurn(Channel& ch, Transform& tr, float degrees) {
+        const float delta = degrees - ch.offset.x;
+        ch.offset.x = degrees;
+        if (delta == 0) return;
+        Vec3 e = tr.localEulerAngles();
+        const Vec3 before = e;
+        e.z += delta;
+        if (e != before) tr.SetLocalEulerAngles(e);
+    }
+    static void LayerScale(Channel& ch, Transform& tr, Vec3 v) {
+        if (v == ch.factor) return;
+        const Vec3 cur = tr.localScale();
+        const Vec3 next{LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, v.x),
+                        LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, v.y),
+                        LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, v.z)};
+        if (next != cur) tr.SetLocalScale(next);
+    }
+
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
-    bool Write(Step& step, const Sample& s, bool forced) {
+    bool Write(Step& step, float t, bool forced) {
         const int index = step.channel;
         const AnimationTrack* track = step.track;
         const AnimationChannel& def = *step.def;
@@ -633,51 +691,54 @@ struct Animator::Impl {
         if (!o) o = FindTarget(index);
         if (!o) return false;
         Transform& tr = o->transform();
-        bool hasZ = track && track->hasZ;
+        const bool hasZ = track && track->hasZ;
+        const Sampler sample{track, t, step.key};
         auto changed = [&](bool differs) { return forced || !ch.written || differs; };
         switch (def.property) {
             case AnimatedProperty::Position: {
+                const Vec3 v = sample.Vector({});
+                if (!def.absolute) {
+                    LayerOffset(ch, tr, v);
+                    break;
+                }
                 const Vec3 cur = tr.localPosition();
                 Vec3 next = cur;
-                if (!def.absolute) {
-                    Vec3 delta = s.vector - ch.offset;
-                    ch.offset = s.vector;
-                    if (delta != Vec3{}) next = cur + delta;
-                } else if (changed(s.vector != ch.lastVector)) {
+                if (changed(v != ch.lastVector)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
+                    ch.lastVector = v;
+                    next = {v.x, v.y, hasZ ? v.z : cur.z};
                 }
                 if (next != cur) tr.SetLocalPosition(next);
                 break;
             }
             case AnimatedProperty::Rotation: {
+                const Vec3 v = sample.Vector({});
+                if (!def.absolute) {
+                    LayerTurn(ch, tr, v.x);
+                    break;
+                }
                 const Vec3 e = tr.localEulerAngles();
                 Vec3 next = e;
-                if (!def.absolute) {
-                    float delta = s.vector.x - ch.offset.x;
-                    ch.offset.x = s.vector.x;
-                    if (delta != 0) next.z = e.z + delta;
-                } else if (changed(s.vector.x != ch.lastVector.x)) {
+                if (changed(v.x != ch.lastVector.x)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next.z = s.vector.x;
+                    ch.lastVector = v;
+                    next.z = v.x;
                 }
                 if (next != e) tr.SetLocalEulerAngles(next);
                 break;
             }
             case AnimatedProperty::Scale: {
+                const Vec3 v = sample.Vector({1, 1, 1});
+                if (!def.absolute) {
+                    LayerScale(ch, tr, v);
+                    break;
+                }
                 const Vec3 cur = tr.localScale();
                 Vec3 next = cur;
-                if (!def.absolute) {
-                    if (s.vector == ch.factor) break;
-                    next = {LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, s.vector.x),
-                            LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, s.vector.y),
-                            LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, s.vector.z)};
-                } else if (changed(s.vector != ch.lastVector)) {
+                if (changed(v != ch.lastVector)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
+                    ch.lastVector = v;
+                    next = {v.x, v.y, hasZ ? v.z : cur.z};
                 }
                 if (next != cur) tr.SetLocalScale(next);
                 break;
@@ -687,7 +748,7 @@ struct Animator::Impl {
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
                 if (!r) return false;
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
-                Color want = alphaOnly ? Color{1, 1, 1, s.vector.x} : s.color;
+                Color want = alphaOnly ? Color{1, 1, 1, sample.Vector({1, 0, 0}).x} : sample.Tint();
                 if (!def.absolute) {
                     if (want == ch.tint) break;
                     Color cur = r->color;
@@ -710,32 +771,36 @@ struct Animator::Impl {
             }
             case AnimatedProperty::Sprite: {
                 // The same key as last time is the same picture: no string compare, no write.
-                if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
+                const Sprite* key = &sample.Key().sprite;
+                if (!forced && ch.written && key == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
                 if (!r) return false;
-                if (!s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
+                if (!changed(key->source != ch.lastSprite)) break;
                 ch.written = true;
-                ch.lastSpriteKey = s.sprite;
-                ch.lastSprite = s.sprite->source;
-                r->sprite = *s.sprite;
+                ch.lastSpriteKey = key;
+                ch.lastSprite = key->source;
+                r->sprite = *key;
                 break;
             }
             case AnimatedProperty::ColliderEnabled:
             case AnimatedProperty::Enabled: {
                 Component* c = TargetComponent(index, *o);
                 if (!c) return false;
-                if (!changed(s.flag != ch.lastFlag)) break;
+                const bool flag = sample.Key().flag;
+                if (!changed(flag != ch.lastFlag)) break;
                 ch.written = true;
-                ch.lastFlag = s.flag;
-                c->SetEnabled(s.flag);
+                ch.lastFlag = flag;
+                c->SetEnabled(flag);
                 break;
             }
-            case AnimatedProperty::Active:
-                if (!changed(s.flag != ch.lastFlag)) break;
+            case AnimatedProperty::Active: {
+                const bool flag = sample.Key().flag;
+                if (!changed(flag != ch.lastFlag)) break;
                 ch.written = true;
-                ch.lastFlag = s.flag;
-                o->SetActive(s.flag);
+                ch.lastFlag = flag;
+                o->SetActive(flag);
                 break;
+            }
         }
         return true;
     }
