@@ -418,7 +418,9 @@ struct Animator::Impl {
     Value* At(AnimatorParameterId id, AnimatorParameterType type, bool triggerCounts = false) {
         if (!id.valid()) return nullptr;
         if (!Current(id)) {
-            Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
+            if (!warnedStale_)
+                Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
+            warnedStale_ = true;
             return nullptr;
         }
         const size_t i = static_cast<size_t>(id.index);
@@ -826,6 +828,7 @@ struct Animator::Impl {
     double sampledTime_ = 0;  // the state time clipTime_ was worked out from
     float clipTime_ = 0;
     bool resting_ = false;  // see Apply
+    bool warnedStale_ = false;
     double time_ = 0;
     bool entering_ = false;
     bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
@@ -924,6 +927,12 @@ void Animator::SetTrigger(AnimatorParameterId id) {
     auto* v = impl_->At(id, AnimatorParameterType::Trigger);
     if (!v || v->flag) return;
     v->flag = true;
+    impl_->Changed();
+}
+void Animator::ResetTrigger(AnimatorParameterId id) {
+    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
+    if (!v || !v->flag) return;
+    v->flag = false;
     impl_->Changed();
 }
 void Animator::SetFloat(AnimatorParameterId id, float value) {

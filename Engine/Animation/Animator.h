@@ -84,6 +84,7 @@ public:
     void SetBool(AnimatorParameterId id, bool value);
     bool GetBool(AnimatorParameterId id) const;
     void SetTrigger(AnimatorParameterId id);
+    void ResetTrigger(AnimatorParameterId id);
     void SetFloat(AnimatorParameterId id, float value);
     float GetFloat(AnimatorParameterId id) const;
     void SetInteger(AnimatorParameterId id, int value);

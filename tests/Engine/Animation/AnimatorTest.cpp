@@ -245,7 +245,8 @@ TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextStat
         ]}},
         {"name": "Still"}
       ],
-      "transitions": [{"from": "Wobble", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]}]
+      "transitions": [{"from": "Wobble", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]},
+                      {"from": "Still", "to": "Wobble", "conditions": [{"parameter": "Still", "equals": false}]}]
     })",
                 R"(, "scale": [2, 2], "rotation": 10)");
     engine::Transform& t = s.hero->transform();
@@ -267,6 +268,19 @@ TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextStat
     EXPECT_NEAR(t.localEulerAngles().z, 10, 1e-3);
     EXPECT_NEAR(t.localScale().x, 4, 1e-4);
     EXPECT_NEAR(t.localScale().y, 2, 1e-4);
+    // A state that has handed everything back rests; entering states again wakes it each time.
+    s.h.Frames(5);
+    for (int round = 0; round < 2; ++round) {
+        s.animator->SetBool("Still", false);
+        s.h.Seconds(0.5);
+        EXPECT_NEAR(t.localPosition().y, 1, 0.11) << round;
+        EXPECT_NEAR(t.localScale().y, 2 * 2, 0.3) << round;
+        s.animator->SetBool("Still", true);
+        s.h.Frames(1);
+        EXPECT_NEAR(t.localPosition().y, 0, 1e-4) << round;
+        EXPECT_NEAR(t.localScale().y, 2, 1e-4) << round;
+        EXPECT_NEAR(t.localEulerAngles().z, 10, 1e-3) << round;
+    }
 }
 
 TEST(Animator, ClipKeysDriveRendererSpriteChildrenAndComponents) {
@@ -659,6 +673,8 @@ TEST(Animator, ParameterIdsActLikeNamesAndGoStaleWhenTheControllerChanges) {
     a.SetFloat(pace, 2.5f);
     a.SetInteger(count, 4);
     EXPECT_TRUE(a.GetBool(fire)) << "a trigger reads as a bool, as by name";
+    a.ResetTrigger(fire);
+    EXPECT_FALSE(a.GetBool("Fire"));
     EXPECT_FLOAT_EQ(a.GetFloat(pace), 2.5f);
     EXPECT_EQ(a.GetInteger("Count"), 4);
     a.SetBool(run, true);
@@ -682,6 +698,7 @@ TEST(Animator, ParameterIdsActLikeNamesAndGoStaleWhenTheControllerChanges) {
     EXPECT_EQ(a.CurrentState(), "Stand");
     EXPECT_FALSE(a.GetBool("Jump"));
     EXPECT_FALSE(a.GetBool(run));
+    EXPECT_EQ(Warnings(s.h, "from before the controller changed"), 1);
     // A cached id follows the swap by looking the name up again.
     engine::CachedAnimatorParameter cached{"Run", AnimatorParameterType::Bool};
     a.SetController("Test/Anim.json");
