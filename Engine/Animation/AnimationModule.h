@@ -25,12 +25,15 @@ public:
     std::shared_ptr<const AnimatorController> AddController(const std::string& path, const std::string& text);
 
     void Register(Animator& animator);
+    // A number no other controller binding of this runtime has had (parameter ids carry it).
+    unsigned NextBinding() { return ++bindings_; }
     void UpdateAnimation() override;
 
 private:
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
     std::vector<Handle<Animator>> animators_;
+    unsigned bindings_ = 0;
 };
 
 // Advances one animator by this frame (the module's per-animator step).

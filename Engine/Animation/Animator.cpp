@@ -138,39 +138,52 @@ float LayerFactor(float current, float& last, float& base, float next) {
     return base * next;
 }
 
-struct Sample {
-    Vec3 vector{};
-    Color color{};
-    bool flag = false;
-    const Sprite* sprite = nullptr;
+// The keys around time t: a is the last at or before it (the first, before any), b the one
+// it blends towards by f (a itself past the last key and on stepped tracks). `hint` remembers
+// where the last search ended (the first key after its time), so a clip that plays forward
+// finds its keys without a search from the start; a hint that lies past t (the clip looped,
+// or the state started over) is dropped.
+struct KeySpan {
+    const AnimationKey* a;
+    const AnimationKey* b;
+    float f;
 };
-
-// Samples a track at time t. `hint` remembers where the last sample ended (the first key after
-// its time), so a clip that plays forward finds its keys without a search from the start; a
-// hint that lies past t (the clip looped, or the state started over) is dropped. Colour tracks
-// blend the colour, the others the vector.
-Sample SampleTrack(const AnimationTrack& track, bool color, float t, size_t& hint) {
+KeySpan Locate(const AnimationTrack& track, float t, size_t& hint) {
     const auto& keys = track.keys;
     size_t next = hint <= keys.size() && (hint == 0 || keys[hint - 1].time <= t) ? hint : 0;
     while (next < keys.size() && keys[next].time <= t) ++next;
     hint = next;
-    Sample s;
-    const AnimationKey* a = &keys[next == 0 ? 0 : next - 1];
-    const AnimationKey* b = a;
-    float f = 0;
+    KeySpan s{&keys[next == 0 ? 0 : next - 1], nullptr, 0};
+    s.b = s.a;
     if (next > 0 && next < keys.size() && !track.step) {
-        b = &keys[next];
-        float span = b->time - a->time;
-        f = span > 0 ? (t - a->time) / span : 1;
+        s.b = &keys[next];
+        float span = s.b->time - s.a->time;
+        s.f = span > 0 ? (t - s.a->time) / span : 1;
     }
-    if (color)
-        s.color = Color::Lerp(a->color, b->color, f);
-    else
-        s.vector = a->vector + (b->vector - a->vector) * f;
-    s.flag = a->flag;
-    s.sprite = &a->sprite;
     return s;
 }
+
+// What one write reads of its track at the pass's time, sampled only as far as the property
+// needs. Without a track (a channel handed back) it reads the neutral value, which leaves the
+// property as others set it.
+struct Sampler {
+    const AnimationTrack* track;
+    float t;
+    size_t& hint;
+
+    Vec3 Vector(Vec3 neutral) const {
+        if (!track) return neutral;
+        KeySpan s = Locate(*track, t, hint);
+        return s.a->vector + (s.b->vector - s.a->vector) * s.f;
+    }
+    Color Tint() const {
+        if (!track) return Color::White();
+        KeySpan s = Locate(*track, t, hint);
+        return Color::Lerp(s.a->color, s.b->color, s.f);
+    }
+    // Stepped properties only (never handed back, so there is a track).
+    const AnimationKey& Key() const { return *Locate(*track, t, hint).a; }
+};
 
 // Every key of the track gives the same output, so any time samples the same value.
 bool ConstantTrack(const AnimationTrack& track) {
@@ -235,8 +248,15 @@ struct Animator::Impl {
     // state may have driven, handed back to its neutral value.
     struct Step {
         int channel = 0;
+        // Resolved once per controller (channels_ is sized before the plans are made and
+        // never again until the next binding).
+        Channel* ch = nullptr;
+        const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
         AnimatedProperty property = AnimatedProperty::Position;
+        // A layered transform track (most of what a frame plays) is written on its own short
+        // path while its object lives; everything else goes through Write.
+        enum class Layer : uint8_t { None, Offset, Turn, Scale } layer = Layer::None;
         bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
         // Written since the state was entered, with every target found. A settled step whose
@@ -251,6 +271,10 @@ struct Animator::Impl {
         size_t exitCount = 0;
         bool timedExits = false;  // some exit waits for an exit time
         std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
+        size_t trackSteps = 0;    // steps[0, trackSteps) are the clip's tracks
+        // Every hand-back of the state is written (cleared on entering it). They need no
+        // second look: on a replaced target nothing of ours is left to hand back.
+        bool handedBack = false;
     };
 
     explicit Impl(Animator& owner) : owner_(owner) {}
@@ -269,7 +293,11 @@ struct Animator::Impl {
         exits_.clear();
         checks_.clear();
         state_ = -1;
+        // Parameter ids given out for the old controller stop working.
+        auto* module = owner_.runtime().GetModule<AnimationModule>();
+        binding_ = module ? module->NextBinding() : binding_ + 1;
         if (!ctrl_) return false;
+        channels_.resize(ctrl_->channels.size());
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
@@ -297,21 +325,28 @@ struct Animator::Impl {
                 keyed[static_cast<size_t>(track.channel)] = true;
                 plan.steps.push_back(MakeStep(track.channel, &track));
             }
+            plan.trackSteps = plan.steps.size();
             for (size_t c = 0; c < keyed.size(); ++c)
                 if (!keyed[c] && Layered(ctrl_->channels[c]))
                     plan.steps.push_back(MakeStep(static_cast<int>(c), nullptr));
         }
-        channels_.resize(ctrl_->channels.size());
         Enter(ctrl_->defaultState);
         return true;
     }
 
-    Step MakeStep(int channel, const AnimationTrack* track) const {
+    Step MakeStep(int channel, const AnimationTrack* track) {
         Step step;
         step.channel = channel;
+        step.ch = &channels_[static_cast<size_t>(channel)];
+        step.def = &ctrl_->channels[static_cast<size_t>(channel)];
         step.track = track;
         step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
         step.constant = !track || ConstantTrack(*track);
+        if (track && !step.def->absolute) {
+            if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
+            if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
+            if (step.property == AnimatedProperty::Scale) step.layer = Step::Layer::Scale;
+        }
         step.needsComponent = NeedsComponent(step.property);
         return step;
     }
@@ -365,6 +400,38 @@ struct Animator::Impl {
         return nullptr;
     }
 
+    AnimatorParameterId IdOf(std::string_view name, AnimatorParameterType type) {
+        AnimatorParameterId id;
+        if (!Find(name, type)) {  // warned; the invalid id still tells which binding it is from
+            id.binding = binding_;
+            return id;
+        }
+        id.index = ctrl_->ParameterIndex(name);
+        id.binding = binding_;
+        return id;
+    }
+
+    bool Current(AnimatorParameterId id) { return Bind() && id.binding == binding_; }
+
+    // The value behind an id given by this binding for a parameter of this type, else null
+    // (a stale or foreign id is warned about once).
+    Value* At(AnimatorParameterId id, AnimatorParameterType type, bool triggerCounts = false) {
+        if (!id.valid()) return nullptr;
+        if (!Current(id)) {
+            if (!warnedStale_)
+                Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
+            warnedStale_ = true;
+            return nullptr;
+        }
+        const size_t i = static_cast<size_t>(id.index);
+        const auto actual = ctrl_->parameters[i].type;
+        if (actual != type && !(triggerCounts && actual == AnimatorParameterType::Trigger)) {
+            WarnParameter(ctrl_->parameters[i].name, id.index, type);
+            return nullptr;
+        }
+        return &values_[i];
+    }
+
     // An unknown or mistyped parameter (i < 0: unknown).
     void WarnParameter(std::string_view name, int i, AnimatorParameterType type) {
         const std::string n(name);
@@ -389,7 +456,10 @@ struct Animator::Impl {
         time_ = 0;
         entering_ = true;
         untried_ = true;
-        for (Step& step : plans_[static_cast<size_t>(state)].steps) step.settled = false;
+        resting_ = false;
+        StatePlan& plan = plans_[static_cast<size_t>(state)];
+        plan.handedBack = false;
+        for (Step& step : plan.steps) step.settled = false;
     }
 
     void Play(std::string_view name) {
@@ -424,7 +494,9 @@ struct Animator::Impl {
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
         time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed *
                                           ctrl_->states[static_cast<size_t>(state_)].speed);
-        TryTransitions();
+        // Conditions read only the parameters: tried once against them and failed, they fail
+        // again until a parameter or the state changes (exit times are tried every frame).
+        if (untried_ || plans_[static_cast<size_t>(state_)].timedExits) TryTransitions();
         Apply();
     }
 
@@ -453,9 +525,6 @@ struct Animator::Impl {
 
     void TryTransitions() {
         const StatePlan& plan = plans_[static_cast<size_t>(state_)];
-        // Conditions read only the parameters: tried once against them and failed, they fail
-        // again until a parameter or the state changes (exit times are tried every frame).
-        if (!untried_ && !plan.timedExits) return;
         untried_ = false;
         const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
         for (size_t e = plan.firstExit; e < plan.firstExit + plan.exitCount; ++e) {
@@ -481,47 +550,53 @@ struct Animator::Impl {
     }
 
     // The step's targets are the ones it last wrote to, and they are still there.
-    bool TargetsLive(const Step& step) const {
-        const Channel& ch = channels_[static_cast<size_t>(step.channel)];
-        return ch.object.Get() && (!step.needsComponent || ch.component.Get());
+    static bool TargetsLive(const Step& step) {
+        return step.ch->object.Get() && (!step.needsComponent || step.ch->component.Get());
     }
 
     void Apply() {
-        StatePlan& plan = plans_[static_cast<size_t>(state_)];
-        if (plan.steps.empty()) {
-            entering_ = false;
-            return;
-        }
-        const float t = ClipTime();
         const bool forced = entering_;
-        const bool timeMoved = t != appliedTime_;
         entering_ = false;
+        if (resting_) return;  // see the end; Enter clears it
+        StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        // The clip time follows the state's time alone: worked out again only when that moved.
+        if (forced || time_ != sampledTime_) {
+            sampledTime_ = time_;
+            clipTime_ = ClipTime();
+        }
+        const float t = clipTime_;
+        const bool timeMoved = t != appliedTime_;
         appliedTime_ = t;
-        for (Step& step : plan.steps) {
+        // Clip tracks first, then the hand-backs until they are all written.
+        const size_t end = plan.handedBack ? plan.trackSteps : plan.steps.size();
+        bool handedBack = true;
+        for (size_t i = 0; i < end; ++i) {
+            Step& step = plan.steps[i];
             // What was written is still what this time samples, on the same targets: a second
             // write would change nothing. (Entering a state unsettles all of its steps.)
-            if (step.settled && (step.constant || !timeMoved) && TargetsLive(step)) continue;
-            Sample s = step.track
-                           ? SampleTrack(*step.track, step.property == AnimatedProperty::Color, t, step.key)
-                           : Neutral(step.property);
-            step.settled = Write(step.channel, step.track, s, forced && step.track);
+            if (step.settled && (!step.track || ((step.constant || !timeMoved) && TargetsLive(step))))
+                continue;
+            if (step.layer != Step::Layer::None) {
+                if (GameObject* o = step.ch->object.Get()) {
+                    KeySpan k = Locate(*step.track, t, step.key);
+                    const Vec3 v = k.a->vector + (k.b->vector - k.a->vector) * k.f;
+                    Transform& tr = o->transform();
+                    if (step.layer == Step::Layer::Offset)
+                        LayerOffset(*step.ch, tr, v);
+                    else if (step.layer == Step::Layer::Turn)
+                        LayerTurn(*step.ch, tr, v.x);
+                    else
+                        LayerScale(*step.ch, tr, v);
+                    step.settled = true;
+                    continue;
+                }
+            }
+            step.settled = Write(step, t, forced && step.track);
+            if (!step.track && !step.settled) handedBack = false;
         }
-    }
-
-    // The layered value that leaves the property as others set it.
-    static Sample Neutral(AnimatedProperty p) {
-        Sample s;
-        s.vector = p == AnimatedProperty::Scale   ? Vec3{1, 1, 1}
-                   : p == AnimatedProperty::Alpha ? Vec3{1, 0, 0}
-                                                  : Vec3{};
-        s.color = Color::White();
-        return s;
-    }
-
-    // The object a channel drives: the one bound before while it lives, else looked up again.
-    GameObject* Target(int index) {
-        if (GameObject* o = channels_[static_cast<size_t>(index)].object.Get()) return o;
-        return FindTarget(index);
+        plan.handedBack = handedBack;
+        // A state without clip tracks has nothing left to do once its hand-backs are written.
+        resting_ = plan.trackSteps == 0 && plan.handedBack;
     }
 
     GameObject* FindTarget(int index) {
@@ -578,60 +653,94 @@ struct Animator::Impl {
         return found;
     }
 
+    // The layered transform writes: only the change of our value since the last write is
+    // applied, so whoever else moves, turns or scales the object keeps working.
+    static void LayerOffset(Channel& ch, Transform& tr, Vec3 v) {
+        const Vec3 delta = v - ch.offset;
+        ch.offset = v;
+        if (delta == Vec3{}) return;
+        const Vec3 cur = tr.localPosition();
+        const Vec3 next = cur + delta;
+        if (next != cur) tr.SetLocalPosition(next);
+    }
+    static void LayerTurn(Channel& ch, Transform& tr, float degrees) {
+        const float delta = degrees - ch.offset.x;
+        ch.offset.x = degrees;
+        if (delta == 0) return;
+        Vec3 e = tr.localEulerAngles();
+        const Vec3 before = e;
+        e.z += delta;
+        if (e != before) tr.SetLocalEulerAngles(e);
+    }
+    static void LayerScale(Channel& ch, Transform& tr, Vec3 v) {
+        if (v == ch.factor) return;
+        const Vec3 cur = tr.localScale();
+        const Vec3 next{LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, v.x),
+                        LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, v.y),
+                        LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, v.z)};
+        if (next != cur) tr.SetLocalScale(next);
+    }
+
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
-    bool Write(int index, const AnimationTrack* track, const Sample& s, bool forced) {
-        const AnimationChannel& def = ctrl_->channels[static_cast<size_t>(index)];
-        Channel& ch = channels_[static_cast<size_t>(index)];
-        GameObject* o = Target(index);
+    bool Write(Step& step, float t, bool forced) {
+        const int index = step.channel;
+        const AnimationTrack* track = step.track;
+        const AnimationChannel& def = *step.def;
+        Channel& ch = *step.ch;
+        GameObject* o = ch.object.Get();
+        if (!o) o = FindTarget(index);
         if (!o) return false;
         Transform& tr = o->transform();
-        bool hasZ = track && track->hasZ;
+        const bool hasZ = track && track->hasZ;
+        const Sampler sample{track, t, step.key};
         auto changed = [&](bool differs) { return forced || !ch.written || differs; };
         switch (def.property) {
             case AnimatedProperty::Position: {
+                const Vec3 v = sample.Vector({});
+                if (!def.absolute) {
+                    LayerOffset(ch, tr, v);
+                    break;
+                }
                 const Vec3 cur = tr.localPosition();
                 Vec3 next = cur;
-                if (!def.absolute) {
-                    Vec3 delta = s.vector - ch.offset;
-                    ch.offset = s.vector;
-                    if (delta != Vec3{}) next = cur + delta;
-                } else if (changed(s.vector != ch.lastVector)) {
+                if (changed(v != ch.lastVector)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
+                    ch.lastVector = v;
+                    next = {v.x, v.y, hasZ ? v.z : cur.z};
                 }
                 if (next != cur) tr.SetLocalPosition(next);
                 break;
             }
             case AnimatedProperty::Rotation: {
+                const Vec3 v = sample.Vector({});
+                if (!def.absolute) {
+                    LayerTurn(ch, tr, v.x);
+                    break;
+                }
                 const Vec3 e = tr.localEulerAngles();
                 Vec3 next = e;
-                if (!def.absolute) {
-                    float delta = s.vector.x - ch.offset.x;
-                    ch.offset.x = s.vector.x;
-                    if (delta != 0) next.z = e.z + delta;
-                } else if (changed(s.vector.x != ch.lastVector.x)) {
+                if (changed(v.x != ch.lastVector.x)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next.z = s.vector.x;
+                    ch.lastVector = v;
+                    next.z = v.x;
                 }
                 if (next != e) tr.SetLocalEulerAngles(next);
                 break;
             }
             case AnimatedProperty::Scale: {
+                const Vec3 v = sample.Vector({1, 1, 1});
+                if (!def.absolute) {
+                    LayerScale(ch, tr, v);
+                    break;
+                }
                 const Vec3 cur = tr.localScale();
                 Vec3 next = cur;
-                if (!def.absolute) {
-                    if (s.vector == ch.factor) break;
-                    next = {LayerFactor(cur.x, ch.factor.x, ch.scaleBase.x, s.vector.x),
-                            LayerFactor(cur.y, ch.factor.y, ch.scaleBase.y, s.vector.y),
-                            LayerFactor(cur.z, ch.factor.z, ch.scaleBase.z, s.vector.z)};
-                } else if (changed(s.vector != ch.lastVector)) {
+                if (changed(v != ch.lastVector)) {
                     ch.written = true;
-                    ch.lastVector = s.vector;
-                    next = {s.vector.x, s.vector.y, hasZ ? s.vector.z : cur.z};
+                    ch.lastVector = v;
+                    next = {v.x, v.y, hasZ ? v.z : cur.z};
                 }
                 if (next != cur) tr.SetLocalScale(next);
                 break;
@@ -641,7 +750,7 @@ struct Animator::Impl {
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
                 if (!r) return false;
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
-                Color want = alphaOnly ? Color{1, 1, 1, s.vector.x} : s.color;
+                Color want = alphaOnly ? Color{1, 1, 1, sample.Vector({1, 0, 0}).x} : sample.Tint();
                 if (!def.absolute) {
                     if (want == ch.tint) break;
                     Color cur = r->color;
@@ -664,32 +773,36 @@ struct Animator::Impl {
             }
             case AnimatedProperty::Sprite: {
                 // The same key as last time is the same picture: no string compare, no write.
-                if (!forced && ch.written && s.sprite && s.sprite == ch.lastSpriteKey) break;
+                const Sprite* key = &sample.Key().sprite;
+                if (!forced && ch.written && key == ch.lastSpriteKey) break;
                 auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
                 if (!r) return false;
-                if (!s.sprite || !changed(s.sprite->source != ch.lastSprite)) break;
+                if (!changed(key->source != ch.lastSprite)) break;
                 ch.written = true;
-                ch.lastSpriteKey = s.sprite;
-                ch.lastSprite = s.sprite->source;
-                r->sprite = *s.sprite;
+                ch.lastSpriteKey = key;
+                ch.lastSprite = key->source;
+                r->sprite = *key;
                 break;
             }
             case AnimatedProperty::ColliderEnabled:
             case AnimatedProperty::Enabled: {
                 Component* c = TargetComponent(index, *o);
                 if (!c) return false;
-                if (!changed(s.flag != ch.lastFlag)) break;
+                const bool flag = sample.Key().flag;
+                if (!changed(flag != ch.lastFlag)) break;
                 ch.written = true;
-                ch.lastFlag = s.flag;
-                c->SetEnabled(s.flag);
+                ch.lastFlag = flag;
+                c->SetEnabled(flag);
                 break;
             }
-            case AnimatedProperty::Active:
-                if (!changed(s.flag != ch.lastFlag)) break;
+            case AnimatedProperty::Active: {
+                const bool flag = sample.Key().flag;
+                if (!changed(flag != ch.lastFlag)) break;
                 ch.written = true;
-                ch.lastFlag = s.flag;
-                o->SetActive(s.flag);
+                ch.lastFlag = flag;
+                o->SetActive(flag);
                 break;
+            }
         }
         return true;
     }
@@ -710,7 +823,12 @@ struct Animator::Impl {
     std::vector<Exit> exits_;
     std::vector<Check> checks_;
     int state_ = -1;
-    float appliedTime_ = 0;  // clip time of the last pass
+    unsigned binding_ = 0;    // which binding of a controller this is (parameter ids carry it)
+    float appliedTime_ = 0;   // clip time of the last pass
+    double sampledTime_ = 0;  // the state time clipTime_ was worked out from
+    float clipTime_ = 0;
+    bool resting_ = false;  // see Apply
+    bool warnedStale_ = false;
     double time_ = 0;
     bool entering_ = false;
     bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
@@ -788,6 +906,54 @@ int Animator::GetInteger(std::string_view name) const {
 }
 bool Animator::HasParameter(std::string_view name) const {
     return impl_->Has(name);
+}
+AnimatorParameterId Animator::ParameterId(std::string_view name, AnimatorParameterType type) const {
+    return impl_->IdOf(name, type);
+}
+bool Animator::IsCurrent(AnimatorParameterId id) const {
+    return impl_->Current(id);
+}
+void Animator::SetBool(AnimatorParameterId id, bool value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Bool);
+    if (!v || v->flag == value) return;
+    v->flag = value;
+    impl_->Changed();
+}
+bool Animator::GetBool(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Bool, true);
+    return v && v->flag;
+}
+void Animator::SetTrigger(AnimatorParameterId id) {
+    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
+    if (!v || v->flag) return;
+    v->flag = true;
+    impl_->Changed();
+}
+void Animator::ResetTrigger(AnimatorParameterId id) {
+    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
+    if (!v || !v->flag) return;
+    v->flag = false;
+    impl_->Changed();
+}
+void Animator::SetFloat(AnimatorParameterId id, float value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Float);
+    if (!v) return;
+    if (!(v->number == value)) impl_->Changed();
+    v->number = value;
+}
+float Animator::GetFloat(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Float);
+    return v ? v->number : 0.0f;
+}
+void Animator::SetInteger(AnimatorParameterId id, int value) {
+    auto* v = impl_->At(id, AnimatorParameterType::Int);
+    if (!v || v->integer == value) return;
+    v->integer = value;
+    impl_->Changed();
+}
+int Animator::GetInteger(AnimatorParameterId id) const {
+    auto* v = impl_->At(id, AnimatorParameterType::Int);
+    return v ? v->integer : 0;
 }
 const std::string& Animator::CurrentState() const {
     return impl_->StateName();

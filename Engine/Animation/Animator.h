@@ -13,12 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "Engine/Animation/AnimatorController.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Reflection.h"
 
 namespace engine {
-
-struct AnimatorController;  // parsed controller data, shared between animators
 
 // A reference to a controller file; in scene files its relative path under the data folder.
 struct AnimatorControllerRef {
@@ -39,6 +38,17 @@ struct EnumNames<AnimatorUpdateMode> {
         static const std::vector<std::string> n = {"Normal", "UnscaledTime"};
         return n;
     }
+};
+
+// A parameter looked up once, for scripts that set it every frame. It belongs to the animator
+// that gave it and to the controller bound then: after SetController (or a scene field that
+// binds another file) it no longer names anything, so a parameter of the new controller that
+// happens to sit at the same place is never written by mistake. Invalid ids read as the
+// parameter's zero value and setting them does nothing.
+struct AnimatorParameterId {
+    int index = -1;
+    unsigned binding = 0;  // which binding of the animator's controller gave it; 0: none
+    bool valid() const { return index >= 0; }
 };
 
 class Animator : public Component {
@@ -64,6 +74,21 @@ public:
     void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
+
+    // The id of a parameter of the given type (an unknown or mistyped name logs a warning once
+    // and gives an invalid id).
+    AnimatorParameterId ParameterId(std::string_view name, AnimatorParameterType type) const;
+    // The id is from the controller bound now (false once it changed); an invalid id from
+    // the current binding is current too, so a missing name is looked up once.
+    bool IsCurrent(AnimatorParameterId id) const;
+    void SetBool(AnimatorParameterId id, bool value);
+    bool GetBool(AnimatorParameterId id) const;
+    void SetTrigger(AnimatorParameterId id);
+    void ResetTrigger(AnimatorParameterId id);
+    void SetFloat(AnimatorParameterId id, float value);
+    float GetFloat(AnimatorParameterId id) const;
+    void SetInteger(AnimatorParameterId id, int value);
+    int GetInteger(AnimatorParameterId id) const;
     const std::string& CurrentState() const;  // empty without a working controller
     // Jumps to the state at its start (an unknown state logs a warning once).
     void Play(std::string_view state);
@@ -79,6 +104,26 @@ public:
 
 private:
     std::unique_ptr<Impl> impl_;
+};
+
+// A script's cached parameter id: looked up by name on first use, and again whenever the
+// animator or its controller is not the one it was looked up on.
+class CachedAnimatorParameter {
+public:
+    CachedAnimatorParameter(std::string_view name, AnimatorParameterType type) : name_(name), type_(type) {}
+    AnimatorParameterId Of(const Animator& animator) {
+        if (&animator != animator_ || !animator.IsCurrent(id_)) {
+            animator_ = &animator;
+            id_ = animator.ParameterId(name_, type_);
+        }
+        return id_;
+    }
+
+private:
+    std::string_view name_;  // a string literal
+    AnimatorParameterType type_;
+    const Animator* animator_ = nullptr;  // only compared, never followed
+    AnimatorParameterId id_;
 };
 
 void InstallAnimation(Runtime& runtime);

@@ -83,9 +83,11 @@ void GhostFollower::AnimationUpdate(float vy, bool grounded) {
     if (!animator) return;
     const float dt = time().deltaTime;
     const float runSpeed = dt > 0 ? std::fabs(transform().position().x - lastPosition.x) / dt : 0.0f;
-    animator->SetBool("Run", runSpeed > kRunSpeed);
-    animator->SetBool("Down", vy < -kFallSpeed && !grounded);
-    animator->SetBool("Up", vy > kFallSpeed && !grounded);
+    engine::Animator& a = *animator;
+    // SetBool itself leaves an unchanged value alone.
+    a.SetBool(run.Of(a), runSpeed > kRunSpeed);
+    a.SetBool(down.Of(a), vy < -kFallSpeed && !grounded);
+    a.SetBool(up.Of(a), vy > kFallSpeed && !grounded);
 }
 
 }  // namespace fakeout

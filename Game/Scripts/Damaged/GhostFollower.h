@@ -4,11 +4,11 @@
 // was, faces the way it goes and plays the character's running, rising and falling. It does
 // no harm by itself; a scene makes it lethal with a DamagedObjects.
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
 
 namespace engine {
-class Animator;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -43,6 +43,9 @@ public:
 private:
     engine::Handle<PlayerTrailRecorder> recorder;
     engine::Handle<engine::Animator> animator;
+    engine::CachedAnimatorParameter run{"Run", engine::AnimatorParameterType::Bool};
+    engine::CachedAnimatorParameter down{"Down", engine::AnimatorParameterType::Bool};
+    engine::CachedAnimatorParameter up{"Up", engine::AnimatorParameterType::Bool};
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     engine::Vec3 lastPosition{};
     bool hadRecorder = false;

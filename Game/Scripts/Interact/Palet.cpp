@@ -51,10 +51,10 @@ void Palet::BeltAnimation(Type type) {
     a->speed = speed * startSpeed;
     switch (type) {
         case Type::Left:
-            a->SetBool("Right", false);
+            a->SetBool(right.Of(*a), false);
             break;
         case Type::Right:
-            a->SetBool("Right", true);
+            a->SetBool(right.Of(*a), true);
             break;
         case Type::Stop:
             a->speed = 0;

@@ -5,13 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
-
-namespace engine {
-class Animator;
-}  // namespace engine
 
 namespace fakeout {
 
@@ -44,6 +41,7 @@ private:
     // One entry per contact that began and has not ended, in order of contact.
     std::vector<engine::Handle<engine::GameObject>> allObject;
     engine::Handle<engine::Animator> animator;
+    engine::CachedAnimatorParameter right{"Right", engine::AnimatorParameterType::Bool};
     // The playback rate the scene gave the belt.
     float startSpeed = 1;
 };

@@ -9,21 +9,24 @@ ENGINE_REGISTER_COMPONENT(PlayerAnimationController);
 void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, float moveInput,
                                                 float velocityY) {
     if (!animator) return;
-    bool run = moveInput != 0;
-    if (animator->GetBool("Run") != run) animator->SetBool("Run", run);
+    const engine::AnimatorParameterId runId = run.Of(*animator);
+    const bool running = moveInput != 0;
+    if (animator->GetBool(runId) != running) animator->SetBool(runId, running);
 
     // Exactly at the threshold a flag keeps its value.
-    bool down = animator->GetBool("Down");
-    if (velocityY < -kVerticalThreshold && !down)
-        animator->SetBool("Down", true);
-    else if (velocityY > -kVerticalThreshold && down)
-        animator->SetBool("Down", false);
+    const engine::AnimatorParameterId downId = down.Of(*animator);
+    const bool falling = animator->GetBool(downId);
+    if (velocityY < -kVerticalThreshold && !falling)
+        animator->SetBool(downId, true);
+    else if (velocityY > -kVerticalThreshold && falling)
+        animator->SetBool(downId, false);
 
-    bool up = animator->GetBool("Up");
-    if (velocityY > kVerticalThreshold && !up)
-        animator->SetBool("Up", true);
-    else if (velocityY < kVerticalThreshold && up)
-        animator->SetBool("Up", false);
+    const engine::AnimatorParameterId upId = up.Of(*animator);
+    const bool rising = animator->GetBool(upId);
+    if (velocityY > kVerticalThreshold && !rising)
+        animator->SetBool(upId, true);
+    else if (velocityY < kVerticalThreshold && rising)
+        animator->SetBool(upId, false);
 }
 
 }  // namespace fakeout

@@ -2,11 +2,8 @@
 // Turns the frame's move input and vertical speed into the bools "Run", "Up" and "Down" of the
 // character's animation state machine.
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
-
-namespace engine {
-class Animator;
-}  // namespace engine
 
 namespace fakeout {
 
@@ -18,6 +15,12 @@ public:
 
     // Called by the driver; writes a parameter only when its value changes.
     void AnimationUpdate(engine::Animator* animator, float moveInput, float velocityY);
+
+private:
+    // Looked up once, not by name every frame.
+    engine::CachedAnimatorParameter run{"Run", engine::AnimatorParameterType::Bool};
+    engine::CachedAnimatorParameter down{"Down", engine::AnimatorParameterType::Bool};
+    engine::CachedAnimatorParameter up{"Up", engine::AnimatorParameterType::Bool};
 };
 
 }  // namespace fakeout

@@ -245,7 +245,8 @@ TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextStat
         ]}},
         {"name": "Still"}
       ],
-      "transitions": [{"from": "Wobble", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]}]
+      "transitions": [{"from": "Wobble", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]},
+                      {"from": "Still", "to": "Wobble", "conditions": [{"parameter": "Still", "equals": false}]}]
     })",
                 R"(, "scale": [2, 2], "rotation": 10)");
     engine::Transform& t = s.hero->transform();
@@ -267,6 +268,19 @@ TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextStat
     EXPECT_NEAR(t.localEulerAngles().z, 10, 1e-3);
     EXPECT_NEAR(t.localScale().x, 4, 1e-4);
     EXPECT_NEAR(t.localScale().y, 2, 1e-4);
+    // A state that has handed everything back rests; entering states again wakes it each time.
+    s.h.Frames(5);
+    for (int round = 0; round < 2; ++round) {
+        s.animator->SetBool("Still", false);
+        s.h.Seconds(0.5);
+        EXPECT_NEAR(t.localPosition().y, 1, 0.11) << round;
+        EXPECT_NEAR(t.localScale().y, 2 * 2, 0.3) << round;
+        s.animator->SetBool("Still", true);
+        s.h.Frames(1);
+        EXPECT_NEAR(t.localPosition().y, 0, 1e-4) << round;
+        EXPECT_NEAR(t.localScale().y, 2, 1e-4) << round;
+        EXPECT_NEAR(t.localEulerAngles().z, 10, 1e-3) << round;
+    }
 }
 
 TEST(Animator, ClipKeysDriveRendererSpriteChildrenAndComponents) {
@@ -632,6 +646,71 @@ TEST(Animator, SwappedControllerUsesItsOwnParametersAndTransitions) {
     a.SetInteger("Run", 3);
     s.h.Frames(1);
     EXPECT_EQ(a.CurrentState(), "Dash");
+}
+
+// Parameters by id work like the same calls by name, and an id given for one controller never
+// writes a parameter of a controller bound later, even one at the same place with the same type.
+TEST(Animator, ParameterIdsActLikeNamesAndGoStaleWhenTheControllerChanges) {
+    using engine::AnimatorParameterType;
+    AnimScene s(R"({
+      "parameters": [{"name": "Run", "type": "bool"}, {"name": "Fire", "type": "trigger"},
+                     {"name": "Pace", "type": "float"}, {"name": "Count", "type": "int"}],
+      "states": [{"name": "Idle"}, {"name": "Run"}],
+      "transitions": [{"from": "Idle", "to": "Run", "conditions": [{"parameter": "Run", "equals": true}]}]
+    })");
+    s.h.rt().GetModule<AnimationModule>()->AddController("Test/Other.json", R"({
+      "parameters": [{"name": "Jump", "type": "bool"}, {"name": "Run", "type": "bool"}],
+      "states": [{"name": "Stand"}, {"name": "Leap"}],
+      "transitions": [{"from": "Stand", "to": "Leap", "conditions": [{"parameter": "Jump", "equals": true}]}]
+    })");
+    Animator& a = *s.animator;
+    const auto run = a.ParameterId("Run", AnimatorParameterType::Bool);
+    const auto fire = a.ParameterId("Fire", AnimatorParameterType::Trigger);
+    const auto pace = a.ParameterId("Pace", AnimatorParameterType::Float);
+    const auto count = a.ParameterId("Count", AnimatorParameterType::Int);
+    ASSERT_TRUE(run.valid() && fire.valid() && pace.valid() && count.valid());
+    a.SetTrigger(fire);
+    a.SetFloat(pace, 2.5f);
+    a.SetInteger(count, 4);
+    EXPECT_TRUE(a.GetBool(fire)) << "a trigger reads as a bool, as by name";
+    a.ResetTrigger(fire);
+    EXPECT_FALSE(a.GetBool("Fire"));
+    EXPECT_FLOAT_EQ(a.GetFloat(pace), 2.5f);
+    EXPECT_EQ(a.GetInteger("Count"), 4);
+    a.SetBool(run, true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Run") << "a change by id is seen by the transitions";
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+
+    // Unknown or mistyped: an invalid id, one warning, and using it does nothing.
+    EXPECT_FALSE(a.ParameterId("Jump", AnimatorParameterType::Bool).valid());
+    EXPECT_FALSE(a.ParameterId("Pace", AnimatorParameterType::Int).valid());
+    a.SetFloat(count, 9);  // an int's id used as a float
+    EXPECT_EQ(a.GetInteger(count), 4);
+    EXPECT_EQ(Warnings(s.h, "\"Jump\""), 1);
+    EXPECT_EQ(Warnings(s.h, "\"Pace\" is a float"), 1);
+
+    // The new controller's parameter 0 is the bool "Jump": the old "Run" id must not reach it.
+    a.SetController("Test/Other.json");
+    EXPECT_FALSE(a.IsCurrent(run));
+    a.SetBool(run, true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Stand");
+    EXPECT_FALSE(a.GetBool("Jump"));
+    EXPECT_FALSE(a.GetBool(run));
+    EXPECT_EQ(Warnings(s.h, "from before the controller changed"), 1);
+    // A cached id follows the swap by looking the name up again.
+    engine::CachedAnimatorParameter cached{"Run", AnimatorParameterType::Bool};
+    a.SetController("Test/Anim.json");
+    const auto first = cached.Of(a);
+    a.SetController("Test/Other.json");
+    const auto second = cached.Of(a);
+    EXPECT_TRUE(a.IsCurrent(second));
+    EXPECT_EQ(second.index, 1);
+    EXPECT_NE(first.binding, second.binding);
+    a.SetBool(second, true);
+    EXPECT_TRUE(a.GetBool("Run"));
+    EXPECT_FALSE(a.GetBool("Jump"));
 }
 
 // Counts the trigger contacts of the body it sits on.
