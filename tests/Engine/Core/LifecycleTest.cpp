@@ -352,87 +352,87 @@ public:
     }
 };
 
-TEST(Lifecycle, SwitchedOffComponentsMissTheirCallsAndComeBackInTreeOrder) {
+using Calls = std::vector<std::string>;
+
+// Objects A, B and C at the top of a scene, with callers that note each Update ("a") and
+// LateUpdate ("a'") in the order they come.
+struct CallerScene {
     Harness h;
-    h.LoadText(SceneJson(R"([{"name": "A"}, {"name": "B"}, {"name": "C"}])"));
-    std::vector<std::string> calls;
-    auto add = [&](const char* object, const char* label) {
+    Calls calls;
+    CallerScene() { h.LoadText(SceneJson(R"([{"name": "A"}, {"name": "B"}, {"name": "C"}])")); }
+    CoreTestCaller* Add(const char* object, const char* label) {
         auto* c = h.Find(object)->AddComponent<CoreTestCaller>();
         c->label = label;
         c->calls = &calls;
         return c;
-    };
-    CoreTestCaller* a = add("A", "a");
-    CoreTestCaller* b = add("B", "b");
-    add("C", "c");
-    auto frame = [&] {
+    }
+    // The calls of one frame.
+    Calls Frame() {
         calls.clear();
         h.Frames(1);
         return calls;
-    };
-    using Calls = std::vector<std::string>;
-    frame();  // their Start
-    EXPECT_EQ(frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
+    }
+};
+
+TEST(Lifecycle, SwitchedOffComponentsMissTheirCallsAndComeBackInTreeOrder) {
+    CallerScene s;
+    Harness& h = s.h;
+    CoreTestCaller* a = s.Add("A", "a");
+    CoreTestCaller* b = s.Add("B", "b");
+    s.Add("C", "c");
+    s.Frame();  // their Start
+    EXPECT_EQ(s.Frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
 
     b->SetEnabled(false);
-    EXPECT_EQ(frame(), (Calls{"a", "c", "a'", "c'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
     h.Find("C")->SetActive(false);
-    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "a'"}));
     b->SetEnabled(true);
-    EXPECT_EQ(frame(), (Calls{"a", "b", "a'", "b'"})) << "back in its place";
+    EXPECT_EQ(s.Frame(), (Calls{"a", "b", "a'", "b'"})) << "back in its place";
 
     // Switched off by an earlier Update: no later callback of that frame reaches it.
     a->switchOff = b;
-    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "a'"}));
     a->switchOff = nullptr;
 
     // Destroyed while switched off (the lists may still hold it), then one added behind the others.
     h.rt().Destroy(b->gameObject());
-    EXPECT_EQ(frame(), (Calls{"a", "a'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "a'"}));
     engine::GameObject* c2 = h.rt().ActiveScene()->roots.back().get();
     ASSERT_EQ(c2->name(), "C");
     c2->SetActive(true);
-    add("A", "a2");
-    frame();  // the new one starts
-    EXPECT_EQ(frame(), (Calls{"a", "a2", "c", "a'", "a2'", "c'"}));
+    s.Add("A", "a2");
+    s.Frame();  // the new one starts
+    EXPECT_EQ(s.Frame(), (Calls{"a", "a2", "c", "a'", "a2'", "c'"}));
 }
 
 TEST(Lifecycle, FrameCallbacksFollowTheTreeWhenObjectsMove) {
-    Harness h;
-    h.LoadText(SceneJson(R"([{"name": "A"}, {"name": "B"}, {"name": "C"}])"));
-    std::vector<std::string> calls;
-    for (const char* name : {"A", "B", "C"}) {
-        auto* c = h.Find(name)->AddComponent<CoreTestCaller>();
-        c->label = std::string(1, static_cast<char>(name[0] - 'A' + 'a'));
-        c->calls = &calls;
-    }
-    auto frame = [&] {
-        calls.clear();
-        h.Frames(1);
-        return calls;
-    };
-    using Calls = std::vector<std::string>;
-    frame();  // their Start
-    EXPECT_EQ(frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
+    CallerScene s;
+    Harness& h = s.h;
+    s.Add("A", "a");
+    s.Add("B", "b");
+    s.Add("C", "c");
+    s.Frame();  // their Start
+    EXPECT_EQ(s.Frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
 
     h.Find("A")->SetParent(h.Find("C"));
-    EXPECT_EQ(frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"})) << "moved below a later object";
+    EXPECT_EQ(s.Frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"})) << "moved below a later object";
 
     // Components without frame callbacks come, start and go without touching the order.
     h.Find("B")->AddComponent<CoreTestLink>();
     engine::GameObject* plain = h.rt().CreateObject("Plain", h.Find("C"));
     plain->AddComponent<CoreTestLink>();
-    frame();
+    s.Frame();
     h.rt().Destroy(plain);
-    EXPECT_EQ(frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"b", "c", "a", "b'", "c'", "a'"}));
 
     h.rt().DontDestroyOnLoad(h.Find("B"));
-    EXPECT_EQ(frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"})) << "long-lived objects come last";
+    EXPECT_EQ(s.Frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"})) << "long-lived objects come last";
     h.Find("A")->SetParent(nullptr);
-    EXPECT_EQ(frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"}))
+    EXPECT_EQ(s.Frame(), (Calls{"c", "a", "b", "c'", "a'", "b'"}))
         << "a new root of the scene, before the long-lived";
     h.Find("C")->SetParent(h.Find("A"));
-    EXPECT_EQ(frame(), (Calls{"a", "c", "b", "a'", "c'", "b'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "c", "b", "a'", "c'", "b'"}));
 }
 
 }  // namespace
