@@ -28,6 +28,9 @@ inline Vec2 FromB2(b2Vec2 v) {
 struct Decomposed {
     Vec2 scale;
     float angle = 0;
+    // cos and sin of twice the angle (half a turn apart is the same box), kept with the map so
+    // that comparing against it takes no trigonometry. Left as they are when only the scale is asked for.
+    float cos2 = 1, sin2 = 0;
 };
 
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a

@@ -68,15 +68,20 @@ bool Near(const Affine2& x, const Affine2& y) {
            close(x.ty, y.ty);
 }
 
-Decomposed Decompose(const Affine2& m) {
+// withTurn: also the angle and its doubled cos and sin, which only boxes and capsules read.
+Decomposed Decompose(const Affine2& m, bool withTurn) {
     Decomposed d;
     float sx = std::hypot(m.a, m.b);
     if (sx < 1e-12f) {
         d.scale = {0, std::hypot(m.c, m.d)};
         return d;
     }
-    d.angle = std::atan2(m.b, m.a);
     d.scale = {sx, std::fabs((m.a * m.d - m.b * m.c) / sx)};
+    if (withTurn) {
+        d.angle = std::atan2(m.b, m.a);
+        d.cos2 = std::cos(2 * d.angle);
+        d.sin2 = std::sin(2 * d.angle);
+    }
     return d;
 }
 
@@ -97,8 +102,7 @@ bool SameBuiltShape(const ColliderGeometry& g, const Affine2& x, const Decompose
         case ColliderGeometry::Kind::Capsule:
             // Half a turn apart is the same shape (a mirrored box decomposes that way).
             return close(dx.scale.x, dy.scale.x) && close(dx.scale.y, dy.scale.y) &&
-                   close(std::cos(2 * dx.angle), std::cos(2 * dy.angle)) &&
-                   close(std::sin(2 * dx.angle), std::sin(2 * dy.angle));
+                   close(dx.cos2, dy.cos2) && close(dx.sin2, dy.sin2);
         case ColliderGeometry::Kind::Polygon:
         case ColliderGeometry::Kind::Chain:
             return false;
@@ -723,7 +727,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
         ci.fixtures.push_back(f);
         if (link.rigidbody) FindProxies(world, *f, ci.proxies);
     };
-    const Decomposed d = Decompose(m);
+    const Decomposed d = Decompose(m, true);
     ci.onBodyParts = d;
     b2Vec2 center = ToB2(m.Apply(g.offset));
     float maxScale = std::max(d.scale.x, d.scale.y);
@@ -1009,6 +1013,20 @@ void PhysicsModule::State::SyncAll() {
 void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach) {
     link.queued = false;
     bool moved = false;
+    // World to body space, worked out once for all the link's colliders: nothing below writes a
+    // transform, so every collider would read the same pose.
+    bool haveToBody = false;
+    Affine2 toBody;
+    auto bodyInverse = [&]() -> const Affine2& {
+        if (!haveToBody) {
+            Vec2 bp;
+            float ba;
+            WorldPose(*link.object, bp, ba);
+            toBody = RigidInverse(bp, ba);
+            haveToBody = true;
+        }
+        return toBody;
+    };
     // Each mark cleared here is followed by a read of that transform's pose: a watch is told
     // again only once the pose has been worked out afresh.
     if (link.poseMoved) {
@@ -1044,13 +1062,12 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
                 continue;
             }
         }
-        Vec2 bp;
-        float ba;
-        WorldPose(*link.object, bp, ba);
-        const Affine2 onBody = RigidInverse(bp, ba) * c.transform().WorldMatrix();
+        const Affine2 onBody = bodyInverse() * c.transform().WorldMatrix();
         if (Near(onBody, ci.onBody)) continue;
         // A spinning coin flips its x scale; its circle stays the circle it was.
-        if (const Decomposed parts = Decompose(onBody);
+        const bool turnMatters = ci.geometry.kind == ColliderGeometry::Kind::Box ||
+                                 ci.geometry.kind == ColliderGeometry::Kind::Capsule;
+        if (const Decomposed parts = Decompose(onBody, turnMatters);
             SameBuiltShape(ci.geometry, onBody, parts, ci.onBody, ci.onBodyParts)) {
             ci.onBody = onBody;
             ci.onBodyParts = parts;

@@ -221,4 +221,40 @@ TEST(PhysicsSync, ABodysOwnWriteBackIsNoMove) {
     EXPECT_NEAR(rb->position().y, -8, 1e-5);
 }
 
+TEST(PhysicsSync, AColliderTurnedStepByStepKeepsItsShapeInLineWithItsTransform) {
+    // A long box on a carrier and a circle beside it, turned a quarter at a time and then
+    // mirrored: a turn half a circle away from the last build keeps the fixtures, any other
+    // rebuilds them. Each step must compare against the turn last built, not an older one.
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Carrier",
+        "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+        "children": [{"name": "Bar", "components": [{"type": "BoxCollider2D", "size": [3, 0.4]}]},
+                     {"name": "Ball", "position": [5, 0],
+                      "components": [{"type": "CircleCollider2D", "radius": 0.5}]}]}])"));
+    h.Frames(2);
+    GameObject* bar = h.Find("Bar");
+    GameObject* ball = h.Find("Ball");
+    struct Step {
+        float degrees;
+        float xScale;
+        bool alongX;  // the bar's long side lies along x
+    };
+    const Step steps[] = {{90, 1, false}, {180, 1, true}, {270, 1, false}, {270, -1, false},
+                          {0, -1, true},  {45, 1, false}, {0, 1, true},    {180, -1, true}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.degrees << " degrees, x scale " << s.xScale);
+        bar->transform().SetLocalEulerAngles({0, 0, s.degrees});
+        bar->transform().SetLocalScale({s.xScale, 1, 1});
+        ball->transform().SetLocalEulerAngles({0, 0, s.degrees});
+        ball->transform().SetLocalScale({s.xScale, 1, 1});
+        h.Frames(1);
+        const bool diagonal = s.degrees == 45;
+        EXPECT_EQ(At(h, {1.3f, 0}) != nullptr, s.alongX) << "end of the long side on x";
+        EXPECT_EQ(At(h, {0, 1.3f}) != nullptr, !s.alongX && !diagonal) << "end of the long side on y";
+        EXPECT_EQ(At(h, {0.9f, 0.9f}) != nullptr, diagonal) << "end of the long side on the diagonal";
+        EXPECT_EQ(At(h, {5.4f, 0}), ShapeOf(ball));
+        EXPECT_EQ(At(h, {5, 0.4f}), ShapeOf(ball));
+    }
+}
+
 }  // namespace
