@@ -67,6 +67,7 @@ Runtime::~Runtime() {
     for (auto& l : loads_) l.staged.reset();
     immediateLoad_.reset();
     scenePrototypes_.clear();
+    for (auto& list : phaseModules_) list.clear();
     modules_.clear();
 }
 
@@ -100,20 +101,20 @@ void Runtime::Frame(double realSeconds) {
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         CallAll(kFixedList, &Component::FixedUpdate);
-        ForEachModule([&](Module& m) { m.FixedStep(Time::kFixedStep); });
+        ForEachModule(Module::kFixedStep, [&](Module& m) { m.FixedStep(Time::kFixedStep); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
 
     data_.Poll();
     AdvanceAsyncLoads();
-    ForEachModule([&](Module& m) { m.ProcessInput(); });
+    ForEachModule(Module::kProcessInput, [&](Module& m) { m.ProcessInput(); });
     CallAll(kUpdateList, &Component::Update);
     routines_.Tick();
-    ForEachModule([&](Module& m) { m.UpdateTweens(frameDelta); });
-    ForEachModule([&](Module& m) { m.UpdateAnimation(); });
+    ForEachModule(Module::kUpdateTweens, [&](Module& m) { m.UpdateTweens(frameDelta); });
+    ForEachModule(Module::kUpdateAnimation, [&](Module& m) { m.UpdateAnimation(); });
     CallAll(kLateList, &Component::LateUpdate);
-    ForEachModule([&](Module& m) { m.Render(); });
+    ForEachModule(Module::kRender, [&](Module& m) { m.Render(); });
 
     FlushDestroyed();
     if (immediateLoad_) ActivateStaged(std::move(immediateLoad_));
@@ -126,7 +127,7 @@ void Runtime::Frame(double realSeconds) {
         }
     }
     std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
-    ForEachModule([&](Module& m) { m.EndFrame(); });
+    ForEachModule(Module::kEndFrame, [&](Module& m) { m.EndFrame(); });
 }
 
 void Runtime::RunFor(double seconds, double frameSeconds) {
@@ -485,7 +486,7 @@ void Runtime::TearDownObject(GameObject& object) {
         }
     });
     PreOrder(object, [&](GameObject& o) {
-        ForEachModule([&](Module& m) { m.OnObjectDestroyed(o); });
+        ForEachModule(Module::kObjectDestroyed, [&](Module& m) { m.OnObjectDestroyed(o); });
         o.destroyed_ = true;
         o.life_->alive = false;
         log_.ForgetOwner(&o);
@@ -803,7 +804,7 @@ void Runtime::ActivateStaged(std::unique_ptr<Scene> staged) {
     for (auto& h : roots)
         if (GameObject* r = h.Get(); r && r->activeSelf() && !r->activeInHierarchy())
             OnActivationChanged(*r, false);
-    ForEachModule([&](Module& m) { m.OnSceneActivated(active_->name); });
+    ForEachModule(Module::kSceneActivated, [&](Module& m) { m.OnSceneActivated(active_->name); });
     std::erase_if(sceneLoaded_, [](const auto& p) { return !p.first; });
     auto listeners = sceneLoaded_;
     for (auto& [owner, f] : listeners)

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,38 @@ public:
     virtual void OnSceneActivated(const std::string& /*name*/) {}
     // Just before an object and its components are freed.
     virtual void OnObjectDestroyed(GameObject& /*object*/) {}
+
+    // The hooks above, one bit each: the runtime calls a module only for the hooks its class
+    // overrides (found by AddModule), as most modules take part in one or two phases.
+    enum Phase : uint8_t {
+        kFixedStep,
+        kProcessInput,
+        kUpdateTweens,
+        kUpdateAnimation,
+        kRender,
+        kEndFrame,
+        kSceneActivated,
+        kObjectDestroyed,
+        kPhaseCount
+    };
 };
+
+// Which hooks a module class overrides: a hook named through a class that does not override
+// it keeps Module's member type.
+template <class M>
+constexpr uint8_t ModulePhasesOf() {
+    auto bit = [](bool overridden, Module::Phase p) { return overridden ? uint8_t(1u << p) : uint8_t(0); };
+    return bit(!std::is_same_v<decltype(&M::FixedStep), void (Module::*)(float)>, Module::kFixedStep) |
+           bit(!std::is_same_v<decltype(&M::ProcessInput), void (Module::*)()>, Module::kProcessInput) |
+           bit(!std::is_same_v<decltype(&M::UpdateTweens), void (Module::*)(float)>, Module::kUpdateTweens) |
+           bit(!std::is_same_v<decltype(&M::UpdateAnimation), void (Module::*)()>, Module::kUpdateAnimation) |
+           bit(!std::is_same_v<decltype(&M::Render), void (Module::*)()>, Module::kRender) |
+           bit(!std::is_same_v<decltype(&M::EndFrame), void (Module::*)()>, Module::kEndFrame) |
+           bit(!std::is_same_v<decltype(&M::OnSceneActivated), void (Module::*)(const std::string&)>,
+               Module::kSceneActivated) |
+           bit(!std::is_same_v<decltype(&M::OnObjectDestroyed), void (Module::*)(GameObject&)>,
+               Module::kObjectDestroyed);
+}
 
 // A small number for each module class, handed out on first use: a runtime finds its module of
 // a class by indexing rather than by searching, as modules are looked up many times a frame.
@@ -111,6 +143,9 @@ public:
         const size_t slot = ModuleTypeSlot<M>();
         if (slot >= moduleBySlot_.size()) moduleBySlot_.resize(slot + 1, nullptr);
         moduleBySlot_[slot] = m.get();
+        constexpr uint8_t phases = ModulePhasesOf<M>();
+        for (size_t p = 0; p < Module::kPhaseCount; ++p)
+            if (phases & (1u << p)) phaseModules_[p].push_back(m.get());
         modules_.push_back(std::move(m));
         return ref;
     }
@@ -249,10 +284,12 @@ private:
         int stage = 0;
     };
 
-    // By index: a module may add another module while a phase runs.
+    // The modules taking part in a phase, in the order they were added. By index: a module may
+    // add another module while a phase runs.
     template <class F>
-    void ForEachModule(F&& f) {
-        for (size_t i = 0; i < modules_.size(); ++i) f(*modules_[i]);
+    void ForEachModule(Module::Phase phase, F&& f) {
+        const std::vector<Module*>& list = phaseModules_[phase];
+        for (size_t i = 0; i < list.size(); ++i) f(*list[i]);
     }
     static GameObject* FirstWithTag(GameObject& o, std::string_view tag);
     // Whether a comes first in the lookups' walk: the active scene's roots, then the long-lived
@@ -303,6 +340,9 @@ private:
     std::vector<std::unique_ptr<Module>> modules_;
     // By ModuleTypeSlot; the last module added of each class.
     std::vector<Module*> moduleBySlot_;
+    // By Module::Phase, the modules whose class overrides that hook, in the order of modules_.
+    // Filled by AddModule only: modules are never removed before the runtime goes.
+    std::vector<Module*> phaseModules_[Module::kPhaseCount];
 
     // Every object of this runtime whose tag is not kUntagged, by tag, whatever its state or
     // scene: FindWithTag picks among a tag's few holders rather than walking the whole tree.

@@ -236,11 +236,13 @@ public:
 
     void UpdateTweens(float dt) override {
         const float real = runtime_.time().unscaledDeltaTime;
-        // Tweens made during this pass (from callbacks) wait for the next frame.
+        // Tweens made during this pass (from callbacks) wait for the next frame. A callback
+        // may grow the list, which moves the pointers but not the states; nothing leaves it
+        // before the erase below, so the state outlives its step without a counted copy.
         const size_t count = tweens_.size();
         for (size_t i = 0; i < count; ++i) {
-            std::shared_ptr<TweenState> s = tweens_[i];
-            Advance(*s, s->unscaled ? real : dt);
+            TweenState& s = *tweens_[i];
+            Advance(s, s.unscaled ? real : dt);
         }
         std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->Live(); });
     }

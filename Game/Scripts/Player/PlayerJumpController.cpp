@@ -107,7 +107,7 @@ void PlayerJumpController::ApplyColor() {
 
 void PlayerJumpController::Update() {
     if (alwaysJump && jumperAnimator && isGroundedController)
-        jumperAnimator->SetBool("Jump", !isGroundedController->isGroundControl);
+        jumperAnimator->SetBool(jumpParameter.Of(*jumperAnimator), !isGroundedController->isGroundControl);
 }
 
 void PlayerJumpController::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -155,7 +155,7 @@ void PlayerJumpController::Jump(engine::Rigidbody2D* rigidbody2D, bool& isGround
     if (!jumpInput && !alwaysJump) return;
 
     if (cameraMoveJump) NudgeCamera();
-    if (alwaysJump && jumperAnimator) jumperAnimator->SetBool("Jump", true);
+    if (alwaysJump && jumperAnimator) jumperAnimator->SetBool(jumpParameter.Of(*jumperAnimator), true);
     if (jumpDead) DamagedObjects::KillThroughDeadObject(*this);
     if (jumpRightAndLeftChange) SwapArrows();
     jumpInput = false;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/EnumNames.h"
 #include "Engine/Core/Handle.h"
@@ -96,6 +97,8 @@ private:
     engine::Handle<IsGroundedController> isGroundedController;
     engine::Handle<engine::GameObject> playerSpriteJumper;
     engine::Handle<engine::Animator> jumperAnimator;
+    // Set every frame while the character always jumps: looked up once per animator.
+    engine::CachedAnimatorParameter jumpParameter{"Jump", engine::AnimatorParameterType::Bool};
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     engine::Handle<engine::Camera> camera;
     // The body's gravity scale at start, restored when a gravity zone is left.

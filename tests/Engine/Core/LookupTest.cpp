@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Core/Prefs.h"
@@ -65,6 +68,69 @@ TEST(Modules, TheEnginesModulesStayTheSameAcrossSceneLoads) {
         EXPECT_EQ(&engine::GetAudio(h.rt()), audio);
         EXPECT_EQ(h.rt().modules().size(), count) << "no module is added twice";
     }
+}
+
+// Modules that note the hooks they are called for, to check that the frame loop calls each
+// module for exactly the hooks its class overrides (its own or a base's), in the order the
+// modules were added, and that one added during a phase takes part from that phase on.
+using HookNotes = std::vector<std::string>;
+struct NotingModule : engine::Module {
+    NotingModule(HookNotes& notes, std::string name) : notes(notes), name(std::move(name)) {}
+    void Note(const char* hook) { notes.push_back(name + "." + hook); }
+    HookNotes& notes;
+    std::string name;
+};
+struct TweenAndEndModule : NotingModule {
+    using NotingModule::NotingModule;
+    void UpdateTweens(float) override { Note("tweens"); }
+    void EndFrame() override { Note("end"); }
+};
+struct FixedAndRenderModule : NotingModule {
+    using NotingModule::NotingModule;
+    void FixedStep(float) override { Note("fixed"); }
+    void Render() override { Note("render"); }
+    void OnObjectDestroyed(engine::GameObject&) override { Note("destroyed"); }
+};
+// Inherits its base's overrides and adds one: the inherited hooks are still called.
+struct InheritingModule : TweenAndEndModule {
+    using TweenAndEndModule::TweenAndEndModule;
+    void ProcessInput() override { Note("input"); }
+};
+// Adds a module from its Render, once.
+struct AddingModule : NotingModule {
+    using NotingModule::NotingModule;
+    void Render() override {
+        Note("render");
+        if (runtime && !added) {
+            added = true;
+            runtime->AddModule<FixedAndRenderModule>(notes, "late");
+        }
+    }
+    engine::Runtime* runtime = nullptr;
+    bool added = false;
+};
+
+TEST(Modules, EachIsCalledForTheHooksItsClassOverridesInTheOrderAdded) {
+    Harness h;
+    HookNotes notes;
+    h.rt().AddModule<FixedAndRenderModule>(notes, "a");
+    h.rt().AddModule<InheritingModule>(notes, "b");
+    h.rt().AddModule<AddingModule>(notes, "c").runtime = &h.rt();
+    h.rt().AddModule<TweenAndEndModule>(notes, "d");
+
+    h.SetFrameTime(engine::Time::kFixedStep);  // one physics step a frame
+    h.Frames(1);
+    EXPECT_EQ(notes, (HookNotes{"a.fixed", "b.input", "b.tweens", "d.tweens", "a.render", "c.render",
+                                "late.render", "b.end", "d.end"}))
+        << "a module added during a phase joins it, after those added before";
+
+    notes.clear();
+    engine::GameObject* doomed = h.rt().CreateObject("Doomed");
+    h.rt().Destroy(doomed);
+    h.Frames(1);
+    EXPECT_EQ(notes,
+              (HookNotes{"a.fixed", "late.fixed", "b.input", "b.tweens", "d.tweens", "a.render", "c.render",
+                         "late.render", "a.destroyed", "late.destroyed", "b.end", "d.end"}));
 }
 
 // Components of a small class tree, to check that a lookup by a base class still finds the
