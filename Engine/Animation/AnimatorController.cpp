@@ -304,6 +304,8 @@ private:
                 if (!track.keys.empty() && key.time < track.keys.back().time)
                     c_.Fail("keys must be in time order");
                 Value(ch.property, k[1], key, track);
+                track.times.push_back(key.time);
+                track.vectors.push_back(key.vector);
                 track.keys.push_back(std::move(key));
             }
         }

@@ -60,6 +60,10 @@ struct AnimationTrack {
     bool step = false;               // hold each key until the next instead of blending
     bool hasZ = false;               // position and scale keys gave a z
     std::vector<AnimationKey> keys;  // by time
+    // The keys' times and vectors again, packed on their own when the track is parsed: the
+    // per-frame key search and blend read only these (keys holds strings and sprites).
+    std::vector<float> times;
+    std::vector<Vec3> vectors;
 };
 
 struct AnimationClip {
