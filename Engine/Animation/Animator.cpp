@@ -583,11 +583,11 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime() const {
+    float ClipTime() {
         const AnimationClip& clip = Clip();
         if (clip.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return clip.loop ? LoopClipTime(t, clip.length) : std::min(t, clip.length);
+        return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
     }
 
     // The step's targets are the ones it last wrote to, and they are still there.
@@ -866,6 +866,7 @@ struct Animator::Impl {
     float appliedTime_ = 0;   // clip time of the last pass
     double sampledTime_ = 0;  // the state time clipTime_ was worked out from
     float clipTime_ = 0;
+    double loops_ = 0;      // whole loops of the clip time last worked out: a guess, any value is safe
     bool resting_ = false;  // see Apply
     bool warnedStale_ = false;
     double time_ = 0;
