@@ -58,6 +58,7 @@
 #include "Engine/Animation/Animator.h"
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "Engine/Animation/AnimationModule.h"
@@ -144,24 +145,63 @@ float LayerFactor(float current, float& last, float& base, float next) {
 // finds its keys without a search from the start; a hint that lies past t (the clip looped,
 // or the state started over) is dropped.
 struct KeySpan {
-    const AnimationKey* a;
-    const AnimationKey* b;
+    size_t a;
+    size_t b;
     float f;
 };
 KeySpan Locate(const AnimationTrack& track, float t, size_t& hint) {
-    const auto& keys = track.keys;
-    size_t next = hint <= keys.size() && (hint == 0 || keys[hint - 1].time <= t) ? hint : 0;
-    while (next < keys.size() && keys[next].time <= t) ++next;
+    const float* times = track.times.data();
+    const size_t count = track.times.size();
+    size_t next = hint <= count && (hint == 0 || times[hint - 1] <= t) ? hint : 0;
+    while (next < count && times[next] <= t) ++next;
     hint = next;
-    KeySpan s{&keys[next == 0 ? 0 : next - 1], nullptr, 0};
+    KeySpan s{next == 0 ? 0 : next - 1, 0, 0};
     s.b = s.a;
-    if (next > 0 && next < keys.size() && !track.step) {
-        s.b = &keys[next];
-        float span = s.b->time - s.a->time;
-        s.f = span > 0 ? (t - s.a->time) / span : 1;
+    if (next > 0 && next < count && !track.step) {
+        s.b = next;
+        float span = times[s.b] - times[s.a];
+        s.f = span > 0 ? (t - times[s.a]) / span : 1;
     }
     return s;
 }
+
+// The track's vector at the keys found, blended.
+Vec3 Blend(const AnimationTrack& track, KeySpan s) {
+    const Vec3 a = track.vectors[s.a];
+    return a + (track.vectors[s.b] - a) * s.f;
+}
+
+// The span of a vector track that the last sample fell in, with what blending in it needs:
+// while the time stays in [from, until) the same keys are found, so the value is worked out
+// without a search, by the very operations Locate and Blend do. It depends on the track alone
+// (read-only, shared), so nothing invalidates it; a time outside (the clip looped) refills it.
+struct SpanCache {
+    float from = 1;  // empty until the first fill: from > until
+    float until = 0;
+    bool blends = false;  // f = (t - from) / span, else 0
+    float span = 0;
+    Vec3 a{};
+    Vec3 delta{};  // b - a
+
+    Vec3 Sample(const AnimationTrack& track, float t, size_t& hint) {
+        if (!(from <= t && t < until)) Fill(track, t, hint);
+        const float f = blends ? (span > 0 ? (t - from) / span : 1) : 0;
+        return a + delta * f;
+    }
+
+    void Fill(const AnimationTrack& track, float t, size_t& hint) {
+        const KeySpan s = Locate(track, t, hint);
+        const size_t next = hint;
+        const size_t count = track.times.size();
+        constexpr float kInf = std::numeric_limits<float>::infinity();
+        from = next == 0 ? -kInf : track.times[next - 1];
+        until = next < count ? track.times[next] : kInf;
+        blends = s.b != s.a;
+        span = blends ? track.times[s.b] - track.times[s.a] : 0;
+        a = track.vectors[s.a];
+        delta = track.vectors[s.b] - a;
+    }
+};
 
 // What one write reads of its track at the pass's time, sampled only as far as the property
 // needs. Without a track (a channel handed back) it reads the neutral value, which leaves the
@@ -173,16 +213,15 @@ struct Sampler {
 
     Vec3 Vector(Vec3 neutral) const {
         if (!track) return neutral;
-        KeySpan s = Locate(*track, t, hint);
-        return s.a->vector + (s.b->vector - s.a->vector) * s.f;
+        return Blend(*track, Locate(*track, t, hint));
     }
     Color Tint() const {
         if (!track) return Color::White();
         KeySpan s = Locate(*track, t, hint);
-        return Color::Lerp(s.a->color, s.b->color, s.f);
+        return Color::Lerp(track->keys[s.a].color, track->keys[s.b].color, s.f);
     }
     // Stepped properties only (never handed back, so there is a track).
-    const AnimationKey& Key() const { return *Locate(*track, t, hint).a; }
+    const AnimationKey& Key() const { return track->keys[Locate(*track, t, hint).a]; }
 };
 
 // Every key of the track gives the same output, so any time samples the same value.
@@ -264,6 +303,7 @@ struct Animator::Impl {
         // step ever again, the others until the clip time moves.
         bool settled = false;
         size_t key = 0;  // the sampling hint
+        SpanCache span;  // layered transform steps
     };
     // Per state, worked out once per controller.
     struct StatePlan {
@@ -497,7 +537,8 @@ struct Animator::Impl {
         // Conditions read only the parameters: tried once against them and failed, they fail
         // again until a parameter or the state changes (exit times are tried every frame).
         if (untried_ || plans_[static_cast<size_t>(state_)].timedExits) TryTransitions();
-        Apply();
+        // A resting state has nothing to apply (see the end of Apply; entering a state ends it).
+        if (!resting_) Apply();
     }
 
     bool Holds(const Check& c) const {
@@ -542,11 +583,11 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime() const {
+    float ClipTime() {
         const AnimationClip& clip = Clip();
         if (clip.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return clip.loop ? LoopClipTime(t, clip.length) : std::min(t, clip.length);
+        return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
     }
 
     // The step's targets are the ones it last wrote to, and they are still there.
@@ -557,7 +598,6 @@ struct Animator::Impl {
     void Apply() {
         const bool forced = entering_;
         entering_ = false;
-        if (resting_) return;  // see the end; Enter clears it
         StatePlan& plan = plans_[static_cast<size_t>(state_)];
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
@@ -578,8 +618,7 @@ struct Animator::Impl {
                 continue;
             if (step.layer != Step::Layer::None) {
                 if (GameObject* o = step.ch->object.Get()) {
-                    KeySpan k = Locate(*step.track, t, step.key);
-                    const Vec3 v = k.a->vector + (k.b->vector - k.a->vector) * k.f;
+                    const Vec3 v = step.span.Sample(*step.track, t, step.key);
                     Transform& tr = o->transform();
                     if (step.layer == Step::Layer::Offset)
                         LayerOffset(*step.ch, tr, v);
@@ -827,6 +866,7 @@ struct Animator::Impl {
     float appliedTime_ = 0;   // clip time of the last pass
     double sampledTime_ = 0;  // the state time clipTime_ was worked out from
     float clipTime_ = 0;
+    double loops_ = 0;      // whole loops of the clip time last worked out: a guess, any value is safe
     bool resting_ = false;  // see Apply
     bool warnedStale_ = false;
     double time_ = 0;

@@ -25,13 +25,16 @@ int AnimatorController::StateIndex(std::string_view name) const {
     return -1;
 }
 
+namespace {
+constexpr double kExactLoops = 268435456.0;
+}
+
 float LoopClipTime(float t, float length) {
     // In double, q * length and t - q * length are exact while q stays below 2^28 (both are
     // whole multiples of the smaller of t's and length's last bit, within 53 bits), and a
     // remainder is always exact in float. The quotient of two floats lies too far from any
     // whole number it is not for double's rounding to cross one, so the steps back into
     // [0, length) are only a safeguard. Past 2^28 loops (or for inf), std::fmod itself.
-    constexpr double kExactLoops = 268435456.0;
     const double tt = t, len = length;
     if (!(tt < len * kExactLoops)) return std::fmod(t, length);
     const double q = std::floor(tt / len);
@@ -41,6 +44,18 @@ float LoopClipTime(float t, float length) {
     else if (r >= len)
         r -= len;
     return static_cast<float>(r);
+}
+
+float LoopClipTime(float t, float length, double& loops) {
+    // With a whole number of loops below 2^28, t - loops * length is exact as above; when it
+    // lies in [0, length) it is the true remainder, which is what the division gives too.
+    const double tt = t, len = length;
+    if (tt < len * kExactLoops && loops < kExactLoops) {
+        const double r = tt - loops * len;
+        if (r >= 0 && r < len) return static_cast<float>(r);
+    }
+    loops = tt < len * kExactLoops ? std::floor(tt / len) : 0;
+    return LoopClipTime(t, length);
 }
 
 namespace {
@@ -304,6 +319,8 @@ private:
                 if (!track.keys.empty() && key.time < track.keys.back().time)
                     c_.Fail("keys must be in time order");
                 Value(ch.property, k[1], key, track);
+                track.times.push_back(key.time);
+                track.vectors.push_back(key.vector);
                 track.keys.push_back(std::move(key));
             }
         }

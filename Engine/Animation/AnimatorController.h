@@ -60,6 +60,10 @@ struct AnimationTrack {
     bool step = false;               // hold each key until the next instead of blending
     bool hasZ = false;               // position and scale keys gave a z
     std::vector<AnimationKey> keys;  // by time
+    // The keys' times and vectors again, packed on their own when the track is parsed: the
+    // per-frame key search and blend read only these (keys holds strings and sprites).
+    std::vector<float> times;
+    std::vector<Vec3> vectors;
 };
 
 struct AnimationClip {
@@ -72,6 +76,10 @@ struct AnimationClip {
 // modulo length, the very value std::fmod gives, at a fraction of the cost of glibc's fmodf
 // (which takes a step per bit of t / length).
 float LoopClipTime(float t, float length);
+// The same value, trying first the whole number of loops of the last call (`loops`, which it
+// updates): a clip played on finds its time without a division. Any whole `loops` >= 0 is
+// safe, it is only a guess.
+float LoopClipTime(float t, float length, double& loops);
 
 enum class ConditionMode { Trigger, Equals, NotEquals, Greater, Less };
 

@@ -415,6 +415,58 @@ TEST(Animator, LoopingClipSamplesTheRightKeysAcrossItsEndAndBackwards) {
     EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
 }
 
+// A layered track remembers the keys its last sample fell between: the pose it writes is still
+// the blend of the right keys to the bit, forwards and backwards over loops, across a jump (two
+// keys at one time) and on a stepped track. Frame and key times are whole sixteenths, so the
+// clip time is exact and the expected pose can be worked out here the same way.
+TEST(Animator, LayeredTrackSamplesExactlyTheKeysAroundTheClipTime) {
+    struct Key {
+        float time;
+        float value;
+    };
+    const std::vector<Key> keys = {{0.125f, 0.3f}, {0.375f, -1.7f}, {0.375f, 2.9f}, {0.8125f, 0.1f}};
+    struct Case {
+        const char* name;
+        bool step;
+    };
+    for (const Case c : {Case{"linear", false}, Case{"step", true}}) {
+        SCOPED_TRACE(c.name);
+        AnimScene s(
+            std::string(R"({"states": [{"name": "Wave", "clip": {"length": 1, "loop": true, "tracks": [
+          {"property": "position", "keys": [[0.125, [0, 0.3]], [0.375, [0, -1.7]], [0.375, [0, 2.9]],
+                                            [0.8125, [0, 0.1]]])") +
+            (c.step ? R"(, "interpolation": "step")" : "") + "}]}}]}");
+        s.h.SetFrameTime(0.0625);
+        auto sample = [&](float t) {
+            size_t next = 0;
+            while (next < keys.size() && keys[next].time <= t) ++next;
+            const Key& a = keys[next == 0 ? 0 : next - 1];
+            if (next == 0 || next == keys.size() || c.step) return a.value + (a.value - a.value) * 0.0f;
+            const Key& b = keys[next];
+            return a.value + (b.value - a.value) * ((t - a.time) / (b.time - a.time));
+        };
+        // The offset is layered onto the position, a change at a time, as the animator does.
+        float y = 0, offset = 0;
+        int sixteenths = 0;
+        auto check = [&](const char* phase, int frames, int step) {
+            for (int i = 0; i < frames; ++i) {
+                s.h.Frames(1);
+                sixteenths = std::max(0, sixteenths + step);
+                const float v = sample(static_cast<float>(sixteenths % 16) / 16);
+                y = y + (v - offset);
+                offset = v;
+                const float got = s.hero->transform().localPosition().y;
+                ASSERT_EQ(std::memcmp(&got, &y, sizeof y), 0)
+                    << phase << ", frame " << i << ": " << got << ", expected " << y;
+            }
+        };
+        check("forward over several loops", 50, 1);
+        s.animator->speed = -1;
+        check("backwards", 30, -1);
+        EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+    }
+}
+
 // The loop time is fmod's own value, to the bit, however many loops have played.
 TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
     uint32_t seed = 12345;
@@ -430,11 +482,20 @@ TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
             const float scale = std::ldexp(1.0f, static_cast<int>(next() % 40) - 10);
             times.push_back(static_cast<float>(next() % 1000000) / 1000000.0f * scale);
         }
+        // The remembered loop count is carried from each time to the next, in and out of order.
+        double loops = 0;
         for (float t : times) {
             const float want = std::fmod(t, length);
             const float got = engine::LoopClipTime(t, length);
             ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0)
                 << "t " << t << " length " << length << ": fmod " << want << ", got " << got;
+            for (const float next : {t, std::nextafter(t, 1e38f), t + length}) {
+                const float wantNext = std::fmod(next, length);
+                const float guessed = engine::LoopClipTime(next, length, loops);
+                ASSERT_EQ(std::memcmp(&wantNext, &guessed, sizeof wantNext), 0)
+                    << "t " << next << " length " << length << " after a guess: fmod " << wantNext << ", got "
+                    << guessed;
+            }
         }
     }
 }
