@@ -902,43 +902,48 @@ void Animator::Awake() {
 void Animator::OnEnable() {}
 void Animator::OnDisable() {}
 
-void Animator::SetBool(std::string_view name, bool value) {
-    auto* v = impl_->Find(name, AnimatorParameterType::Bool);
+namespace {
+// One write of a parameter, by name or by id alike: a change wakes the transitions.
+using Value = Animator::Impl::Value;
+void SetFlag(Animator::Impl& impl, Value* v, bool value) {
     if (!v || v->flag == value) return;
     v->flag = value;
-    impl_->Changed();
+    impl.Changed();
+}
+void SetNumber(Animator::Impl& impl, Value* v, float value) {
+    if (!v) return;
+    if (!(v->number == value)) impl.Changed();
+    v->number = value;
+}
+void SetInt(Animator::Impl& impl, Value* v, int value) {
+    if (!v || v->integer == value) return;
+    v->integer = value;
+    impl.Changed();
+}
+}  // namespace
+
+void Animator::SetBool(std::string_view name, bool value) {
+    SetFlag(*impl_, impl_->Find(name, AnimatorParameterType::Bool), value);
 }
 bool Animator::GetBool(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Bool, true);
     return v && v->flag;
 }
 void Animator::SetTrigger(std::string_view name) {
-    auto* v = impl_->Find(name, AnimatorParameterType::Trigger);
-    if (!v || v->flag) return;
-    v->flag = true;
-    impl_->Changed();
+    SetFlag(*impl_, impl_->Find(name, AnimatorParameterType::Trigger), true);
 }
 void Animator::ResetTrigger(std::string_view name) {
-    auto* v = impl_->Find(name, AnimatorParameterType::Trigger);
-    if (!v || !v->flag) return;
-    v->flag = false;
-    impl_->Changed();
+    SetFlag(*impl_, impl_->Find(name, AnimatorParameterType::Trigger), false);
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    auto* v = impl_->Find(name, AnimatorParameterType::Float);
-    if (!v) return;
-    if (!(v->number == value)) impl_->Changed();
-    v->number = value;
+    SetNumber(*impl_, impl_->Find(name, AnimatorParameterType::Float), value);
 }
 float Animator::GetFloat(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Float);
     return v ? v->number : 0.0f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    auto* v = impl_->Find(name, AnimatorParameterType::Int);
-    if (!v || v->integer == value) return;
-    v->integer = value;
-    impl_->Changed();
+    SetInt(*impl_, impl_->Find(name, AnimatorParameterType::Int), value);
 }
 int Animator::GetInteger(std::string_view name) const {
     auto* v = impl_->Find(name, AnimatorParameterType::Int);
@@ -954,42 +959,27 @@ bool Animator::IsCurrent(AnimatorParameterId id) const {
     return impl_->Current(id);
 }
 void Animator::SetBool(AnimatorParameterId id, bool value) {
-    auto* v = impl_->At(id, AnimatorParameterType::Bool);
-    if (!v || v->flag == value) return;
-    v->flag = value;
-    impl_->Changed();
+    SetFlag(*impl_, impl_->At(id, AnimatorParameterType::Bool), value);
 }
 bool Animator::GetBool(AnimatorParameterId id) const {
     auto* v = impl_->At(id, AnimatorParameterType::Bool, true);
     return v && v->flag;
 }
 void Animator::SetTrigger(AnimatorParameterId id) {
-    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
-    if (!v || v->flag) return;
-    v->flag = true;
-    impl_->Changed();
+    SetFlag(*impl_, impl_->At(id, AnimatorParameterType::Trigger), true);
 }
 void Animator::ResetTrigger(AnimatorParameterId id) {
-    auto* v = impl_->At(id, AnimatorParameterType::Trigger);
-    if (!v || !v->flag) return;
-    v->flag = false;
-    impl_->Changed();
+    SetFlag(*impl_, impl_->At(id, AnimatorParameterType::Trigger), false);
 }
 void Animator::SetFloat(AnimatorParameterId id, float value) {
-    auto* v = impl_->At(id, AnimatorParameterType::Float);
-    if (!v) return;
-    if (!(v->number == value)) impl_->Changed();
-    v->number = value;
+    SetNumber(*impl_, impl_->At(id, AnimatorParameterType::Float), value);
 }
 float Animator::GetFloat(AnimatorParameterId id) const {
     auto* v = impl_->At(id, AnimatorParameterType::Float);
     return v ? v->number : 0.0f;
 }
 void Animator::SetInteger(AnimatorParameterId id, int value) {
-    auto* v = impl_->At(id, AnimatorParameterType::Int);
-    if (!v || v->integer == value) return;
-    v->integer = value;
-    impl_->Changed();
+    SetInt(*impl_, impl_->At(id, AnimatorParameterType::Int), value);
 }
 int Animator::GetInteger(AnimatorParameterId id) const {
     auto* v = impl_->At(id, AnimatorParameterType::Int);
