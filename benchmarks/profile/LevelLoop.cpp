@@ -4,10 +4,11 @@
 //
 //   build/default/benchmarks/fakeout_level_loop L9 idle 20000
 //   perf record -g build/default/benchmarks/fakeout_level_loop L12 running 50000
-//   valgrind --tool=callgrind --toggle-collect='engine::Runtime::Frame(double)'
+//   valgrind --tool=callgrind --toggle-collect='*TimedFrame*'
 //       build/default/benchmarks/fakeout_level_loop L9 idle 2000      (one line; Ir / 2000)
 //
-// "running" holds Move right and reopens the level every 150 frames (reopening is not counted).
+// "running" holds Move right and reopens the level every 150 frames (reopening is neither timed
+// nor inside TimedFrame, so callgrind counts only the frames the benchmark would time).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kRunFrames = 150;
+
+// Kept out of line so a profiler can count exactly the timed frames.
+[[gnu::noinline]] double TimedFrame(engine::Runtime& rt) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rt.Frame(kFrame);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 }  // namespace
 
@@ -51,9 +59,7 @@ int main(int argc, char** argv) {
     double seconds = 0;
     for (int i = 0; i < frames; ++i) {
         if (run && i > 0 && i % kRunFrames == 0) open();
-        const auto t0 = std::chrono::steady_clock::now();
-        rt->Frame(kFrame);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += TimedFrame(*rt);
     }
     std::printf("%s %s: %d frames, %.3f us per frame\n", level.c_str(), run ? "running" : "idle", frames,
                 seconds / frames * 1e6);
