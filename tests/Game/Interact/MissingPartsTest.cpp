@@ -1,5 +1,6 @@
-// Interact pieces that lack a part they need keep the game going and say so once, however
-// often the missing part is asked for.
+// Interact pieces set up without a part or a collaborator they need (an animation state machine,
+// a marker, a camera, waypoints, the character's inputs) keep the game going, say so once however
+// often the missing part is asked for, and do nothing they cannot do.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,11 @@
 #include "Game/Player/PlayerScenes.h"
 #include "Interact/ButtonController.h"
 #include "Interact/Key.h"
+#include "Interact/Lock.h"
+#include "Interact/MovePlatform.h"
+#include "Interact/MoveScript.h"
+#include "Interact/RotationPlatform.h"
+#include "Interact/Switch.h"
 
 using fakeout::test::Harness;
 using namespace fakeout::test::scenes;
@@ -54,6 +60,31 @@ std::string ColourTile(const std::string& player) {
         {"type": "BoxCollider2D", "size": [4, 0.5]}, {"type": "SpriteRenderer", "sprite": "shape:rect"},
         {"type": "ColorObject", "colorType": "Red"}]})",
                   Block("Below", "Ground", 0, -6.5f, 20, 1), player});
+}
+
+// A holder with a single waypoint, too few for a leg.
+const char* kOneDot = R"({"name": "Dots", "id": "dots", "children": [{"name": "Dot0", "position": [4, 0]}]})";
+
+// Meets the fault 30 times over (`once` a time, or two plain frames), then checks that the
+// component stayed passive.
+std::function<void(Harness&)> Again(std::function<void(Harness&)> once,
+                                    std::function<void(Harness&)> passive) {
+    return [once, passive](Harness& h) {
+        for (int i = 0; i < 30; ++i) {
+            if (once)
+                once(h);
+            else
+                h.Frames(2);
+        }
+        passive(h);
+    };
+}
+
+void TapCentre(Harness& h) {
+    engine::Input(h.rt()).InjectMouse({0, 0}, true);
+    h.Frames(1);
+    engine::Input(h.rt()).InjectMouse({0, 0}, false);
+    h.Frames(1);
 }
 
 struct MissingPartCase {
@@ -141,6 +172,72 @@ TEST(MissingParts, AreReportedOnceAndNothingElseBreaks) {
         {"a colour platform that never had a character", ColourTile(Faller(-6, 0)),
          [](Harness& h) { h.Frames(30); }, engine::LogLevel::Error,
          "no PlayerJumpController on the object tagged \"Player\""},
+        {"a platform with one waypoint",
+         Scene({R"({"name": "Platform", "components": [{"type": "MovePlatform", "speed": 5,
+                    "moveTargetDots": "#dots"}]})",
+                kOneDot}),
+         Again(nullptr,
+               [](Harness& h) {
+                   EXPECT_EQ(h.Find("Platform")->transform().position().x, 0);
+                   EXPECT_FALSE(h.Get<fakeout::MovePlatform>("Platform")->MoveActive());
+               }),
+         engine::LogLevel::Error,
+         R"(MovePlatform on "Platform": moveTargetDots needs at least two waypoints; the platform stays put)"},
+        {"a mover with one waypoint",
+         Scene(
+             {R"({"name": "Saw", "components": [{"type": "MoveScript", "speed": 5, "moveTargetDots": "#dots"}]})",
+              kOneDot}),
+         Again(nullptr,
+               [](Harness& h) {
+                   EXPECT_EQ(h.Find("Saw")->transform().position().x, 0);
+                   EXPECT_FALSE(h.Get<fakeout::MoveScript>("Saw")->MoveActive());
+               }),
+         engine::LogLevel::Error,
+         R"(MoveScript on "Saw": moveTargetDots needs at least two waypoints; the object stays put)"},
+        {"a turner on jump without the character's inputs",
+         fakeout::test::SceneJson(R"([{"name": "Turner", "components": [{"type": "RotationPlatform",
+                "jumpRotationActive": true, "angle": 90, "speed": 90}]}])"),
+         Again(nullptr,
+               [](Harness& h) {
+                   EXPECT_EQ(h.Find("Turner")->transform().localEulerAngles().z, 0);
+                   EXPECT_FALSE(h.Get<fakeout::RotationPlatform>("Turner")->RotationActive());
+                   EXPECT_TRUE(h.log().Contains("no directionObject", engine::LogLevel::Warning));
+               }),
+         engine::LogLevel::Error,
+         R"(RotationPlatform on "Turner": turns on jump but no object tagged "PlayerInputs" was found; it stays still)"},
+        // An open lock sets its linked objects again every frame.
+        {"a lock linked to an object without an animation state machine",
+         Scene(
+             {R"({"name": "Lock", "components": [{"type": "Lock", "active": true, "deactiveObject": "#bare"}]})",
+              R"({"name": "Bare", "id": "bare"})"}),
+         Again(nullptr, [](Harness& h) { EXPECT_TRUE(h.Find("Bare")->activeSelf()); }),
+         engine::LogLevel::Error,
+         R"(Lock "Lock" in scene "TestScene": the linked object "Bare" has no Animator; it is not switched)"},
+        {"a dial without a main camera",
+         Scene({R"({"name": "Dial", "components": [{"type": "BoxCollider2D", "size": [1, 1]},
+                    {"type": "RotatableObject"}]})"}),
+         Again(TapCentre, [](Harness& h) { EXPECT_EQ(h.Find("Dial")->transform().rotationZ(), 0); }),
+         engine::LogLevel::Error,
+         R"(RotatableObject on "Dial": no main camera (tagged "MainCamera"); it cannot be tapped)"},
+        // The character stands at the lever; there is no interact button.
+        {"a lever without an interact button",
+         Scene({Services(), Floor("Floor", -10, 10), Player(0, 0),
+                R"({"name": "Lever", "position": [0.5, 0.7], "components": [
+                    {"type": "BoxCollider2D", "size": [1.4, 1.4], "isTrigger": true}, {"type": "Switch"}]})"}),
+         Again(
+             [](Harness& h) {
+                 engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Started, {1, 0});
+                 h.Frames(1);
+                 engine::Input(h.rt()).InjectAction("Interact", engine::InputPhase::Canceled, {0, 0});
+                 h.Frames(1);
+             },
+             [](Harness& h) {
+                 auto* lever = h.Get<fakeout::Switch>("Lever");
+                 EXPECT_TRUE(lever->switchActive) << "the character stood at it";
+                 EXPECT_FALSE(lever->active);
+             }),
+         engine::LogLevel::Error,
+         R"(Switch "Lever" in scene "TestScene": no object tagged "PlayerInputs" or "InteractButton"; the lever cannot be used)"},
     };
     for (const MissingPartCase& c : cases) {
         SCOPED_TRACE(c.name);
