@@ -32,10 +32,15 @@ struct AudioSource::Impl {
     float pan = 0;
     // What the channels were last given. The mixer and the streams keep a channel's volume and
     // panning until they are set again, so a frame whose gain and pan are these, to the bit,
-    // sets nothing; starting a voice clears it (its channel has not been given them yet).
+    // sets nothing; starting a voice clears mixApplied (its channel has not been given them yet).
     bool mixApplied = false;
     uint32_t appliedGain = 0;
     uint32_t appliedPan = 0;
+    // The volume and blend the mix was last worked out from. A flat source's mix (blend not
+    // above 0) follows from these two alone, so while they keep their bits it stays as it is.
+    bool flatMix = false;
+    uint32_t mixedVolume = 0;
+    uint32_t mixedBlend = 0;
 
     // Advances by real time; false once the voice has run out.
     static bool Advance(Voice& v, float dt, uint64_t frame) {
@@ -206,7 +211,13 @@ void AudioModule::EndFrame() {
 void AudioModule::UpdateMix(AudioSource& s) {
     if (!s.impl_) return;
     AudioSource::Impl& m = *s.impl_;
+    const uint32_t volumeBits = std::bit_cast<uint32_t>(s.volume);
+    const uint32_t blendBits = std::bit_cast<uint32_t>(s.spatialBlend);
+    if (m.mixApplied && m.flatMix && volumeBits == m.mixedVolume && blendBits == m.mixedBlend) return;
     float blend = mathf::Clamp01(s.spatialBlend);
+    m.flatMix = !(blend > 0);
+    m.mixedVolume = volumeBits;
+    m.mixedBlend = blendBits;
     float attenuation = 1, pan = 0;
     Vec2 listener;
     float halfWidth = 1;

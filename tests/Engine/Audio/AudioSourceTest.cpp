@@ -296,7 +296,13 @@ TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
                           {{-20, 0}, 1, 0, -1},
                           {{-4.4444f, 0}, 1, 0.8f * 0.75556f, -0.5f},
                           {{7, 0}, 0.5f, 0.6f, 0.5f * 7 / 8.8889f},
-                          {{7, 0}, 0, 0.8f, 0}};
+                          {{7, 0}, 0, 0.8f, 0},
+                          // Flat frames in a row, moved or not, then placed in the world again.
+                          {{7, 0}, 0, 0.8f, 0},
+                          {{3, 0}, 0, 0.8f, 0},
+                          {{3, 0}, 1, 0.8f * 0.9f, 3 / 8.8889f},
+                          {{-20, 0}, 1, 0, -1},
+                          {{-20, 0}, 0, 0.8f, 0}};
     for (const auto& c : cases) {
         src->spatialBlend = c.blend;
         h.Find("Speaker")->transform().SetPosition(c.at);
