@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstdint>
+
 #include "Engine/Audio/AudioModule.h"
 
 namespace engine {
@@ -27,6 +30,17 @@ struct AudioSource::Impl {
     std::vector<Voice> oneShots;
     float gain = 1;
     float pan = 0;
+    // What the channels were last given. The mixer and the streams keep a channel's volume and
+    // panning until they are set again, so a frame whose gain and pan are these, to the bit,
+    // sets nothing; starting a voice clears mixApplied (its channel has not been given them yet).
+    bool mixApplied = false;
+    uint32_t appliedGain = 0;
+    uint32_t appliedPan = 0;
+    // The volume and blend the mix was last worked out from. A flat source's mix (blend not
+    // above 0) follows from these two alone, so while they keep their bits it stays as it is.
+    bool flatMix = false;
+    uint32_t mixedVolume = 0;
+    uint32_t mixedBlend = 0;
 
     // Advances by real time; false once the voice has run out.
     static bool Advance(Voice& v, float dt, uint64_t frame) {
@@ -91,6 +105,7 @@ void AudioSource::Play() {
     m.main.loop = loop;
     m.main.startFrame = runtime().time().frameCount;
     m.main.channel = m.module->StartChannel(*clip.data, loop, this);
+    m.mixApplied = false;
     m.playing = true;
     m.module->Track(*this);
     m.module->UpdateMix(*this);
@@ -104,6 +119,7 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
     v.volumeScale = volumeScale;
     v.startFrame = runtime().time().frameCount;
     v.channel = m.module->StartChannel(*c.data, false, this);
+    m.mixApplied = false;
     m.oneShots.push_back(v);
     m.module->Track(*this);
     m.module->UpdateMix(*this);
@@ -195,7 +211,13 @@ void AudioModule::EndFrame() {
 void AudioModule::UpdateMix(AudioSource& s) {
     if (!s.impl_) return;
     AudioSource::Impl& m = *s.impl_;
+    const uint32_t volumeBits = std::bit_cast<uint32_t>(s.volume);
+    const uint32_t blendBits = std::bit_cast<uint32_t>(s.spatialBlend);
+    if (m.mixApplied && m.flatMix && volumeBits == m.mixedVolume && blendBits == m.mixedBlend) return;
     float blend = mathf::Clamp01(s.spatialBlend);
+    m.flatMix = !(blend > 0);
+    m.mixedVolume = volumeBits;
+    m.mixedBlend = blendBits;
     float attenuation = 1, pan = 0;
     Vec2 listener;
     float halfWidth = 1;
@@ -208,6 +230,11 @@ void AudioModule::UpdateMix(AudioSource& s) {
     }
     m.gain = mathf::Clamp01(s.volume) * mathf::LerpUnclamped(1.0f, attenuation, blend);
     m.pan = pan * blend;
+    const uint32_t gainBits = std::bit_cast<uint32_t>(m.gain), panBits = std::bit_cast<uint32_t>(m.pan);
+    if (m.mixApplied && gainBits == m.appliedGain && panBits == m.appliedPan) return;
+    m.mixApplied = true;
+    m.appliedGain = gainBits;
+    m.appliedPan = panBits;
     ApplyChannel(m.main.channel, &s, m.gain, m.pan);
     for (auto& v : m.oneShots) ApplyChannel(v.channel, &s, m.gain * v.volumeScale, m.pan);
 }

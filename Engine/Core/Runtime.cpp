@@ -87,7 +87,8 @@ void Runtime::Frame(double realSeconds) {
     time_.time += time_.deltaTime;
     const float frameDelta = time_.deltaTime;
 
-    RunStarts();
+    // The bookkeeping below is skipped outright when there is nothing to do, as on most frames.
+    if (!startQueue_.empty()) RunStarts();
 
     fixedAccumulator_ += frameDelta;
     int steps = 0;
@@ -100,33 +101,35 @@ void Runtime::Frame(double realSeconds) {
         time_.inFixedStep = true;
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
-        CallAll(kFixedList, &Component::FixedUpdate);
+        CallAll<kFixedList>();
         ForEachModule(Module::kFixedStep, [&](Module& m) { m.FixedStep(Time::kFixedStep); });
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
 
     data_.Poll();
-    AdvanceAsyncLoads();
+    if (!loads_.empty()) AdvanceAsyncLoads();
     ForEachModule(Module::kProcessInput, [&](Module& m) { m.ProcessInput(); });
-    CallAll(kUpdateList, &Component::Update);
+    CallAll<kUpdateList>();
     routines_.Tick();
     ForEachModule(Module::kUpdateTweens, [&](Module& m) { m.UpdateTweens(frameDelta); });
     ForEachModule(Module::kUpdateAnimation, [&](Module& m) { m.UpdateAnimation(); });
-    CallAll(kLateList, &Component::LateUpdate);
+    CallAll<kLateList>();
     ForEachModule(Module::kRender, [&](Module& m) { m.Render(); });
 
-    FlushDestroyed();
+    if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) FlushDestroyed();
     if (immediateLoad_) ActivateStaged(std::move(immediateLoad_));
-    for (auto& l : loads_) {
-        if (l.stage == 2 && l.op->allowSceneActivation && l.staged) {
-            ActivateStaged(std::move(l.staged));
-            l.op->progress = 1.0f;
-            l.op->isDone = true;
-            l.stage = 3;
+    if (!loads_.empty()) {
+        for (auto& l : loads_) {
+            if (l.stage == 2 && l.op->allowSceneActivation && l.staged) {
+                ActivateStaged(std::move(l.staged));
+                l.op->progress = 1.0f;
+                l.op->isDone = true;
+                l.stage = 3;
+            }
         }
+        std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
     }
-    std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
     ForEachModule(Module::kEndFrame, [&](Module& m) { m.EndFrame(); });
 }
 
@@ -187,7 +190,8 @@ void Runtime::RebuildCallLists() {
         for (auto& r : s->roots) CollectCallbacks(*r);
 }
 
-void Runtime::CallAll(CallList which, void (Component::*fn)()) {
+template <Runtime::CallList which>
+void Runtime::CallAll() {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
     // next phase, as components enabled or added during a phase wait for the next one. It may
     // still hold components switched off since it was built (see DeliverDisable), so each is
@@ -196,8 +200,14 @@ void Runtime::CallAll(CallList which, void (Component::*fn)()) {
     const std::vector<Component*>& list = callLists_[which];
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())
-            (c->*fn)();
+        if (!(c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy()))
+            continue;
+        if constexpr (which == kFixedList)
+            c->FixedUpdate();
+        else if constexpr (which == kUpdateList)
+            c->Update();
+        else
+            c->LateUpdate();
     }
 }
 

@@ -300,7 +300,9 @@ private:
     // The components whose class overrides a frame callback, in tree order, rebuilt before a
     // phase when anything that decides membership or order changed since the last build.
     enum CallList { kFixedList, kUpdateList, kLateList, kCallListCount };
-    void CallAll(CallList which, void (Component::*fn)());
+    // One instance per phase: the callback is a plain virtual call, not one through a member pointer.
+    template <CallList which>
+    void CallAll();
     void RebuildCallLists();
     void CollectCallbacks(GameObject& o);
     // Only a started component with a frame callback can be in a call list: what changes for

@@ -84,10 +84,11 @@ void GhostFollower::AnimationUpdate(float vy, bool grounded) {
     const float dt = time().deltaTime;
     const float runSpeed = dt > 0 ? std::fabs(transform().position().x - lastPosition.x) / dt : 0.0f;
     engine::Animator& a = *animator;
+    const MotionFlagIds& ids = flags.For(a);
     // SetBool itself leaves an unchanged value alone.
-    a.SetBool(run.Of(a), runSpeed > kRunSpeed);
-    a.SetBool(down.Of(a), vy < -kFallSpeed && !grounded);
-    a.SetBool(up.Of(a), vy > kFallSpeed && !grounded);
+    a.SetBool(ids.run, runSpeed > kRunSpeed);
+    a.SetBool(ids.down, vy < -kFallSpeed && !grounded);
+    a.SetBool(ids.up, vy > kFallSpeed && !grounded);
 }
 
 }  // namespace fakeout

@@ -7,6 +7,7 @@
 #include "Engine/Animation/Animator.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Math.h"
+#include "Game/Scripts/Player/PlayerAnimationController.h"
 
 namespace engine {
 class SpriteRenderer;
@@ -43,9 +44,7 @@ public:
 private:
     engine::Handle<PlayerTrailRecorder> recorder;
     engine::Handle<engine::Animator> animator;
-    engine::CachedAnimatorParameter run{"Run", engine::AnimatorParameterType::Bool};
-    engine::CachedAnimatorParameter down{"Down", engine::AnimatorParameterType::Bool};
-    engine::CachedAnimatorParameter up{"Up", engine::AnimatorParameterType::Bool};
+    MotionFlagIds flags;
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     engine::Vec3 lastPosition{};
     bool hadRecorder = false;

@@ -6,22 +6,33 @@ namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(PlayerAnimationController);
 
+const MotionFlagIds& MotionFlagIds::For(const engine::Animator& animator) {
+    if (&animator != animator_ || !animator.IsCurrent(run)) {
+        animator_ = &animator;
+        run = animator.ParameterId("Run", engine::AnimatorParameterType::Bool);
+        down = animator.ParameterId("Down", engine::AnimatorParameterType::Bool);
+        up = animator.ParameterId("Up", engine::AnimatorParameterType::Bool);
+    }
+    return *this;
+}
+
 void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, float moveInput,
                                                 float velocityY) {
     if (!animator) return;
-    const engine::AnimatorParameterId runId = run.Of(*animator);
+    const MotionFlagIds& ids = ids_.For(*animator);
+    const engine::AnimatorParameterId runId = ids.run;
     const bool running = moveInput != 0;
     if (animator->GetBool(runId) != running) animator->SetBool(runId, running);
 
     // Exactly at the threshold a flag keeps its value.
-    const engine::AnimatorParameterId downId = down.Of(*animator);
+    const engine::AnimatorParameterId downId = ids.down;
     const bool falling = animator->GetBool(downId);
     if (velocityY < -kVerticalThreshold && !falling)
         animator->SetBool(downId, true);
     else if (velocityY > -kVerticalThreshold && falling)
         animator->SetBool(downId, false);
 
-    const engine::AnimatorParameterId upId = up.Of(*animator);
+    const engine::AnimatorParameterId upId = ids.up;
     const bool rising = animator->GetBool(upId);
     if (velocityY > kVerticalThreshold && !rising)
         animator->SetBool(upId, true);

@@ -7,6 +7,18 @@
 
 namespace fakeout {
 
+// The ids of a character animator's "Run", "Down" and "Up" bools, looked up once per controller
+// binding rather than by name every frame. The three come from the same binding, so one of them
+// still being current vouches for all three.
+class MotionFlagIds {
+public:
+    const MotionFlagIds& For(const engine::Animator& animator);
+    engine::AnimatorParameterId run, down, up;
+
+private:
+    const engine::Animator* animator_ = nullptr;  // only compared, never followed
+};
+
 class PlayerAnimationController : public engine::Component {
     ENGINE_COMPONENT(PlayerAnimationController)
 public:
@@ -17,10 +29,7 @@ public:
     void AnimationUpdate(engine::Animator* animator, float moveInput, float velocityY);
 
 private:
-    // Looked up once, not by name every frame.
-    engine::CachedAnimatorParameter run{"Run", engine::AnimatorParameterType::Bool};
-    engine::CachedAnimatorParameter down{"Down", engine::AnimatorParameterType::Bool};
-    engine::CachedAnimatorParameter up{"Up", engine::AnimatorParameterType::Bool};
+    MotionFlagIds ids_;
 };
 
 }  // namespace fakeout

@@ -296,7 +296,13 @@ TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
                           {{-20, 0}, 1, 0, -1},
                           {{-4.4444f, 0}, 1, 0.8f * 0.75556f, -0.5f},
                           {{7, 0}, 0.5f, 0.6f, 0.5f * 7 / 8.8889f},
-                          {{7, 0}, 0, 0.8f, 0}};
+                          {{7, 0}, 0, 0.8f, 0},
+                          // Flat frames in a row, moved or not, then placed in the world again.
+                          {{7, 0}, 0, 0.8f, 0},
+                          {{3, 0}, 0, 0.8f, 0},
+                          {{3, 0}, 1, 0.8f * 0.9f, 3 / 8.8889f},
+                          {{-20, 0}, 1, 0, -1},
+                          {{-20, 0}, 0, 0.8f, 0}};
     for (const auto& c : cases) {
         src->spatialBlend = c.blend;
         h.Find("Speaker")->transform().SetPosition(c.at);
@@ -308,3 +314,51 @@ TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
 }
 
 }  // namespace
+
+// On SDL_mixer's dummy device: the volume a channel is given follows the source's volume from
+// frame to frame, and a sound started while the source's mix stays the same gets it too
+// (frames whose mix is unchanged set nothing on the channels).
+TEST(AudioChannels, EveryChannelOfASourceHasItsVolumeThroughSteadyFramesAndNewSounds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = fakeout::test::GameDir();
+    cfg.echoLog = false;
+    engine::Runtime rt(cfg);
+    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    ASSERT_TRUE(audio.deviceOpen());
+    ASSERT_TRUE(rt.LoadSceneFromText(
+        "AudioScene", SourceScene(R"("clip": "Sounds/coin.wav", "loop": true, "volume": 0.5)")));
+    auto* src = rt.Find("Speaker")->GetComponent<engine::AudioSource>();
+    const engine::AudioClip shot = engine::AudioClip::Load(rt, "Sounds/win.wav");  // long enough not to end
+    ASSERT_TRUE(shot.data);
+
+    // The volumes of the channels that play, lowest channel first.
+    auto volumes = [] {
+        std::vector<int> v;
+        for (int ch = 0; ch < engine::AudioModule::kChannels; ++ch)
+            if (Mix_Playing(ch)) v.push_back(Mix_Volume(ch, -1));
+        return v;
+    };
+    const int half = static_cast<int>(0.5f * MIX_MAX_VOLUME + 0.5f);
+    const int quarter = static_cast<int>(0.25f * MIX_MAX_VOLUME + 0.5f);
+
+    src->Play();
+    rt.RunFrames(3, kFrame);
+    EXPECT_EQ(volumes(), std::vector<int>({half}));
+    src->PlayOneShot(shot, 0.5f);
+    EXPECT_EQ(volumes(), std::vector<int>({half, quarter})) << "a one-shot while the mix stays the same";
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(volumes(), std::vector<int>({half, quarter}));
+    src->volume = 1;
+    rt.RunFrames(1, kFrame);
+    EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME, half})) << "a volume written between frames";
+    src->Stop();
+    EXPECT_TRUE(volumes().empty());
+    // Another channel's volume is left low meanwhile: the restarted sound must not inherit it.
+    Mix_Volume(-1, 7);
+    src->Play();
+    EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME})) << "a restart at the mix of the frame before";
+    rt.RunFrames(2, kFrame);
+    EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME}));
+    EXPECT_EQ(rt.log().Count(engine::LogLevel::Warning), 0);
+}
