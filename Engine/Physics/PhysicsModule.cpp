@@ -74,7 +74,8 @@ bool Near(const Affine2& x, const Affine2& y) {
 // withTurn: also the angle and its doubled cos and sin, which only boxes and capsules read.
 Decomposed Decompose(const Affine2& m, bool withTurn) {
     Decomposed d;
-    float sx = std::hypot(m.a, m.b);
+    // hypot(x, +-0) is |x| exactly (C's Annex F); an unturned map, the usual one, skips the call.
+    float sx = m.b == 0 ? std::fabs(m.a) : std::hypot(m.a, m.b);
     if (sx < 1e-12f) {
         d.scale = {0, std::hypot(m.c, m.d)};
         return d;
@@ -1005,8 +1006,9 @@ void PhysicsModule::State::SyncAll() {
     if (moved.empty()) return;
     // Only the links told of a write since the last sync, visited in link order as a sweep over
     // every link would: a sync wakes bodies and rebuilds shapes, so its order is behaviour.
-    std::sort(moved.begin(), moved.end(),
-              [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; });
+    // Writes often come in that order already (one script or animator after another).
+    auto inOrder = [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; };
+    if (!std::is_sorted(moved.begin(), moved.end(), inOrder)) std::sort(moved.begin(), moved.end(), inOrder);
     std::vector<Collider2D*> reattach;
     for (size_t i = 0; i < moved.size(); ++i) SyncLink(*moved[i], reattach);
     moved.clear();
