@@ -36,7 +36,8 @@ struct Decomposed {
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
 // While it is in the world it watches that transform: a write to it (or to an ancestor's)
-// marks the pose stale and queues the link for the next sync.
+// marks the pose stale and queues the link for the next sync. A private body's watch marks
+// its collider moved too: the collider's own watch would be told of the very same writes.
 struct BodyLink final : TransformWatch {
     PhysicsModule::State* state = nullptr;  // set while in State::links
     b2Body* body = nullptr;
@@ -48,7 +49,11 @@ struct BodyLink final : TransformWatch {
     b2Vec2 syncedPosition{0, 0};
     float syncedAngle = 0;
     bool poseMoved = false;  // the transform was written since the body last took its pose
-    bool queued = false;     // in State::moved
+    // cos and sin of the angle (by its bits) the last world-to-body map was made for: a body
+    // that does not turn follows its moves without trigonometry. Any angle's pair is right.
+    uint32_t turnBits = 0;  // +0
+    float turnCos = 1, turnSin = 0;
+    bool queued = false;  // in State::moved
     bool badPoseLogged = false;
 
     void TransformMoved() override;
@@ -75,8 +80,9 @@ struct Rigidbody2D::Impl {
     b2Vec2 velocityBeforeMove{0, 0};
 };
 
-// While attached to a body, a collider watches its own object's transform: a write to it or to
-// an ancestor's marks it moved and queues its link.
+// While attached to a rigid body, a collider watches its own object's transform: a write to it
+// or to an ancestor's marks it moved and queues its link. On its private body that body's
+// watch does it.
 struct Collider2D::Impl final : TransformWatch {
     void TransformMoved() override;
 

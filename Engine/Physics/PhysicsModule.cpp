@@ -1,6 +1,7 @@
 #include "Engine/Physics/PhysicsModule.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "Engine/Physics/PhysicsInternal.h"
@@ -51,13 +52,15 @@ void WorldPose(const GameObject& o, Vec2& position, float& angle) {
     angle = o.transform().rotationZ() * kDeg2Rad;
 }
 
-// World to body space for a body at (p, angle).
-Affine2 RigidInverse(Vec2 p, float angle) {
-    float cs = std::cos(angle), sn = std::sin(angle);
+// World to body space for a body at p turned by an angle of that cos and sin.
+Affine2 RigidInverse(Vec2 p, float cs, float sn) {
     Affine2 m{cs, -sn, sn, cs, 0, 0};
     m.tx = -(m.a * p.x + m.c * p.y);
     m.ty = -(m.b * p.x + m.d * p.y);
     return m;
+}
+Affine2 RigidInverse(Vec2 p, float angle) {
+    return RigidInverse(p, std::cos(angle), std::sin(angle));
 }
 
 bool Near(const Affine2& x, const Affine2& y) {
@@ -71,7 +74,8 @@ bool Near(const Affine2& x, const Affine2& y) {
 // withTurn: also the angle and its doubled cos and sin, which only boxes and capsules read.
 Decomposed Decompose(const Affine2& m, bool withTurn) {
     Decomposed d;
-    float sx = std::hypot(m.a, m.b);
+    // hypot(x, +-0) is |x| exactly (C's Annex F); an unturned map, the usual one, skips the call.
+    float sx = m.b == 0 ? std::fabs(m.a) : std::hypot(m.a, m.b);
     if (sx < 1e-12f) {
         d.scale = {0, std::hypot(m.c, m.d)};
         return d;
@@ -367,7 +371,7 @@ PhysicsModule::State::~State() {
     }
     for (Collider2D* c : colliders) {
         auto& ci = *c->impl_;
-        if (ci.link) c->transform().RemoveWatch(ci);
+        if (ci.link && ci.link != ci.own.get()) c->transform().RemoveWatch(ci);
         ci.state = nullptr;
         ci.link = nullptr;
         ci.fixtures.clear();
@@ -590,7 +594,8 @@ void PhysicsModule::State::Attach(Collider2D& c, BodyLink& link) {
     ci.link = &link;
     if (link.rigidbody) ci.rigidbody.Reset(link.rigidbody);
     link.colliders.push_back(&c);
-    c.transform().AddWatch(ci);  // BuildFixtures reads the pose, so the next write tells us
+    // BuildFixtures reads the pose, so the next write tells us.
+    if (&link != ci.own.get()) c.transform().AddWatch(ci);
     BuildFixtures(c);
     WakeAround(c);
 }
@@ -601,10 +606,11 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     BodyLink* link = ci.link;
     DestroyFixtures(c);
     std::erase(link->colliders, &c);
-    c.transform().RemoveWatch(ci);
+    const bool own = ci.own && link == ci.own.get();
+    if (!own) c.transform().RemoveWatch(ci);
     ci.moved = false;
     ci.link = nullptr;
-    if (ci.own && link == ci.own.get()) {
+    if (own) {
         RemoveLink(link);
         world.DestroyBody(link->body);
         link->body = nullptr;
@@ -644,6 +650,8 @@ void PhysicsModule::State::Queue(BodyLink& link) {
 void BodyLink::TransformMoved() {
     if (!state || state->writingBack == this) return;
     poseMoved = true;
+    if (!rigidbody)
+        for (Collider2D* c : colliders) c->impl()->moved = true;
     state->Queue(*this);
 }
 
@@ -964,7 +972,7 @@ void PhysicsModule::State::WakeAround(Collider2D& c) {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     wakeScratch.clear();
     for (b2Fixture* f : c.impl_->fixtures)
-        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
             const b2AABB box = f->GetAABB(i);
             for (BodyLink* l : bodies)
                 if (l->body->GetType() != b2_staticBody && HasBoxOver(broadPhase, *l, box))
@@ -998,8 +1006,9 @@ void PhysicsModule::State::SyncAll() {
     if (moved.empty()) return;
     // Only the links told of a write since the last sync, visited in link order as a sweep over
     // every link would: a sync wakes bodies and rebuilds shapes, so its order is behaviour.
-    std::sort(moved.begin(), moved.end(),
-              [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; });
+    // Writes often come in that order already (one script or animator after another).
+    auto inOrder = [](const BodyLink* x, const BodyLink* y) { return x->order < y->order; };
+    if (!std::is_sorted(moved.begin(), moved.end(), inOrder)) std::sort(moved.begin(), moved.end(), inOrder);
     std::vector<Collider2D*> reattach;
     for (size_t i = 0; i < moved.size(); ++i) SyncLink(*moved[i], reattach);
     moved.clear();
@@ -1015,14 +1024,19 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
     bool moved = false;
     // World to body space, worked out once for all the link's colliders: nothing below writes a
     // transform, so every collider would read the same pose.
-    bool haveToBody = false;
+    bool havePose = false, haveToBody = false;
+    Vec2 bp;
+    float ba = 0;
     Affine2 toBody;
     auto bodyInverse = [&]() -> const Affine2& {
         if (!haveToBody) {
-            Vec2 bp;
-            float ba;
-            WorldPose(*link.object, bp, ba);
-            toBody = RigidInverse(bp, ba);
+            if (!havePose) WorldPose(*link.object, bp, ba);
+            if (const auto bits = std::bit_cast<uint32_t>(ba); bits != link.turnBits) {
+                link.turnBits = bits;
+                link.turnCos = std::cos(ba);
+                link.turnSin = std::sin(ba);
+            }
+            toBody = RigidInverse(bp, link.turnCos, link.turnSin);
             haveToBody = true;
         }
         return toBody;
@@ -1031,9 +1045,10 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
     // again only once the pose has been worked out afresh.
     if (link.poseMoved) {
         link.poseMoved = false;
-        Vec2 p;
-        float a;
-        WorldPose(*link.object, p, a);
+        WorldPose(*link.object, bp, ba);
+        havePose = true;
+        const Vec2 p = bp;
+        const float a = ba;
         if (!Finite(p) || !std::isfinite(a) || !WithinReach(ToB2(p))) {
             if (!link.badPoseLogged)
                 runtime.log().Error("physics: the transform of \"" + link.object->Path() +
@@ -1215,8 +1230,9 @@ void PhysicsModule::State::KinematicOverlaps() {
             return true;
         }
     } gather{broadPhase, overlapScratch};
-    for (size_t li = 0; li < links.size(); ++li) {
-        b2Body* body = links[li]->body;
+    // Only a rigid body can be kinematic, and `bodies` keeps the links' order.
+    for (size_t li = 0; li < bodies.size(); ++li) {
+        b2Body* body = bodies[li]->body;
         if (body->GetType() != b2_kinematicBody) continue;
         b2Fixture* fixtures = body->GetFixtureList();
         if (!fixtures) continue;
@@ -1224,7 +1240,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         bool anySensor = false;
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             anySensor = anySensor || f->IsSensor();
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) all.Combine(f->GetAABB(i));
+            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) all.Combine(f->GetAABB(i));
         }
         gather.found.clear();
         gather.body = body;
@@ -1234,7 +1250,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             Collider2D* cf = ColliderOf(f);
             if (!cf) continue;
-            for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
                 const b2AABB& box = f->GetAABB(i);
                 // Boxes further apart than this cannot hold shapes Box2D calls overlapping; the
                 // margin covers rounding in the boxes, which hold the shapes where they are now.
@@ -1250,7 +1266,7 @@ void PhysicsModule::State::KinematicOverlaps() {
                     Collider2D* cg = ColliderOf(g);
                     if (!cg || cf == cg) continue;
                     const b2Body* other = g->GetBody();
-                    for (int32 j = 0; j < g->GetShape()->GetChildCount(); ++j)
+                    for (int32 j = 0, m = g->GetShape()->GetChildCount(); j < m; ++j)
                         if (b2TestOverlap(near, g->GetAABB(j)) &&
                             b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
                                           other->GetTransform())) {

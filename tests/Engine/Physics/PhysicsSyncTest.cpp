@@ -257,4 +257,59 @@ TEST(PhysicsSync, AColliderTurnedStepByStepKeepsItsShapeInLineWithItsTransform) 
     }
 }
 
+TEST(PhysicsSync, ABodylessColliderFollowsAGrowthAtItsPlaceThroughEveryAttachment) {
+    // A circle that grows where it stands moves no body: only its shape changes. It must be
+    // rebuilt whether the write is to its object or an ancestor's, alone on its private body,
+    // after riding a rigid body and coming off it, and after being switched off and on.
+    Harness h;
+    h.LoadText(SceneJson(R"([
+        {"name": "Holder", "children": [{"name": "Shape", "components": [{"type": "CircleCollider2D", "radius": 0.5}]}]},
+        {"name": "Body", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}]}])"));
+    h.Frames(2);
+    GameObject* shape = h.Find("Shape");
+    Collider2D* circle = ShapeOf(shape);
+    struct Step {
+        const char* what;
+        const char* parent;  // the collider's object is moved under this one first (nullptr: stays)
+        bool toggle;         // the collider is switched off for a frame first
+        const char* scaled;  // then this object's scale is written
+        float scale;
+        bool onBody;  // attached to Body afterwards
+    };
+    const Step steps[] = {
+        {"its own object scaled", nullptr, false, "Shape", 2, false},
+        {"its parent scaled", nullptr, false, "Holder", 1.5f, false},
+        {"moved under the rigid body", "Body", false, "Shape", 2, true},
+        {"scaled on the rigid body", nullptr, false, "Shape", 2.5f, true},
+        {"taken off the rigid body", "Holder", false, "Shape", 2.5f, false},
+        {"scaled after coming off", nullptr, false, "Shape", 1, false},
+        {"switched off and on", nullptr, true, "Shape", 1, false},
+        {"scaled after switching back on", nullptr, false, "Holder", 3, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.parent) shape->SetParent(h.Find(s.parent), true);
+        if (s.toggle) {
+            circle->SetEnabled(false);
+            h.Frames(1);
+            circle->SetEnabled(true);
+        }
+        h.Find(s.scaled)->transform().SetLocalScale({s.scale, s.scale, 1});
+        h.Frames(1);
+        EXPECT_EQ(circle->attachedRigidbody() != nullptr, s.onBody);
+        ASSERT_NEAR(Where(shape).x, 0, 1e-5f);
+        const float radius = 0.5f * shape->transform().lossyScale().x;
+        EXPECT_EQ(At(h, {0.95f * radius, 0}), circle);
+        EXPECT_EQ(At(h, {1.05f * radius, 0}), nullptr);
+        // Grown and shrunk back where it stands: each write reaches the shape.
+        const engine::Vec3 was = shape->transform().localScale();
+        shape->transform().SetLocalScale(was * 1.2f);
+        h.Frames(1);
+        EXPECT_EQ(At(h, {1.1f * radius, 0}), circle);
+        shape->transform().SetLocalScale(was);
+        h.Frames(1);
+        EXPECT_EQ(At(h, {1.1f * radius, 0}), nullptr);
+    }
+}
+
 }  // namespace
