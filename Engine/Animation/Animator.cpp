@@ -57,6 +57,7 @@
 
 #include "Engine/Animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -171,10 +172,11 @@ Vec3 Blend(const AnimationTrack& track, KeySpan s) {
     return a + (track.vectors[s.b] - a) * s.f;
 }
 
-// The span of a vector track that the last sample fell in, with what blending in it needs:
-// while the time stays in [from, until) the same keys are found, so the value is worked out
-// without a search, by the very operations Locate and Blend do. It depends on the track alone
-// (read-only, shared), so nothing invalidates it; a time outside (the clip looped) refills it.
+// The span of a track that the last sample fell in, with what blending in it needs: while the
+// time stays in [from, until) the same keys are found, so the value is worked out without a
+// search, by the very operations Locate and Blend (or Color::Lerp) do. It depends on the track
+// alone (read-only, shared), so nothing invalidates it; a time outside (the clip looped)
+// refills it.
 struct SpanCache {
     float from = 1;  // empty until the first fill: from > until
     float until = 0;
@@ -182,11 +184,25 @@ struct SpanCache {
     float span = 0;
     Vec3 a{};
     Vec3 delta{};  // b - a
+    Color tintA{};
+    Color tintDelta{};  // b - a, lane by lane
+
+    // Locate's blend factor at t.
+    float Fraction(const AnimationTrack& track, float t, size_t& hint) {
+        if (!(from <= t && t < until)) Fill(track, t, hint);
+        return blends ? (span > 0 ? (t - from) / span : 1) : 0;
+    }
 
     Vec3 Sample(const AnimationTrack& track, float t, size_t& hint) {
-        if (!(from <= t && t < until)) Fill(track, t, hint);
-        const float f = blends ? (span > 0 ? (t - from) / span : 1) : 0;
+        const float f = Fraction(track, t, hint);
         return a + delta * f;
+    }
+
+    // Color::Lerp of the colour keys, clamp included.
+    Color Tint(const AnimationTrack& track, float t, size_t& hint) {
+        const float f = std::clamp(Fraction(track, t, hint), 0.0f, 1.0f);
+        return {tintA.r + tintDelta.r * f, tintA.g + tintDelta.g * f, tintA.b + tintDelta.b * f,
+                tintA.a + tintDelta.a * f};
     }
 
     void Fill(const AnimationTrack& track, float t, size_t& hint) {
@@ -200,6 +216,9 @@ struct SpanCache {
         span = blends ? track.times[s.b] - track.times[s.a] : 0;
         a = track.vectors[s.a];
         delta = track.vectors[s.b] - a;
+        const Color ca = track.keys[s.a].color, cb = track.keys[s.b].color;
+        tintA = ca;
+        tintDelta = {cb.r - ca.r, cb.g - ca.g, cb.b - ca.b, cb.a - ca.a};
     }
 };
 
@@ -293,9 +312,9 @@ struct Animator::Impl {
         const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
         AnimatedProperty property = AnimatedProperty::Position;
-        // A layered transform track (most of what a frame plays) is written on its own short
-        // path while its object lives; everything else goes through Write.
-        enum class Layer : uint8_t { None, Offset, Turn, Scale } layer = Layer::None;
+        // A layered track (most of what a frame plays) is written on its own short path while
+        // the targets it wrote to last live; everything else goes through Write.
+        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha } layer = Layer::None;
         bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
         // Written since the state was entered, with every target found. A settled step whose
@@ -303,7 +322,7 @@ struct Animator::Impl {
         // step ever again, the others until the clip time moves.
         bool settled = false;
         size_t key = 0;  // the sampling hint
-        SpanCache span;  // layered transform steps
+        SpanCache span;  // layered steps
     };
     // Per state, worked out once per controller.
     struct StatePlan {
@@ -386,6 +405,8 @@ struct Animator::Impl {
             if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
             if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
             if (step.property == AnimatedProperty::Scale) step.layer = Step::Layer::Scale;
+            if (step.property == AnimatedProperty::Color) step.layer = Step::Layer::Tint;
+            if (step.property == AnimatedProperty::Alpha) step.layer = Step::Layer::Alpha;
         }
         step.needsComponent = NeedsComponent(step.property);
         return step;
@@ -618,16 +639,20 @@ struct Animator::Impl {
                 continue;
             if (step.layer != Step::Layer::None) {
                 if (GameObject* o = step.ch->object.Get()) {
-                    const Vec3 v = step.span.Sample(*step.track, t, step.key);
                     Transform& tr = o->transform();
+                    bool written = true;
                     if (step.layer == Step::Layer::Offset)
-                        LayerOffset(*step.ch, tr, v);
+                        LayerOffset(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
                     else if (step.layer == Step::Layer::Turn)
-                        LayerTurn(*step.ch, tr, v.x);
+                        LayerTurn(*step.ch, tr, step.span.Sample(*step.track, t, step.key).x);
+                    else if (step.layer == Step::Layer::Scale)
+                        LayerScale(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
                     else
-                        LayerScale(*step.ch, tr, v);
-                    step.settled = true;
-                    continue;
+                        written = WriteTint(step, *o, t);
+                    if (written) {
+                        step.settled = true;
+                        continue;
+                    }
                 }
             }
             step.settled = Write(step, t, forced && step.track);
@@ -720,6 +745,32 @@ struct Animator::Impl {
         if (next != cur) tr.SetLocalScale(next);
     }
 
+    static void LayerTint(Channel& ch, SpriteRenderer& r, Color want, bool alphaOnly) {
+        if (want == ch.tint) return;
+        Color cur = r.color;
+        if (!alphaOnly) {
+            cur.r = LayerFactor(cur.r, ch.tint.r, ch.colorBase.r, want.r);
+            cur.g = LayerFactor(cur.g, ch.tint.g, ch.colorBase.g, want.g);
+            cur.b = LayerFactor(cur.b, ch.tint.b, ch.colorBase.b, want.b);
+        }
+        cur.a = LayerFactor(cur.a, ch.tint.a, ch.colorBase.a, want.a);
+        r.color = cur;
+    }
+
+    // A layered colour or alpha step written as Write would, sampled from its span cache, when
+    // the renderer it wrote to last is still on the object; false (nothing done) when Write has
+    // the renderer to find.
+    static bool WriteTint(Step& step, GameObject& o, float t) {
+        Component* c = step.ch->component.Get();
+        if (!c || c->gameObject() != &o) return false;
+        const bool alphaOnly = step.layer == Step::Layer::Alpha;
+        const Color want = alphaOnly ? Color{1, 1, 1, step.span.Sample(*step.track, t, step.key).x}
+                                     : step.span.Tint(*step.track, t, step.key);
+        // A colour channel's component is the renderer FindComponent gave it.
+        LayerTint(*step.ch, static_cast<SpriteRenderer&>(*c), want, alphaOnly);
+        return true;
+    }
+
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
@@ -791,15 +842,7 @@ struct Animator::Impl {
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
                 Color want = alphaOnly ? Color{1, 1, 1, sample.Vector({1, 0, 0}).x} : sample.Tint();
                 if (!def.absolute) {
-                    if (want == ch.tint) break;
-                    Color cur = r->color;
-                    if (!alphaOnly) {
-                        cur.r = LayerFactor(cur.r, ch.tint.r, ch.colorBase.r, want.r);
-                        cur.g = LayerFactor(cur.g, ch.tint.g, ch.colorBase.g, want.g);
-                        cur.b = LayerFactor(cur.b, ch.tint.b, ch.colorBase.b, want.b);
-                    }
-                    cur.a = LayerFactor(cur.a, ch.tint.a, ch.colorBase.a, want.a);
-                    r->color = cur;
+                    LayerTint(ch, *r, want, alphaOnly);
                 } else if (changed(want != ch.lastColor)) {
                     ch.written = true;
                     ch.lastColor = want;
