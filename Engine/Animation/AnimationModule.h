@@ -36,7 +36,7 @@ private:
     unsigned bindings_ = 0;
 };
 
-// Advances one animator by this frame (the module's per-animator step).
-void AnimatorTick(Animator& animator);
+// Advances one animator by this frame of the runtime's clocks (the module's per-animator step).
+void AnimatorTick(Animator& animator, const Time& time);
 
 }  // namespace engine

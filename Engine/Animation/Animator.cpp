@@ -326,6 +326,9 @@ struct Animator::Impl {
     };
     // Per state, worked out once per controller.
     struct StatePlan {
+        // The state's clip and speed, copied from the controller for the per-frame step.
+        const AnimationClip* clip = nullptr;
+        float speed = 1;
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
         bool timedExits = false;  // some exit waits for an exit time
@@ -369,6 +372,8 @@ struct Animator::Impl {
             const int state = static_cast<int>(i);
             const AnimationClip& clip = *ctrl_->states[i].clip;
             StatePlan& plan = plans_[i];
+            plan.clip = &clip;
+            plan.speed = ctrl_->states[i].speed;
             // The transitions that can leave it, in the order they are tried: those from any
             // state first, then its own, each in file order.
             plan.firstExit = exits_.size();
@@ -549,15 +554,14 @@ struct Animator::Impl {
 
     // --- the frame
 
-    void Tick() {
+    void Tick(const Time& t) {
         if (!Bind()) return;
-        const Time& t = owner_.time();
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-        time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed *
-                                          ctrl_->states[static_cast<size_t>(state_)].speed);
+        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed * plan.speed);
         // Conditions read only the parameters: tried once against them and failed, they fail
         // again until a parameter or the state changes (exit times are tried every frame).
-        if (untried_ || plans_[static_cast<size_t>(state_)].timedExits) TryTransitions();
+        if (untried_ || plan.timedExits) TryTransitions();
         // A resting state has nothing to apply (see the end of Apply; entering a state ends it).
         if (!resting_) Apply();
     }
@@ -604,8 +608,7 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime() {
-        const AnimationClip& clip = Clip();
+    float ClipTime(const AnimationClip& clip) {
         if (clip.length <= 0) return 0;
         float t = static_cast<float>(time_);
         return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
@@ -623,7 +626,7 @@ struct Animator::Impl {
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
             sampledTime_ = time_;
-            clipTime_ = ClipTime();
+            clipTime_ = ClipTime(*plan.clip);
         }
         const float t = clipTime_;
         const bool timeMoved = t != appliedTime_;
@@ -1038,8 +1041,8 @@ float Animator::normalizedTime() const {
     return impl_->Normalized();
 }
 
-void AnimatorTick(Animator& animator) {
-    animator.impl()->Tick();
+void AnimatorTick(Animator& animator, const Time& time) {
+    animator.impl()->Tick(time);
 }
 
 // --- the scene field ----------------------------------------------------------------------
