@@ -1,5 +1,8 @@
 #include "GameObject.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "Runtime.h"
 
 namespace engine {
@@ -43,8 +46,16 @@ void Transform::MarkStale() {
 }
 
 void Transform::UpdateLocal() const {
-    float r = localEuler_.z * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    const float r = localEuler_.z * kDeg2Rad;
+    // Most writes move or scale without turning: the same angle (to the bit) gives the same
+    // cosine and sine, so they are worked out again only when it changed.
+    if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(turnRadians_)) {
+        float cs = std::cos(r), sn = std::sin(r);
+        turnRadians_ = r;
+        turnCos_ = cs;
+        turnSin_ = sn;
+    }
+    const float cs = turnCos_, sn = turnSin_;
     local_ = {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
               cs * localScale_.y, localPosition_.x,   localPosition_.y};
     localStale_ = false;

@@ -124,6 +124,10 @@ private:
     mutable bool localStale_ = true;
     mutable bool worldStale_ = true;
     mutable Affine2 local_;
+    // The angle (radians) local_ was last turned by, with its cosine and sine (those of 0 to start).
+    mutable float turnRadians_ = 0;
+    mutable float turnCos_ = 1;
+    mutable float turnSin_ = 0;
     mutable WorldState world_;
     TransformWatch* watches_ = nullptr;
 };
