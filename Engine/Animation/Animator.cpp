@@ -483,19 +483,28 @@ struct Animator::Impl {
     // (a stale or foreign id is warned about once).
     Value* At(AnimatorParameterId id, AnimatorParameterType type, bool triggerCounts = false) {
         if (!id.valid()) return nullptr;
-        if (!Current(id)) {
+        const bool current = Current(id);
+        if (current) {
+            const size_t i = static_cast<size_t>(id.index);
+            const auto actual = ctrl_->parameters[i].type;
+            if (actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger))
+                return &values_[i];
+        }
+        return Refuse(id, type, current);
+    }
+
+    // The warning for an id At cannot serve; kept out of At, which scripts call every frame, so
+    // that its usual path does not pay for the strings.
+    [[gnu::noinline, gnu::cold]] Value* Refuse(AnimatorParameterId id, AnimatorParameterType type,
+                                               bool current) {
+        if (!current) {
             if (!warnedStale_)
                 Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
             warnedStale_ = true;
             return nullptr;
         }
-        const size_t i = static_cast<size_t>(id.index);
-        const auto actual = ctrl_->parameters[i].type;
-        if (actual != type && !(triggerCounts && actual == AnimatorParameterType::Trigger)) {
-            WarnParameter(ctrl_->parameters[i].name, id.index, type);
-            return nullptr;
-        }
-        return &values_[i];
+        WarnParameter(ctrl_->parameters[static_cast<size_t>(id.index)].name, id.index, type);
+        return nullptr;
     }
 
     // An unknown or mistyped parameter (i < 0: unknown).
