@@ -347,7 +347,8 @@ struct Animator::Impl {
         return Rebind();
     }
 
-    bool Rebind() {
+    // Once per controller, out of line: Bind runs at every tick and parameter call.
+    [[gnu::noinline, gnu::cold]] bool Rebind() {
         ctrl_ = owner_.controller.controller;
         values_.clear();
         channels_.clear();
