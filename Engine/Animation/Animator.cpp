@@ -180,8 +180,9 @@ Vec3 Blend(const AnimationTrack& track, KeySpan s) {
 struct SpanCache {
     float from = 1;  // empty until the first fill: from > until
     float until = 0;
-    bool blends = false;  // f = (t - from) / span, else 0
+    bool divides = false;  // f = (t - from) / span: blending keys a span > 0 apart
     float span = 0;
+    float still = 0;  // otherwise f is this: 1 for blending keys at one time, 0 on one key
     Vec3 a{};
     Vec3 delta{};  // b - a
     Color tintA{};
@@ -190,7 +191,7 @@ struct SpanCache {
     // Locate's blend factor at t.
     float Fraction(const AnimationTrack& track, float t, size_t& hint) {
         if (!(from <= t && t < until)) Fill(track, t, hint);
-        return blends ? (span > 0 ? (t - from) / span : 1) : 0;
+        return divides ? (t - from) / span : still;
     }
 
     Vec3 Sample(const AnimationTrack& track, float t, size_t& hint) {
@@ -212,8 +213,10 @@ struct SpanCache {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         from = next == 0 ? -kInf : track.times[next - 1];
         until = next < count ? track.times[next] : kInf;
-        blends = s.b != s.a;
+        const bool blends = s.b != s.a;
         span = blends ? track.times[s.b] - track.times[s.a] : 0;
+        divides = blends && span > 0;
+        still = blends && !divides ? 1 : 0;
         a = track.vectors[s.a];
         delta = track.vectors[s.b] - a;
         const Color ca = track.keys[s.a].color, cb = track.keys[s.b].color;
@@ -647,9 +650,9 @@ struct Animator::Impl {
         for (size_t i = 0; i < end; ++i) {
             Step& step = plan.steps[i];
             // What was written is still what this time samples, on the same targets: a second
-            // write would change nothing. (Entering a state unsettles all of its steps.)
-            if (step.settled && (!step.track || ((step.constant || !timeMoved) && TargetsLive(step))))
-                continue;
+            // write would change nothing. (Entering a state unsettles all of its steps; a hand-back,
+            // without a track, is constant and has no targets to lose.)
+            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
             if (step.layer != Step::Layer::None) {
                 if (GameObject* o = step.ch->object.Get()) {
                     Transform& tr = o->transform();
