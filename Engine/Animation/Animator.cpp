@@ -1054,8 +1054,16 @@ float Animator::normalizedTime() const {
     return impl_->Normalized();
 }
 
-void AnimatorTick(Animator& animator, const Time& time) {
-    animator.impl()->Tick(time);
+bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time) {
+    bool gone = false;
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators[i].Get();
+        if (!a)
+            gone = true;
+        else if (a->isActiveAndEnabled())
+            a->impl()->Tick(time);
+    }
+    return gone;
 }
 
 // --- the scene field ----------------------------------------------------------------------
