@@ -751,6 +751,47 @@ TEST(Animator, UnchangedPoseLeavesTheTransformUntouched) {
     }
 }
 
+// Children switched on by an animator's pass wake animators of their own, which join the list
+// the pass is going through: they run from the next frame, and the pass goes on safely over a
+// list that grew under it.
+TEST(Animator, AnimatorsWokenByAPassRunFromTheNextFrame) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    auto* module = h.rt().GetModule<AnimationModule>();
+    std::string tracks, kids;
+    constexpr int kKids = 12;
+    for (int i = 0; i < kKids; ++i) {
+        const std::string name = "Kid" + std::to_string(i);
+        tracks += std::string(i ? ", " : "") + R"({"property": "active", "path": ")" + name +
+                  R"(", "keys": [[0, true]]})";
+        kids += std::string(i ? ", " : "") + R"({"name": ")" + name +
+                R"(", "active": false, "components": [{"type": "Animator", "controller": "Test/Kid.json"}]})";
+    }
+    module->AddController(
+        "Test/Wake.json",
+        R"({"states": [{"name": "Wake", "clip": {"length": 1, "tracks": [)" + tracks + "]}}]}");
+    module->AddController("Test/Kid.json", R"({"states": [{"name": "Bob", "clip": {"length": 1, "loop": true,
+        "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]}]}}]})");
+    h.LoadText(
+        SceneJson(R"([{"name": "Hero", "components": [{"type": "Animator", "controller": "Test/Wake.json"}],
+                             "children": [)" +
+                  kids + "]}]"));
+    GameObject* hero = h.Find("Hero");
+    h.Frames(1);
+    for (int i = 0; i < kKids; ++i) {
+        GameObject* kid = hero->FindChild("Kid" + std::to_string(i));
+        ASSERT_TRUE(kid->activeInHierarchy()) << i;
+        EXPECT_EQ(kid->GetComponent<Animator>()->normalizedTime(), 0) << "not run by the pass that woke it";
+    }
+    h.Frames(2);
+    for (int i = 0; i < kKids; ++i) {
+        GameObject* kid = hero->FindChild("Kid" + std::to_string(i));
+        EXPECT_NEAR(kid->GetComponent<Animator>()->normalizedTime(), 0.1f, 1e-6f) << i;
+        EXPECT_NEAR(kid->transform().localPosition().y, 0.1f, 1e-6f) << i;
+    }
+    EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
+}
+
 // Parameters set while the animator does not run are seen by its next update.
 TEST(Animator, ParameterSetWhileDisabledIsSeenWhenItRunsAgain) {
     AnimScene s(R"({
