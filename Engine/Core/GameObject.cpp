@@ -16,26 +16,7 @@ Affine2 Affine2::Inverse() const {
 
 // --- Transform ---------------------------------------------------------------------------
 
-void Transform::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    Touch();
-}
-void Transform::SetLocalEulerAngles(Vec3 e) {
-    localEuler_ = e;
-    Touch();
-}
-void Transform::SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    Touch();
-}
-
-void Transform::Touch() {
-    localStale_ = true;
-    MarkStale();
-}
-
-void Transform::MarkStale() {
-    if (worldStale_) return;  // so is everything below, and its watches were told
+void Transform::MarkStaleBelow() {
     worldStale_ = true;
     for (TransformWatch* w = watches_; w;) {
         TransformWatch* next = w->next_;
