@@ -35,15 +35,7 @@ void AnimationModule::Register(Animator& animator) {
 
 void AnimationModule::UpdateAnimation() {
     // Animators woken by this pass (a child switched on) run from the next frame.
-    const size_t count = animators_.size();
-    bool gone = false;
-    for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators_[i].Get();
-        if (!a)
-            gone = true;
-        else if (a->isActiveAndEnabled())
-            AnimatorTick(*a);
-    }
+    const bool gone = TickAnimators(animators_, animators_.size(), runtime_.time());
     // Handles of destroyed animators are dropped once they are seen empty.
     if (gone) std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
 }

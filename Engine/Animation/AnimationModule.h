@@ -36,7 +36,10 @@ private:
     unsigned bindings_ = 0;
 };
 
-// Advances one animator by this frame (the module's per-animator step).
-void AnimatorTick(Animator& animator);
+// The module's pass: advances animators[0, count) that are active and enabled by this frame of
+// the runtime's clocks, in order, beside the animator's own code so that its step inlines. The
+// list is read by index, as a tick may register a new animator (a child switched on). True when
+// a handle read empty.
+bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time);
 
 }  // namespace engine

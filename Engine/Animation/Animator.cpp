@@ -57,6 +57,7 @@
 
 #include "Engine/Animation/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -171,22 +172,38 @@ Vec3 Blend(const AnimationTrack& track, KeySpan s) {
     return a + (track.vectors[s.b] - a) * s.f;
 }
 
-// The span of a vector track that the last sample fell in, with what blending in it needs:
-// while the time stays in [from, until) the same keys are found, so the value is worked out
-// without a search, by the very operations Locate and Blend do. It depends on the track alone
-// (read-only, shared), so nothing invalidates it; a time outside (the clip looped) refills it.
+// The span of a track that the last sample fell in, with what blending in it needs: while the
+// time stays in [from, until) the same keys are found, so the value is worked out without a
+// search, by the very operations Locate and Blend (or Color::Lerp) do. It depends on the track
+// alone (read-only, shared), so nothing invalidates it; a time outside (the clip looped)
+// refills it.
 struct SpanCache {
     float from = 1;  // empty until the first fill: from > until
     float until = 0;
-    bool blends = false;  // f = (t - from) / span, else 0
+    bool divides = false;  // f = (t - from) / span: blending keys a span > 0 apart
     float span = 0;
+    float still = 0;  // otherwise f is this: 1 for blending keys at one time, 0 on one key
     Vec3 a{};
     Vec3 delta{};  // b - a
+    Color tintA{};
+    Color tintDelta{};  // b - a, lane by lane
+
+    // Locate's blend factor at t.
+    float Fraction(const AnimationTrack& track, float t, size_t& hint) {
+        if (!(from <= t && t < until)) Fill(track, t, hint);
+        return divides ? (t - from) / span : still;
+    }
 
     Vec3 Sample(const AnimationTrack& track, float t, size_t& hint) {
-        if (!(from <= t && t < until)) Fill(track, t, hint);
-        const float f = blends ? (span > 0 ? (t - from) / span : 1) : 0;
+        const float f = Fraction(track, t, hint);
         return a + delta * f;
+    }
+
+    // Color::Lerp of the colour keys, clamp included.
+    Color Tint(const AnimationTrack& track, float t, size_t& hint) {
+        const float f = std::clamp(Fraction(track, t, hint), 0.0f, 1.0f);
+        return {tintA.r + tintDelta.r * f, tintA.g + tintDelta.g * f, tintA.b + tintDelta.b * f,
+                tintA.a + tintDelta.a * f};
     }
 
     void Fill(const AnimationTrack& track, float t, size_t& hint) {
@@ -196,10 +213,15 @@ struct SpanCache {
         constexpr float kInf = std::numeric_limits<float>::infinity();
         from = next == 0 ? -kInf : track.times[next - 1];
         until = next < count ? track.times[next] : kInf;
-        blends = s.b != s.a;
+        const bool blends = s.b != s.a;
         span = blends ? track.times[s.b] - track.times[s.a] : 0;
+        divides = blends && span > 0;
+        still = blends && !divides ? 1 : 0;
         a = track.vectors[s.a];
         delta = track.vectors[s.b] - a;
+        const Color ca = track.keys[s.a].color, cb = track.keys[s.b].color;
+        tintA = ca;
+        tintDelta = {cb.r - ca.r, cb.g - ca.g, cb.b - ca.b, cb.a - ca.a};
     }
 };
 
@@ -293,9 +315,9 @@ struct Animator::Impl {
         const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
         AnimatedProperty property = AnimatedProperty::Position;
-        // A layered transform track (most of what a frame plays) is written on its own short
-        // path while its object lives; everything else goes through Write.
-        enum class Layer : uint8_t { None, Offset, Turn, Scale } layer = Layer::None;
+        // A layered track (most of what a frame plays) is written on its own short path while
+        // the targets it wrote to last live; everything else goes through Write.
+        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha } layer = Layer::None;
         bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
         // Written since the state was entered, with every target found. A settled step whose
@@ -303,10 +325,13 @@ struct Animator::Impl {
         // step ever again, the others until the clip time moves.
         bool settled = false;
         size_t key = 0;  // the sampling hint
-        SpanCache span;  // layered transform steps
+        SpanCache span;  // layered steps
     };
     // Per state, worked out once per controller.
     struct StatePlan {
+        // The state's clip and speed, copied from the controller for the per-frame step.
+        const AnimationClip* clip = nullptr;
+        float speed = 1;
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
         bool timedExits = false;  // some exit waits for an exit time
@@ -325,7 +350,8 @@ struct Animator::Impl {
         return Rebind();
     }
 
-    bool Rebind() {
+    // Once per controller, out of line: Bind runs at every tick and parameter call.
+    [[gnu::noinline, gnu::cold]] bool Rebind() {
         ctrl_ = owner_.controller.controller;
         values_.clear();
         channels_.clear();
@@ -350,6 +376,8 @@ struct Animator::Impl {
             const int state = static_cast<int>(i);
             const AnimationClip& clip = *ctrl_->states[i].clip;
             StatePlan& plan = plans_[i];
+            plan.clip = &clip;
+            plan.speed = ctrl_->states[i].speed;
             // The transitions that can leave it, in the order they are tried: those from any
             // state first, then its own, each in file order.
             plan.firstExit = exits_.size();
@@ -386,6 +414,8 @@ struct Animator::Impl {
             if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
             if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
             if (step.property == AnimatedProperty::Scale) step.layer = Step::Layer::Scale;
+            if (step.property == AnimatedProperty::Color) step.layer = Step::Layer::Tint;
+            if (step.property == AnimatedProperty::Alpha) step.layer = Step::Layer::Alpha;
         }
         step.needsComponent = NeedsComponent(step.property);
         return step;
@@ -457,19 +487,28 @@ struct Animator::Impl {
     // (a stale or foreign id is warned about once).
     Value* At(AnimatorParameterId id, AnimatorParameterType type, bool triggerCounts = false) {
         if (!id.valid()) return nullptr;
-        if (!Current(id)) {
+        const bool current = Current(id);
+        if (current) {
+            const size_t i = static_cast<size_t>(id.index);
+            const auto actual = ctrl_->parameters[i].type;
+            if (actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger))
+                return &values_[i];
+        }
+        return Refuse(id, type, current);
+    }
+
+    // The warning for an id At cannot serve; kept out of At, which scripts call every frame, so
+    // that its usual path does not pay for the strings.
+    [[gnu::noinline, gnu::cold]] Value* Refuse(AnimatorParameterId id, AnimatorParameterType type,
+                                               bool current) {
+        if (!current) {
             if (!warnedStale_)
                 Warn("stale-id", "a parameter id from before the controller changed was used; ignored");
             warnedStale_ = true;
             return nullptr;
         }
-        const size_t i = static_cast<size_t>(id.index);
-        const auto actual = ctrl_->parameters[i].type;
-        if (actual != type && !(triggerCounts && actual == AnimatorParameterType::Trigger)) {
-            WarnParameter(ctrl_->parameters[i].name, id.index, type);
-            return nullptr;
-        }
-        return &values_[i];
+        WarnParameter(ctrl_->parameters[static_cast<size_t>(id.index)].name, id.index, type);
+        return nullptr;
     }
 
     // An unknown or mistyped parameter (i < 0: unknown).
@@ -528,15 +567,14 @@ struct Animator::Impl {
 
     // --- the frame
 
-    void Tick() {
+    void Tick(const Time& t) {
         if (!Bind()) return;
-        const Time& t = owner_.time();
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-        time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed *
-                                          ctrl_->states[static_cast<size_t>(state_)].speed);
+        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed * plan.speed);
         // Conditions read only the parameters: tried once against them and failed, they fail
         // again until a parameter or the state changes (exit times are tried every frame).
-        if (untried_ || plans_[static_cast<size_t>(state_)].timedExits) TryTransitions();
+        if (untried_ || plan.timedExits) TryTransitions();
         // A resting state has nothing to apply (see the end of Apply; entering a state ends it).
         if (!resting_) Apply();
     }
@@ -583,8 +621,7 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime() {
-        const AnimationClip& clip = Clip();
+    float ClipTime(const AnimationClip& clip) {
         if (clip.length <= 0) return 0;
         float t = static_cast<float>(time_);
         return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
@@ -602,7 +639,7 @@ struct Animator::Impl {
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
             sampledTime_ = time_;
-            clipTime_ = ClipTime();
+            clipTime_ = ClipTime(*plan.clip);
         }
         const float t = clipTime_;
         const bool timeMoved = t != appliedTime_;
@@ -613,21 +650,25 @@ struct Animator::Impl {
         for (size_t i = 0; i < end; ++i) {
             Step& step = plan.steps[i];
             // What was written is still what this time samples, on the same targets: a second
-            // write would change nothing. (Entering a state unsettles all of its steps.)
-            if (step.settled && (!step.track || ((step.constant || !timeMoved) && TargetsLive(step))))
-                continue;
+            // write would change nothing. (Entering a state unsettles all of its steps; a hand-back,
+            // without a track, is constant and has no targets to lose.)
+            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
             if (step.layer != Step::Layer::None) {
                 if (GameObject* o = step.ch->object.Get()) {
-                    const Vec3 v = step.span.Sample(*step.track, t, step.key);
                     Transform& tr = o->transform();
+                    bool written = true;
                     if (step.layer == Step::Layer::Offset)
-                        LayerOffset(*step.ch, tr, v);
+                        LayerOffset(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
                     else if (step.layer == Step::Layer::Turn)
-                        LayerTurn(*step.ch, tr, v.x);
+                        LayerTurn(*step.ch, tr, step.span.Sample(*step.track, t, step.key).x);
+                    else if (step.layer == Step::Layer::Scale)
+                        LayerScale(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
                     else
-                        LayerScale(*step.ch, tr, v);
-                    step.settled = true;
-                    continue;
+                        written = WriteTint(step, *o, t);
+                    if (written) {
+                        step.settled = true;
+                        continue;
+                    }
                 }
             }
             step.settled = Write(step, t, forced && step.track);
@@ -720,6 +761,32 @@ struct Animator::Impl {
         if (next != cur) tr.SetLocalScale(next);
     }
 
+    static void LayerTint(Channel& ch, SpriteRenderer& r, Color want, bool alphaOnly) {
+        if (want == ch.tint) return;
+        Color cur = r.color;
+        if (!alphaOnly) {
+            cur.r = LayerFactor(cur.r, ch.tint.r, ch.colorBase.r, want.r);
+            cur.g = LayerFactor(cur.g, ch.tint.g, ch.colorBase.g, want.g);
+            cur.b = LayerFactor(cur.b, ch.tint.b, ch.colorBase.b, want.b);
+        }
+        cur.a = LayerFactor(cur.a, ch.tint.a, ch.colorBase.a, want.a);
+        r.color = cur;
+    }
+
+    // A layered colour or alpha step written as Write would, sampled from its span cache, when
+    // the renderer it wrote to last is still on the object; false (nothing done) when Write has
+    // the renderer to find.
+    static bool WriteTint(Step& step, GameObject& o, float t) {
+        Component* c = step.ch->component.Get();
+        if (!c || c->gameObject() != &o) return false;
+        const bool alphaOnly = step.layer == Step::Layer::Alpha;
+        const Color want = alphaOnly ? Color{1, 1, 1, step.span.Sample(*step.track, t, step.key).x}
+                                     : step.span.Tint(*step.track, t, step.key);
+        // A colour channel's component is the renderer FindComponent gave it.
+        LayerTint(*step.ch, static_cast<SpriteRenderer&>(*c), want, alphaOnly);
+        return true;
+    }
+
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
@@ -791,15 +858,7 @@ struct Animator::Impl {
                 bool alphaOnly = def.property == AnimatedProperty::Alpha;
                 Color want = alphaOnly ? Color{1, 1, 1, sample.Vector({1, 0, 0}).x} : sample.Tint();
                 if (!def.absolute) {
-                    if (want == ch.tint) break;
-                    Color cur = r->color;
-                    if (!alphaOnly) {
-                        cur.r = LayerFactor(cur.r, ch.tint.r, ch.colorBase.r, want.r);
-                        cur.g = LayerFactor(cur.g, ch.tint.g, ch.colorBase.g, want.g);
-                        cur.b = LayerFactor(cur.b, ch.tint.b, ch.colorBase.b, want.b);
-                    }
-                    cur.a = LayerFactor(cur.a, ch.tint.a, ch.colorBase.a, want.a);
-                    r->color = cur;
+                    LayerTint(ch, *r, want, alphaOnly);
                 } else if (changed(want != ch.lastColor)) {
                     ch.written = true;
                     ch.lastColor = want;
@@ -995,8 +1054,16 @@ float Animator::normalizedTime() const {
     return impl_->Normalized();
 }
 
-void AnimatorTick(Animator& animator) {
-    animator.impl()->Tick();
+bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time) {
+    bool gone = false;
+    for (size_t i = 0; i < count; ++i) {
+        Animator* a = animators[i].Get();
+        if (!a)
+            gone = true;
+        else if (a->isActiveAndEnabled())
+            a->impl()->Tick(time);
+    }
+    return gone;
 }
 
 // --- the scene field ----------------------------------------------------------------------

@@ -25,9 +25,7 @@ int AnimatorController::StateIndex(std::string_view name) const {
     return -1;
 }
 
-namespace {
-constexpr double kExactLoops = 268435456.0;
-}
+using detail::kExactLoops;
 
 float LoopClipTime(float t, float length) {
     // In double, q * length and t - q * length are exact while q stays below 2^28 (both are
@@ -46,14 +44,8 @@ float LoopClipTime(float t, float length) {
     return static_cast<float>(r);
 }
 
-float LoopClipTime(float t, float length, double& loops) {
-    // With a whole number of loops below 2^28, t - loops * length is exact as above; when it
-    // lies in [0, length) it is the true remainder, which is what the division gives too.
+float LoopClipTimeAfresh(float t, float length, double& loops) {
     const double tt = t, len = length;
-    if (tt < len * kExactLoops && loops < kExactLoops) {
-        const double r = tt - loops * len;
-        if (r >= 0 && r < len) return static_cast<float>(r);
-    }
     loops = tt < len * kExactLoops ? std::floor(tt / len) : 0;
     return LoopClipTime(t, length);
 }

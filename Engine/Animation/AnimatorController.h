@@ -77,9 +77,27 @@ struct AnimationClip {
 // (which takes a step per bit of t / length).
 float LoopClipTime(float t, float length);
 // The same value, trying first the whole number of loops of the last call (`loops`, which it
-// updates): a clip played on finds its time without a division. Any whole `loops` >= 0 is
-// safe, it is only a guess.
+// updates): a clip played on finds its time without a division (inline, as it runs for every
+// looping animator every frame). Any whole `loops` >= 0 is safe, it is only a guess.
 float LoopClipTime(float t, float length, double& loops);
+// LoopClipTime when the guess missed: works the loops out afresh.
+float LoopClipTimeAfresh(float t, float length, double& loops);
+
+namespace detail {
+// Below this many loops, whole multiples of a clip length are exact in double.
+inline constexpr double kExactLoops = 268435456.0;
+}  // namespace detail
+
+inline float LoopClipTime(float t, float length, double& loops) {
+    // With a whole number of loops below 2^28, t - loops * length is exact (see LoopClipTime
+    // above); when it lies in [0, length) it is the true remainder, which the division gives too.
+    const double tt = t, len = length;
+    if (tt < len * detail::kExactLoops && loops < detail::kExactLoops) {
+        const double r = tt - loops * len;
+        if (r >= 0 && r < len) return static_cast<float>(r);
+    }
+    return LoopClipTimeAfresh(t, length, loops);
+}
 
 enum class ConditionMode { Trigger, Equals, NotEquals, Greater, Less };
 

@@ -1,5 +1,8 @@
 #include "GameObject.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "Runtime.h"
 
 namespace engine {
@@ -13,26 +16,7 @@ Affine2 Affine2::Inverse() const {
 
 // --- Transform ---------------------------------------------------------------------------
 
-void Transform::SetLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    Touch();
-}
-void Transform::SetLocalEulerAngles(Vec3 e) {
-    localEuler_ = e;
-    Touch();
-}
-void Transform::SetLocalScale(Vec3 s) {
-    localScale_ = s;
-    Touch();
-}
-
-void Transform::Touch() {
-    localStale_ = true;
-    MarkStale();
-}
-
-void Transform::MarkStale() {
-    if (worldStale_) return;  // so is everything below, and its watches were told
+void Transform::MarkStaleBelow() {
     worldStale_ = true;
     for (TransformWatch* w = watches_; w;) {
         TransformWatch* next = w->next_;
@@ -43,8 +27,16 @@ void Transform::MarkStale() {
 }
 
 void Transform::UpdateLocal() const {
-    float r = localEuler_.z * kDeg2Rad;
-    float cs = std::cos(r), sn = std::sin(r);
+    const float r = localEuler_.z * kDeg2Rad;
+    // Most writes move or scale without turning: the same angle (to the bit) gives the same
+    // cosine and sine, so they are worked out again only when it changed.
+    if (std::bit_cast<uint32_t>(r) != std::bit_cast<uint32_t>(turnRadians_)) {
+        float cs = std::cos(r), sn = std::sin(r);
+        turnRadians_ = r;
+        turnCos_ = cs;
+        turnSin_ = sn;
+    }
+    const float cs = turnCos_, sn = turnSin_;
     local_ = {cs * localScale_.x, sn * localScale_.x, -sn * localScale_.y,
               cs * localScale_.y, localPosition_.x,   localPosition_.y};
     localStale_ = false;

@@ -62,12 +62,22 @@ class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
+    // The local setters are inline: animators and tweens write them every frame.
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p);
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e);
+    void SetLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        Touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s);
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vec3 position() const { return World().position; }
     void SetPosition(Vec3 p);
@@ -112,8 +122,15 @@ private:
     void UpdateWorld() const;
     // A local value or the line of ancestors changed: this transform and everything below it
     // must work out their world state again. Objects start stale.
-    void Touch();
-    void MarkStale();
+    void Touch() {
+        localStale_ = true;
+        MarkStale();
+    }
+    void MarkStale() {
+        if (!worldStale_) MarkStaleBelow();  // else so is everything below, and its watches were told
+    }
+    // MarkStale's work for a fresh transform: marks it, tells its watches, marks the children.
+    void MarkStaleBelow();
 
     GameObject& owner_;
     Vec3 localPosition_{};
@@ -124,6 +141,10 @@ private:
     mutable bool localStale_ = true;
     mutable bool worldStale_ = true;
     mutable Affine2 local_;
+    // The angle (radians) local_ was last turned by, with its cosine and sine (those of 0 to start).
+    mutable float turnRadians_ = 0;
+    mutable float turnCos_ = 1;
+    mutable float turnSin_ = 0;
     mutable WorldState world_;
     TransformWatch* watches_ = nullptr;
 };

@@ -467,6 +467,119 @@ TEST(Animator, LayeredTrackSamplesExactlyTheKeysAroundTheClipTime) {
     }
 }
 
+// Layered colour and alpha tracks too: the tint is Color::Lerp of the keys around the clip time,
+// and it is layered onto the renderer's colour as a factor, to the bit. Times as above.
+TEST(Animator, LayeredTintSamplesExactlyTheKeysAroundTheClipTime) {
+    struct Key {
+        float time;
+        Color tint;
+    };
+    const std::vector<Key> keys = {{0.125f, {0.9f, 0.3f, 0.7f, 1}},
+                                   {0.375f, {0.2f, 1, 0.45f, 1}},
+                                   {0.375f, {0.6f, 0.15f, 1, 1}},
+                                   {0.8125f, {1, 0.55f, 0.05f, 1}}};
+    struct Case {
+        const char* name;
+        bool alpha;
+        bool step;
+    };
+    for (const Case c : {Case{"color", false, false}, Case{"color, step", false, true},
+                         Case{"alpha", true, false}, Case{"alpha, step", true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::string track =
+            c.alpha ? R"({"property": "alpha", "keys": [)" : R"({"property": "color", "keys": [)";
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Key& k = keys[i];
+            track += (i ? ", [" : "[") + std::to_string(k.time) + ", ";
+            track += c.alpha ? std::to_string(k.tint.r)
+                             : "[" + std::to_string(k.tint.r) + ", " + std::to_string(k.tint.g) + ", " +
+                                   std::to_string(k.tint.b) + "]";
+            track += "]";
+        }
+        track += std::string("]") + (c.step ? R"(, "interpolation": "step")" : "") + "}";
+        AnimScene s(R"({"states": [{"name": "Glow", "clip": {"length": 1, "loop": true, "tracks": [)" +
+                        track + "]}}]}",
+                    "", "", R"({"type": "SpriteRenderer", "color": [0.8, 0.6, 0.4, 0.9]}, )");
+        auto* r = s.hero->GetComponent<engine::SpriteRenderer>();
+        s.h.SetFrameTime(0.0625);
+        // The keys as the parser read them (the text above went through decimal).
+        std::vector<Color> parsed;
+        for (const Key& k : keys) {
+            const float v[3] = {std::stof(std::to_string(k.tint.r)), std::stof(std::to_string(k.tint.g)),
+                                std::stof(std::to_string(k.tint.b))};
+            parsed.push_back(c.alpha ? Color{v[0], 0, 0, 0} : Color{v[0], v[1], v[2], 1});
+        }
+        auto sample = [&](float t) {
+            size_t next = 0;
+            while (next < keys.size() && keys[next].time <= t) ++next;
+            const size_t a = next == 0 ? 0 : next - 1;
+            const bool blends = next > 0 && next < keys.size() && !c.step;
+            const size_t b = blends ? next : a;
+            const float f = blends ? (t - keys[a].time) / (keys[b].time - keys[a].time) : 0;
+            if (c.alpha) return Color{1, 1, 1, parsed[a].r + (parsed[b].r - parsed[a].r) * f};
+            return Color::Lerp(parsed[a], parsed[b], f);
+        };
+        // Layered as a factor on each lane (alpha only: the colour lanes are left alone).
+        Color want = r->color, last = Color::White(), base = Color::White();
+        auto layer = [](float current, float& l, float& b, float next) {
+            if (std::fabs(l) > 1e-6f) b = current / l;
+            l = next;
+            return b * next;
+        };
+        int sixteenths = 0;
+        auto check = [&](const char* phase, int frames, int step) {
+            for (int i = 0; i < frames; ++i) {
+                s.h.Frames(1);
+                sixteenths = std::max(0, sixteenths + step);
+                const Color v = sample(static_cast<float>(sixteenths % 16) / 16);
+                if (!(v == last)) {
+                    if (!c.alpha) {
+                        want.r = layer(want.r, last.r, base.r, v.r);
+                        want.g = layer(want.g, last.g, base.g, v.g);
+                        want.b = layer(want.b, last.b, base.b, v.b);
+                    }
+                    want.a = layer(want.a, last.a, base.a, v.a);
+                    last = v;  // all four lanes, as the animator remembers them
+                }
+                ASSERT_EQ(std::memcmp(&r->color, &want, sizeof want), 0)
+                    << phase << ", frame " << i << ": " << r->color.r << " " << r->color.g << " "
+                    << r->color.b << " " << r->color.a << ", expected " << want.r << " " << want.g << " "
+                    << want.b << " " << want.a;
+            }
+        };
+        check("forward over several loops", 50, 1);
+        s.animator->speed = -1;
+        check("backwards", 30, -1);
+        EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+    }
+}
+
+// A renderer replaced on the animated object takes the layered tint up from its own colour; the
+// track does not go on with the one it wrote to before.
+TEST(Animator, ReplacedRendererTakesTheLayeredTintUp) {
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "alpha" : "color");
+        const std::string keys = alpha ? R"("alpha", "keys": [[0, 1], [1, 0.5]])"
+                                       : R"("color", "keys": [[0, [1, 1, 1]], [1, [0.5, 0.5, 0.5]]])";
+        AnimScene s(R"({"states": [{"name": "Fade", "clip": {"length": 1, "tracks": [{"property": )" + keys +
+                        "}]}}]}",
+                    "", "", R"({"type": "SpriteRenderer"}, )");
+        s.h.Seconds(0.25);
+        auto* old = s.hero->GetComponent<engine::SpriteRenderer>();
+        const Color before = old->color;
+        EXPECT_LT(alpha ? before.a : before.r, 1.0f);
+        s.h.rt().Destroy(old);
+        s.h.Frames(1);
+        auto* r = s.hero->AddComponent<engine::SpriteRenderer>();
+        r->color = {0.8f, 0.8f, 0.8f, 0.8f};
+        s.h.Frames(3);
+        EXPECT_LT(alpha ? r->color.a : r->color.r, 0.8f) << "the new renderer is faded from its own colour";
+        EXPECT_GT(alpha ? r->color.a : r->color.r, 0.7f);
+        EXPECT_EQ(alpha ? r->color.r : r->color.a, 0.8f) << "lanes the track does not drive stay";
+        EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+    }
+}
+
 // The loop time is fmod's own value, to the bit, however many loops have played.
 TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
     uint32_t seed = 12345;
@@ -636,6 +749,47 @@ TEST(Animator, UnchangedPoseLeavesTheTransformUntouched) {
         else
             EXPECT_EQ(writes.told, 0) << c.what;
     }
+}
+
+// Children switched on by an animator's pass wake animators of their own, which join the list
+// the pass is going through: they run from the next frame, and the pass goes on safely over a
+// list that grew under it.
+TEST(Animator, AnimatorsWokenByAPassRunFromTheNextFrame) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    auto* module = h.rt().GetModule<AnimationModule>();
+    std::string tracks, kids;
+    constexpr int kKids = 12;
+    for (int i = 0; i < kKids; ++i) {
+        const std::string name = "Kid" + std::to_string(i);
+        tracks += std::string(i ? ", " : "") + R"({"property": "active", "path": ")" + name +
+                  R"(", "keys": [[0, true]]})";
+        kids += std::string(i ? ", " : "") + R"({"name": ")" + name +
+                R"(", "active": false, "components": [{"type": "Animator", "controller": "Test/Kid.json"}]})";
+    }
+    module->AddController(
+        "Test/Wake.json",
+        R"({"states": [{"name": "Wake", "clip": {"length": 1, "tracks": [)" + tracks + "]}}]}");
+    module->AddController("Test/Kid.json", R"({"states": [{"name": "Bob", "clip": {"length": 1, "loop": true,
+        "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]}]}}]})");
+    h.LoadText(
+        SceneJson(R"([{"name": "Hero", "components": [{"type": "Animator", "controller": "Test/Wake.json"}],
+                             "children": [)" +
+                  kids + "]}]"));
+    GameObject* hero = h.Find("Hero");
+    h.Frames(1);
+    for (int i = 0; i < kKids; ++i) {
+        GameObject* kid = hero->FindChild("Kid" + std::to_string(i));
+        ASSERT_TRUE(kid->activeInHierarchy()) << i;
+        EXPECT_EQ(kid->GetComponent<Animator>()->normalizedTime(), 0) << "not run by the pass that woke it";
+    }
+    h.Frames(2);
+    for (int i = 0; i < kKids; ++i) {
+        GameObject* kid = hero->FindChild("Kid" + std::to_string(i));
+        EXPECT_NEAR(kid->GetComponent<Animator>()->normalizedTime(), 0.1f, 1e-6f) << i;
+        EXPECT_NEAR(kid->transform().localPosition().y, 0.1f, 1e-6f) << i;
+    }
+    EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
 }
 
 // Parameters set while the animator does not run are seen by its next update.

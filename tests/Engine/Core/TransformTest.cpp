@@ -180,6 +180,35 @@ TEST(Transforms, EveryReadMatchesTheFoldAfterAnyMixOfWritesReparentingAndReads) 
     }
 }
 
+// The turn of the local matrix is kept with the angle it came from: turning back and forth,
+// to angles that compare equal but differ in sign (0 and -0), or writing only the position
+// and scale in between, the matrix is still the one a fresh cosine and sine give.
+TEST(Transforms, LocalTurnFollowsEveryAngleToTheBit) {
+    Harness h;
+    h.LoadText(SceneJson("[]"));
+    GameObject* o = h.rt().CreateObject("Turning");
+    Transform& t = o->transform();
+    struct Write {
+        const char* what;
+        float degrees;  // the z angle written
+        bool turn;      // false: position and scale only
+    } writes[] = {
+        {"unturned", 0, false},        {"minus zero", -0.0f, true}, {"zero again", 0, true},
+        {"a quarter", 90, true},       {"moved only", 90, false},   {"a tiny turn", 1e-30f, true},
+        {"its mirror", -1e-30f, true}, {"half", 180, true},         {"back to minus zero", -0.0f, true},
+        {"scaled only", -0.0f, false},
+    };
+    float step = 1;
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        if (w.turn) t.SetLocalEulerAngles({0, 0, w.degrees});
+        step += 0.5f;
+        t.SetLocalPosition({step, -step, 0});
+        t.SetLocalScale({step, 2 * step, 1});
+        ExpectFresh(*o, Read::Matrix);
+    }
+}
+
 struct CountingWatch final : engine::TransformWatch {
     int told = 0;
     void TransformMoved() override { ++told; }
