@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "Engine/Audio/AudioModule.h"
@@ -23,6 +25,18 @@ void InstallAudioModule(engine::Runtime& rt, bool headless) {
     engine::EngineOptions o;
     o.headless = headless;
     engine::InstallAudio(rt, o);
+}
+
+// A bare runtime over a game folder with only the audio module (so that the module opens the
+// device whatever the harness installs), on SDL_mixer's dummy device unless headless.
+std::unique_ptr<engine::Runtime> AudioRuntime(const std::string& gameDir, bool headless = false) {
+    if (!headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::RuntimeConfig cfg;
+    cfg.gameDir = gameDir;
+    cfg.echoLog = false;
+    auto rt = std::make_unique<engine::Runtime>(cfg);
+    rt->AddModule<engine::AudioModule>(*rt, headless);
+    return rt;
 }
 
 std::string SourceScene(const std::string& fields, const std::string& extra = "") {
@@ -119,37 +133,27 @@ TEST(AudioClips, DamagedAndOddSoundFilesAreOneErrorEachOnARealDevice) {
     std::ofstream(game + "/Data/Sounds/damaged.wav", std::ios::binary) << Wav(0xF0000000u, 28);
     std::ofstream(game + "/Data/Sounds/good.wav", std::ios::binary) << Wav(1600, 1600);
     ASSERT_EQ(::mkfifo((game + "/Data/Sounds/piped.wav").c_str(), 0644), 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::RuntimeConfig cfg;
-    cfg.gameDir = game;
-    cfg.echoLog = false;
-    engine::Runtime rt(cfg);
-    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    auto rt = AudioRuntime(game);
+    auto& audio = *rt->GetModule<engine::AudioModule>();
     EXPECT_TRUE(audio.deviceOpen());
-    EXPECT_FALSE(engine::AudioClip::Load(rt, "Sounds/damaged.wav"));
-    EXPECT_FALSE(engine::AudioClip::Load(rt, "Sounds/piped.wav"));
-    engine::AudioClip good = engine::AudioClip::Load(rt, "Sounds/good.wav");
+    EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/damaged.wav"));
+    EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/piped.wav"));
+    engine::AudioClip good = engine::AudioClip::Load(*rt, "Sounds/good.wav");
     ASSERT_TRUE(good);
     EXPECT_NEAR(good.length(), 0.1f, 1e-5);
-    EXPECT_EQ(rt.log().Count(engine::LogLevel::Error), 2);
-    EXPECT_TRUE(rt.log().Contains("damaged.wav\": its data header claims", engine::LogLevel::Error));
-    EXPECT_TRUE(rt.log().Contains("piped.wav is not a regular file", engine::LogLevel::Error));
+    EXPECT_EQ(rt->log().Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(rt->log().Contains("damaged.wav\": its data header claims", engine::LogLevel::Error));
+    EXPECT_TRUE(rt->log().Contains("piped.wav is not a regular file", engine::LogLevel::Error));
     fs::remove_all(game);
 }
 
-// Runs the same playback checks on a headless runtime and on SDL_mixer's dummy device: a bare
-// runtime with only the audio module, so that the module opens the device whatever the
-// harness installs.
+// Runs the same playback checks on a headless runtime and on SDL_mixer's dummy device.
 class AudioPlayback : public ::testing::TestWithParam<bool> {
 protected:
     AudioPlayback() {
         bool headless = GetParam();
-        if (!headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-        engine::RuntimeConfig cfg;
-        cfg.gameDir = fakeout::test::GameDir();
-        cfg.echoLog = false;
-        rt = std::make_unique<engine::Runtime>(cfg);
-        auto& audio = rt->AddModule<engine::AudioModule>(*rt, headless);
+        rt = AudioRuntime(fakeout::test::GameDir(), headless);
+        auto& audio = *rt->GetModule<engine::AudioModule>();
         if (!headless) {
             EXPECT_TRUE(audio.deviceOpen()) << "SDL_mixer on the dummy driver";
         }
@@ -242,16 +246,12 @@ TEST(AudioClips, MusicLengthsAreTheirSampleCountsAndNothingIsDecodedAtLoad) {
 }
 
 TEST(AudioStreams, AStreamedClipSoundsAtItsSourcesVolumeAndGoesSilentWhenStopped) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::RuntimeConfig cfg;
-    cfg.gameDir = fakeout::test::GameDir();
-    cfg.echoLog = false;
-    engine::Runtime rt(cfg);
-    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    auto rt = AudioRuntime(fakeout::test::GameDir());
+    auto& audio = *rt->GetModule<engine::AudioModule>();
     ASSERT_TRUE(audio.deviceOpen());
     ASSERT_NE(audio.music(), nullptr);
-    ASSERT_TRUE(rt.LoadSceneFromText("AudioScene", SourceScene(R"("clip": "Sounds/music_level2.ogg")")));
-    auto* src = rt.Find("Speaker")->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(rt->LoadSceneFromText("AudioScene", SourceScene(R"("clip": "Sounds/music_level2.ogg")")));
+    auto* src = rt->Find("Speaker")->GetComponent<engine::AudioSource>();
 
     // What the music adds to a silent buffer of the device's format (16-bit by default).
     auto loudest = [&] {
@@ -266,15 +266,15 @@ TEST(AudioStreams, AStreamedClipSoundsAtItsSourcesVolumeAndGoesSilentWhenStopped
     };
     EXPECT_EQ(loudest(), 0) << "nothing plays before Play";
     src->Play();
-    rt.RunFrames(1, kFrame);
+    rt->RunFrames(1, kFrame);
     EXPECT_GT(loudest(), 1000) << "the clip is decoded as it plays";
     src->volume = 0;
-    rt.RunFrames(1, kFrame);
+    rt->RunFrames(1, kFrame);
     EXPECT_EQ(loudest(), 0);
     src->volume = 1;
     src->Stop();
     EXPECT_EQ(loudest(), 0);
-    EXPECT_EQ(rt.log().Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(rt->log().Count(engine::LogLevel::Warning), 0);
 }
 
 TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
@@ -319,17 +319,13 @@ TEST(AudioSpatial, FullSpatialSoundsFadeWithDistanceToTheCameraAndPanBySide) {
 // frame to frame, and a sound started while the source's mix stays the same gets it too
 // (frames whose mix is unchanged set nothing on the channels).
 TEST(AudioChannels, EveryChannelOfASourceHasItsVolumeThroughSteadyFramesAndNewSounds) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::RuntimeConfig cfg;
-    cfg.gameDir = fakeout::test::GameDir();
-    cfg.echoLog = false;
-    engine::Runtime rt(cfg);
-    auto& audio = rt.AddModule<engine::AudioModule>(rt, false);
+    auto rt = AudioRuntime(fakeout::test::GameDir());
+    auto& audio = *rt->GetModule<engine::AudioModule>();
     ASSERT_TRUE(audio.deviceOpen());
-    ASSERT_TRUE(rt.LoadSceneFromText(
+    ASSERT_TRUE(rt->LoadSceneFromText(
         "AudioScene", SourceScene(R"("clip": "Sounds/coin.wav", "loop": true, "volume": 0.5)")));
-    auto* src = rt.Find("Speaker")->GetComponent<engine::AudioSource>();
-    const engine::AudioClip shot = engine::AudioClip::Load(rt, "Sounds/win.wav");  // long enough not to end
+    auto* src = rt->Find("Speaker")->GetComponent<engine::AudioSource>();
+    const engine::AudioClip shot = engine::AudioClip::Load(*rt, "Sounds/win.wav");  // long enough not to end
     ASSERT_TRUE(shot.data);
 
     // The volumes of the channels that play, lowest channel first.
@@ -343,14 +339,14 @@ TEST(AudioChannels, EveryChannelOfASourceHasItsVolumeThroughSteadyFramesAndNewSo
     const int quarter = static_cast<int>(0.25f * MIX_MAX_VOLUME + 0.5f);
 
     src->Play();
-    rt.RunFrames(3, kFrame);
+    rt->RunFrames(3, kFrame);
     EXPECT_EQ(volumes(), std::vector<int>({half}));
     src->PlayOneShot(shot, 0.5f);
     EXPECT_EQ(volumes(), std::vector<int>({half, quarter})) << "a one-shot while the mix stays the same";
-    rt.RunFrames(1, kFrame);
+    rt->RunFrames(1, kFrame);
     EXPECT_EQ(volumes(), std::vector<int>({half, quarter}));
     src->volume = 1;
-    rt.RunFrames(1, kFrame);
+    rt->RunFrames(1, kFrame);
     EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME, half})) << "a volume written between frames";
     src->Stop();
     EXPECT_TRUE(volumes().empty());
@@ -358,7 +354,7 @@ TEST(AudioChannels, EveryChannelOfASourceHasItsVolumeThroughSteadyFramesAndNewSo
     Mix_Volume(-1, 7);
     src->Play();
     EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME})) << "a restart at the mix of the frame before";
-    rt.RunFrames(2, kFrame);
+    rt->RunFrames(2, kFrame);
     EXPECT_EQ(volumes(), std::vector<int>({MIX_MAX_VOLUME}));
-    EXPECT_EQ(rt.log().Count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(rt->log().Count(engine::LogLevel::Warning), 0);
 }
