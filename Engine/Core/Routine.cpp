@@ -21,6 +21,20 @@ constexpr double kClockTolerance = 1e-6;
 RoutineState& StateOf(Routine::HandleType h) {
     return *h.promise().state;
 }
+
+// Parks a routine on a wait of the given kind, due at `due` on the clock the kind reads (game
+// time for the waits that only look at a frame, a condition or another routine).
+RoutineState& Park(Routine::HandleType h, WaitKind kind, double due) {
+    RoutineState& s = StateOf(h);
+    s.wait = kind;
+    s.waitFrame = s.scheduler->time().frameCount;
+    s.due = due;
+    return s;
+}
+
+const Time& ClockOf(Routine::HandleType h) {
+    return StateOf(h).scheduler->time();
+}
 }  // namespace
 
 std::suspend_always Routine::promise_type::final_suspend() noexcept {
@@ -54,45 +68,23 @@ void RoutineHandle::Stop() {
 }
 
 void WaitForSeconds::await_suspend(Routine::HandleType h) const {
-    RoutineState& s = StateOf(h);
-    const Time& t = s.scheduler->time();
-    s.wait = WaitKind::GameTime;
-    s.waitFrame = t.frameCount;
-    s.due = t.time + seconds;
+    Park(h, WaitKind::GameTime, ClockOf(h).time + seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::HandleType h) const {
-    RoutineState& s = StateOf(h);
-    const Time& t = s.scheduler->time();
-    s.wait = WaitKind::RealTime;
-    s.waitFrame = t.frameCount;
-    s.due = t.realtimeSinceStartup + seconds;
+    Park(h, WaitKind::RealTime, ClockOf(h).realtimeSinceStartup + seconds);
 }
 
 void WaitForFrame::await_suspend(Routine::HandleType h) const {
-    RoutineState& s = StateOf(h);
-    const Time& t = s.scheduler->time();
-    s.wait = WaitKind::Frame;
-    s.waitFrame = t.frameCount;
-    s.due = t.time;
+    Park(h, WaitKind::Frame, ClockOf(h).time);
 }
 
 void WaitUntil::await_suspend(Routine::HandleType h) const {
-    RoutineState& s = StateOf(h);
-    const Time& t = s.scheduler->time();
-    s.wait = WaitKind::Until;
-    s.waitFrame = t.frameCount;
-    s.due = t.time;
-    s.until = std::move(condition);
+    Park(h, WaitKind::Until, ClockOf(h).time).until = std::move(condition);
 }
 
 void WaitForRoutine::await_suspend(Routine::HandleType h) const {
-    RoutineState& s = StateOf(h);
-    const Time& t = s.scheduler->time();
-    s.wait = WaitKind::Routine;
-    s.waitFrame = t.frameCount;
-    s.due = t.time;
-    s.awaited = routine.State();
+    Park(h, WaitKind::Routine, ClockOf(h).time).awaited = routine.State();
 }
 
 RoutineScheduler::~RoutineScheduler() {
