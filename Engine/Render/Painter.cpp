@@ -261,12 +261,10 @@ size_t Painter::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-bool Painter::CanScaleCopy(SDL_Texture* texture, int width, int height) const {
+bool Painter::CanScaleCopy(Uint32 format, int width, int height) const {
     // SDL's own scaled, blended copy stretches ARGB8888 into a temporary surface and blends that:
     // the same stretch, kept, gives the same pixels. Not while drawing into a texture.
-    Uint32 format = 0;
     return static_cast<int64_t>(width) * height <= kMaxScaledPixels && !SDL_GetRenderTarget(renderer_) &&
-           SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
            format == SDL_PIXELFORMAT_ARGB8888;
 }
 
@@ -278,18 +276,19 @@ bool Painter::ScaledBySdl(const Affine2& m, const LocalRect& r, SDL_Texture* tex
     const float x0 = std::round(a.x), x1 = std::round(b.x), y0 = std::round(a.y), y1 = std::round(b.y);
     if (!(x1 > x0) || !(y1 > y0)) return false;
     const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    Uint32 format = 0;
     int tw = 0, th = 0;
-    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;
+    if (SDL_QueryTexture(texture, &format, nullptr, &tw, &th) != 0) return false;
     const int sw = static_cast<int>(std::lround(uv.u1 * tw)) - static_cast<int>(std::lround(uv.u0 * tw));
     const int sh = static_cast<int>(std::lround(uv.v1 * th)) - static_cast<int>(std::lround(uv.v0 * th));
     if (sw <= 0 || sh <= 0 || (sw == w && sh == h)) return false;
-    return !CanScaleCopy(texture, w, h);
+    return !CanScaleCopy(format, w, h);
 }
 
 SDL_Texture* Painter::ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height) {
     Uint32 format = 0;
-    if (!CanScaleCopy(texture, width, height) ||
-        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 ||
+        !CanScaleCopy(format, width, height))
         return nullptr;
     auto stamp = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(texture));
     if (stamp == 0) {

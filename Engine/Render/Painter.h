@@ -155,8 +155,8 @@ private:
     // `src` of `texture` scaled to width x height, kept while drawn; nullptr where it cannot be
     // made the way SDL would scale it.
     SDL_Texture* ScaledCopy(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
-    // Whether ScaledCopy can keep `texture` drawn at width x height.
-    bool CanScaleCopy(SDL_Texture* texture, int width, int height) const;
+    // Whether ScaledCopy can keep a texture of this pixel format drawn at width x height.
+    bool CanScaleCopy(Uint32 format, int width, int height) const;
     // Whether a quad would be drawn through SDL's own scaled copy, whose pixels along a clip
     // edge depend on where the clip cuts it.
     bool ScaledBySdl(const Affine2& m, const LocalRect& r, SDL_Texture* texture, const UvRect& uv) const;
