@@ -723,24 +723,21 @@ uint64_t RenderModule::Paint(bool fingerprint, const SDL_Rect* part) {
         // A part is filled instead (a clear ignores the clip), and everything after is cut to it.
         SDL_RenderSetClipRect(r, part);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        if (part) {
-            const bool bars =
-                im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh;
-            if (bars) {
-                SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-                SDL_RenderFillRect(r, part);
-            }
-            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(r, bars ? &im.viewport : part);
-        } else if (im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh) {
+        const bool bars = im.viewport.x > 0 || im.viewport.y > 0 || im.viewport.w < ow || im.viewport.h < oh;
+        if (bars) {
             SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-            SDL_RenderClear(r);
-            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-            SDL_RenderFillRect(r, &im.viewport);
-        } else {
-            SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
-            SDL_RenderClear(r);
+            if (part)
+                SDL_RenderFillRect(r, part);
+            else
+                SDL_RenderClear(r);
         }
+        SDL_SetRenderDrawColor(r, bg.r, bg.g, bg.b, 255);
+        if (bars)
+            SDL_RenderFillRect(r, &im.viewport);
+        else if (part)
+            SDL_RenderFillRect(r, part);
+        else
+            SDL_RenderClear(r);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         if (part) ctx.painter.PushClip(*part);
     }
