@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -45,13 +46,18 @@ private:
     uint64_t revision_ = 0;
 };
 
-// An int setting read every frame: taken from the store again only after a write to it.
-class CachedPrefInt {
+// A setting read every frame (an int or a string): taken from the store again only after a
+// write to it.
+template <class T>
+class CachedPref {
 public:
-    CachedPrefInt(std::string key, int fallback) : key_(std::move(key)), fallback_(fallback) {}
-    int Get(const Prefs& prefs) {
+    CachedPref(std::string key, T fallback) : key_(std::move(key)), fallback_(std::move(fallback)) {}
+    const T& Get(const Prefs& prefs) {
         if (!read_ || prefs.revision() != readAt_) {
-            value_ = prefs.GetInt(key_, fallback_);
+            if constexpr (std::is_same_v<T, int>)
+                value_ = prefs.GetInt(key_, fallback_);
+            else
+                value_ = prefs.GetString(key_, fallback_);
             readAt_ = prefs.revision();
             read_ = true;
         }
@@ -60,11 +66,13 @@ public:
 
 private:
     std::string key_;
-    int fallback_;
-    int value_ = 0;
+    T fallback_;
+    T value_{};
     uint64_t readAt_ = 0;
     bool read_ = false;
 };
+using CachedPrefInt = CachedPref<int>;
+using CachedPrefString = CachedPref<std::string>;
 
 // The folder for saved progress: $FAKEOUT_PREFS_DIR when set, otherwise SDL's per-user path.
 std::string DefaultPrefsFolder();

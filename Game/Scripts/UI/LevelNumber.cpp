@@ -3,7 +3,6 @@
 #include "Engine/Core/Runtime.h"
 #include "Engine/UI/UI.h"
 #include "Global/Levels.h"
-#include "Global/PrefKeys.h"
 #include "Global/Tags.h"
 #include "UI/LevelButton.h"
 
@@ -17,10 +16,7 @@ void LevelNumber::Start() {
 }
 
 void LevelNumber::Update() {
-    const uint64_t revision = prefs().revision();
-    if (shown_ && revision == readAt_) return;
-    readAt_ = revision;
-    const std::string current = prefs().GetString(prefkeys::kCurrentLevel, "");
+    const std::string& current = currentLevel_.Get(prefs());
     // The first frame always paints, even when the stored name is empty.
     if (shown_ && current == levelName) return;
     shown_ = true;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "Engine/Core/Component.h"
+#include "Engine/Core/Prefs.h"
+#include "Game/Scripts/Global/PrefKeys.h"
 
 namespace engine {
 class Text;
@@ -24,8 +26,7 @@ private:
     engine::Handle<engine::Text> levelText;
     std::string levelName;
     bool shown_ = false;
-    // The preferences' revision when the name was last read: read again only after a write.
-    uint64_t readAt_ = 0;
+    engine::CachedPrefString currentLevel_{prefkeys::kCurrentLevel, ""};
 };
 
 }  // namespace fakeout

@@ -174,7 +174,9 @@ TEST(Prefs, EveryWriteMovesTheRevisionAndACachedSettingFollowsIt) {
     Harness h;
     engine::Prefs& prefs = h.prefs();
     engine::CachedPrefInt sound("SoundOn", 1);
+    engine::CachedPrefString level("CurrentLevel", "none");
     EXPECT_EQ(sound.Get(prefs), 1) << "missing: the fallback";
+    EXPECT_EQ(level.Get(prefs), "none");
 
     struct Write {
         const char* what;
@@ -197,6 +199,7 @@ TEST(Prefs, EveryWriteMovesTheRevisionAndACachedSettingFollowsIt) {
         EXPECT_GT(prefs.revision(), before);
         EXPECT_EQ(sound.Get(prefs), w.expect);
         EXPECT_EQ(sound.Get(prefs), prefs.GetInt("SoundOn", 1));
+        EXPECT_EQ(level.Get(prefs), prefs.GetString("CurrentLevel", "none"));
     }
     const uint64_t still = prefs.revision();
     prefs.GetInt("SoundOn");
