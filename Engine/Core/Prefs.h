@@ -52,8 +52,10 @@ template <class T>
 class CachedPref {
 public:
     CachedPref(std::string key, T fallback) : key_(std::move(key)), fallback_(std::move(fallback)) {}
+    // Whether the next Get reads the store again (never read, or written since).
+    bool Stale(const Prefs& prefs) const { return !read_ || prefs.revision() != readAt_; }
     const T& Get(const Prefs& prefs) {
-        if (!read_ || prefs.revision() != readAt_) {
+        if (Stale(prefs)) {
             if constexpr (std::is_same_v<T, int>)
                 value_ = prefs.GetInt(key_, fallback_);
             else

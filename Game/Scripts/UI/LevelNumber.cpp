@@ -16,6 +16,7 @@ void LevelNumber::Start() {
 }
 
 void LevelNumber::Update() {
+    if (shown_ && !currentLevel_.Stale(prefs())) return;
     const std::string& current = currentLevel_.Get(prefs());
     // The first frame always paints, even when the stored name is empty.
     if (shown_ && current == levelName) return;

@@ -197,9 +197,11 @@ TEST(Prefs, EveryWriteMovesTheRevisionAndACachedSettingFollowsIt) {
         const uint64_t before = prefs.revision();
         w.apply(prefs);
         EXPECT_GT(prefs.revision(), before);
+        EXPECT_TRUE(level.Stale(prefs));
         EXPECT_EQ(sound.Get(prefs), w.expect);
         EXPECT_EQ(sound.Get(prefs), prefs.GetInt("SoundOn", 1));
         EXPECT_EQ(level.Get(prefs), prefs.GetString("CurrentLevel", "none"));
+        EXPECT_FALSE(level.Stale(prefs));
     }
     const uint64_t still = prefs.revision();
     prefs.GetInt("SoundOn");
