@@ -9,6 +9,8 @@
 // An animator keeps its state, time and parameters while it is disabled or its object is
 // inactive, and goes on from there when it runs again. Speed 0 holds the current pose.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -106,24 +108,37 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// A script's cached parameter id: looked up by name on first use, and again whenever the
-// animator or its controller is not the one it was looked up on.
-class CachedAnimatorParameter {
+// Parameter ids a script keeps, of one type: looked up by name on first use, and again
+// whenever the animator or its controller is not the one they were looked up on. Ids of one
+// binding go stale together, so the first one's check vouches for all.
+template <size_t N>
+class CachedAnimatorParameters {
 public:
-    CachedAnimatorParameter(std::string_view name, AnimatorParameterType type) : name_(name), type_(type) {}
-    AnimatorParameterId Of(const Animator& animator) {
-        if (&animator != animator_ || !animator.IsCurrent(id_)) {
+    CachedAnimatorParameters(std::array<std::string_view, N> names, AnimatorParameterType type)
+        : names_(names), type_(type) {}
+    const std::array<AnimatorParameterId, N>& Of(const Animator& animator) {
+        if (&animator != animator_ || !animator.IsCurrent(ids_[0])) {
             animator_ = &animator;
-            id_ = animator.ParameterId(name_, type_);
+            for (size_t i = 0; i < N; ++i) ids_[i] = animator.ParameterId(names_[i], type_);
         }
-        return id_;
+        return ids_;
     }
 
 private:
-    std::string_view name_;  // a string literal
+    std::array<std::string_view, N> names_;  // string literals
     AnimatorParameterType type_;
     const Animator* animator_ = nullptr;  // only compared, never followed
-    AnimatorParameterId id_;
+    std::array<AnimatorParameterId, N> ids_{};
+};
+
+// One cached parameter id.
+class CachedAnimatorParameter {
+public:
+    CachedAnimatorParameter(std::string_view name, AnimatorParameterType type) : ids_({name}, type) {}
+    AnimatorParameterId Of(const Animator& animator) { return ids_.Of(animator)[0]; }
+
+private:
+    CachedAnimatorParameters<1> ids_;
 };
 
 void InstallAnimation(Runtime& runtime);

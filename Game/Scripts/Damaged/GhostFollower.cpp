@@ -84,7 +84,7 @@ void GhostFollower::AnimationUpdate(float vy, bool grounded) {
     const float dt = time().deltaTime;
     const float runSpeed = dt > 0 ? std::fabs(transform().position().x - lastPosition.x) / dt : 0.0f;
     engine::Animator& a = *animator;
-    const MotionFlagIds& ids = flags.For(a);
+    const MotionFlagIds::Ids ids = flags.For(a);
     // SetBool itself leaves an unchanged value alone.
     a.SetBool(ids.run, runSpeed > kRunSpeed);
     a.SetBool(ids.down, vy < -kFallSpeed && !grounded);

@@ -6,20 +6,10 @@ namespace fakeout {
 
 ENGINE_REGISTER_COMPONENT(PlayerAnimationController);
 
-const MotionFlagIds& MotionFlagIds::For(const engine::Animator& animator) {
-    if (&animator != animator_ || !animator.IsCurrent(run)) {
-        animator_ = &animator;
-        run = animator.ParameterId("Run", engine::AnimatorParameterType::Bool);
-        down = animator.ParameterId("Down", engine::AnimatorParameterType::Bool);
-        up = animator.ParameterId("Up", engine::AnimatorParameterType::Bool);
-    }
-    return *this;
-}
-
 void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, float moveInput,
                                                 float velocityY) {
     if (!animator) return;
-    const MotionFlagIds& ids = ids_.For(*animator);
+    const MotionFlagIds::Ids ids = ids_.For(*animator);
     const engine::AnimatorParameterId runId = ids.run;
     const bool running = moveInput != 0;
     if (animator->GetBool(runId) != running) animator->SetBool(runId, running);

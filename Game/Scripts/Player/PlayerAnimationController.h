@@ -8,15 +8,19 @@
 namespace fakeout {
 
 // The ids of a character animator's "Run", "Down" and "Up" bools, looked up once per controller
-// binding rather than by name every frame. The three come from the same binding, so one of them
-// still being current vouches for all three.
+// binding rather than by name every frame.
 class MotionFlagIds {
 public:
-    const MotionFlagIds& For(const engine::Animator& animator);
-    engine::AnimatorParameterId run, down, up;
+    struct Ids {
+        engine::AnimatorParameterId run, down, up;
+    };
+    Ids For(const engine::Animator& animator) {
+        const auto& ids = cache_.Of(animator);
+        return {ids[0], ids[1], ids[2]};
+    }
 
 private:
-    const engine::Animator* animator_ = nullptr;  // only compared, never followed
+    engine::CachedAnimatorParameters<3> cache_{{"Run", "Down", "Up"}, engine::AnimatorParameterType::Bool};
 };
 
 class PlayerAnimationController : public engine::Component {
