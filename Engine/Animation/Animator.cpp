@@ -472,11 +472,8 @@ struct Animator::Impl {
 
     AnimatorParameterId IdOf(std::string_view name, AnimatorParameterType type) {
         AnimatorParameterId id;
-        if (!Find(name, type)) {  // warned; the invalid id still tells which binding it is from
-            id.binding = binding_;
-            return id;
-        }
-        id.index = ctrl_->ParameterIndex(name);
+        // Unknown or mistyped: warned, and the invalid id still tells which binding it is from.
+        if (const Value* v = Find(name, type)) id.index = static_cast<int>(v - values_.data());
         id.binding = binding_;
         return id;
     }
