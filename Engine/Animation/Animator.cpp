@@ -33,19 +33,24 @@
 //   scale     s or [x, y(, z)]   factor on the local scale
 //   color     "#rrggbb(aa)" or [r, g, b(, a)]   tint multiplied onto the SpriteRenderer colour
 //   alpha     number        factor on the SpriteRenderer alpha
+//   spriteOffset  [x, y]    offset of the SpriteRenderer's drawn centre, in the object's units
+//   spriteSize    s or [x, y]   factor on the SpriteRenderer size
 //   sprite    "shape:circle", "Sprites/a.png#x,y,w,h", or null   the SpriteRenderer sprite
 //   colliderEnabled  bool   the enabled flag of the object's first collider
 //   enabled   bool          the enabled flag of the component named by "component"
 //   active    bool          a child's active flag (needs a path)
-//   Transform and colour tracks blend linearly between keys unless "interpolation" is "step";
-//   the other properties always step.
+//   Transform, colour and sprite offset and size tracks blend linearly between keys unless "interpolation" is
+//   "step"; the other properties always step.
+//
+// The two sprite tracks change only the picture: a look that bobs or squashes through them
+// leaves the transform, and so the object's colliders and children, where they are.
 //
 // Layering: offsets, factors and tints are layered on top of whatever else drives the object.
 // Each frame the animator applies only the change of its own value since its last write, so
 // code, tweens and physics that move, scale or colour the same object keep working. When a
 // state's clip leaves out a layered property that an earlier state drove, the property is
-// handed back (offset 0, factor 1, tint white). With "absolute": true a transform or colour
-// track sets the value itself instead. Absolute and stepped properties (sprite, enabled
+// handed back (offset 0, factor 1, tint white). With "absolute": true a transform, colour or
+// sprite offset or size track sets the value itself instead. Absolute and stepped properties (sprite, enabled
 // flags, active) are written on entering a state and whenever the sampled value changes, so
 // a steady key never fights code that changed the property since.
 //
@@ -103,6 +108,10 @@ const char* PropertyName(AnimatedProperty p) {
             return "color";
         case AnimatedProperty::Alpha:
             return "alpha";
+        case AnimatedProperty::SpriteOffset:
+            return "spriteOffset";
+        case AnimatedProperty::SpriteSize:
+            return "spriteSize";
         case AnimatedProperty::Sprite:
             return "sprite";
         case AnimatedProperty::ColliderEnabled:
@@ -122,6 +131,8 @@ bool Layered(const AnimationChannel& c) {
         case AnimatedProperty::Scale:
         case AnimatedProperty::Color:
         case AnimatedProperty::Alpha:
+        case AnimatedProperty::SpriteOffset:
+        case AnimatedProperty::SpriteSize:
             return !c.absolute;
         default:
             return false;
@@ -317,7 +328,8 @@ struct Animator::Impl {
         AnimatedProperty property = AnimatedProperty::Position;
         // A layered track (most of what a frame plays) is written on its own short path while
         // the targets it wrote to last live; everything else goes through Write.
-        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha } layer = Layer::None;
+        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
+        Layer layer = Layer::None;
         bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
         // Written since the state was entered, with every target found. A settled step whose
@@ -416,6 +428,8 @@ struct Animator::Impl {
             if (step.property == AnimatedProperty::Scale) step.layer = Step::Layer::Scale;
             if (step.property == AnimatedProperty::Color) step.layer = Step::Layer::Tint;
             if (step.property == AnimatedProperty::Alpha) step.layer = Step::Layer::Alpha;
+            if (step.property == AnimatedProperty::SpriteOffset) step.layer = Step::Layer::SpriteOffset;
+            if (step.property == AnimatedProperty::SpriteSize) step.layer = Step::Layer::SpriteSize;
         }
         step.needsComponent = NeedsComponent(step.property);
         return step;
@@ -660,8 +674,10 @@ struct Animator::Impl {
                         LayerTurn(*step.ch, tr, step.span.Sample(*step.track, t, step.key).x);
                     else if (step.layer == Step::Layer::Scale)
                         LayerScale(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
-                    else
+                    else if (step.layer == Step::Layer::Tint || step.layer == Step::Layer::Alpha)
                         written = WriteTint(step, *o, t);
+                    else
+                        written = WriteSpriteGeometry(step, *o, t);
                     if (written) {
                         step.settled = true;
                         continue;
@@ -770,6 +786,34 @@ struct Animator::Impl {
         r.color = cur;
     }
 
+    // The layered sprite writes, as the transform's: the change of our value since the last
+    // write is applied.
+    static void LayerSpriteOffset(Channel& ch, SpriteRenderer& r, Vec3 v) {
+        const Vec3 delta = v - ch.offset;
+        ch.offset = v;
+        if (delta == Vec3{}) return;
+        r.offset = r.offset + Vec2{delta.x, delta.y};
+    }
+    static void LayerSpriteSize(Channel& ch, SpriteRenderer& r, Vec3 v) {
+        if (v == ch.factor) return;
+        r.size = {LayerFactor(r.size.x, ch.factor.x, ch.scaleBase.x, v.x),
+                  LayerFactor(r.size.y, ch.factor.y, ch.scaleBase.y, v.y)};
+    }
+
+    // A layered sprite offset or size step written as Write would, when the renderer it wrote to
+    // last is still on the object; false (nothing done) when Write has the renderer to find.
+    static bool WriteSpriteGeometry(Step& step, GameObject& o, float t) {
+        Component* c = step.ch->component.Get();
+        if (!c || c->gameObject() != &o) return false;
+        auto& r = static_cast<SpriteRenderer&>(*c);
+        const Vec3 v = step.span.Sample(*step.track, t, step.key);
+        if (step.layer == Step::Layer::SpriteOffset)
+            LayerSpriteOffset(*step.ch, r, v);
+        else
+            LayerSpriteSize(*step.ch, r, v);
+        return true;
+    }
+
     // A layered colour or alpha step written as Write would, sampled from its span cache, when
     // the renderer it wrote to last is still on the object; false (nothing done) when Write has
     // the renderer to find.
@@ -863,6 +907,24 @@ struct Animator::Impl {
                         r->color.a = want.a;
                     else
                         r->color = want;
+                }
+                break;
+            }
+            case AnimatedProperty::SpriteOffset:
+            case AnimatedProperty::SpriteSize: {
+                auto* r = static_cast<SpriteRenderer*>(TargetComponent(index, *o));
+                if (!r) return false;
+                const bool offset = def.property == AnimatedProperty::SpriteOffset;
+                const Vec3 v = sample.Vector(offset ? Vec3{} : Vec3{1, 1, 1});
+                if (!def.absolute) {
+                    if (offset)
+                        LayerSpriteOffset(ch, *r, v);
+                    else
+                        LayerSpriteSize(ch, *r, v);
+                } else if (changed(v != ch.lastVector)) {
+                    ch.written = true;
+                    ch.lastVector = v;
+                    (offset ? r->offset : r->size) = {v.x, v.y};
                 }
                 break;
             }

@@ -250,6 +250,8 @@ private:
                 {"scale", AnimatedProperty::Scale},
                 {"color", AnimatedProperty::Color},
                 {"alpha", AnimatedProperty::Alpha},
+                {"spriteOffset", AnimatedProperty::SpriteOffset},
+                {"spriteSize", AnimatedProperty::SpriteSize},
                 {"sprite", AnimatedProperty::Sprite},
                 {"colliderEnabled", AnimatedProperty::ColliderEnabled},
                 {"enabled", AnimatedProperty::Enabled},
@@ -257,9 +259,9 @@ private:
             std::string name = Text(j["property"]);
             auto it = kNames.find(name);
             if (it == kNames.end())
-                c_.Fail(
-                    "unknown property \"" + name +
-                    "\" (position, rotation, scale, color, alpha, sprite, colliderEnabled, enabled, active)");
+                c_.Fail("unknown property \"" + name +
+                        "\" (position, rotation, scale, color, alpha, spriteOffset, spriteSize, sprite, "
+                        "colliderEnabled, enabled, active)");
             ch.property = it->second;
         }
         if (j.contains("path")) {
@@ -284,7 +286,8 @@ private:
         track.step = Discrete(ch.property);
         if (j.contains("absolute")) {
             Field f(c_, "absolute");
-            if (Discrete(ch.property)) c_.Fail("only transform and colour tracks can be absolute");
+            if (Discrete(ch.property))
+                c_.Fail("only transform, colour and sprite offset and size tracks can be absolute");
             ch.absolute = Flag(j["absolute"]);
         }
         if (j.contains("interpolation")) {
@@ -341,6 +344,19 @@ private:
                         c_.Fail("expected a number, [x, y] or [x, y, z]");
                     key.vector = {Number(v[0]), Number(v[1]), v.size() == 3 ? Number(v[2]) : 1.0f};
                     track.hasZ = track.hasZ || v.size() == 3;
+                }
+                break;
+            case AnimatedProperty::SpriteOffset:
+                if (!v.is_array() || v.size() != 2) c_.Fail("expected [x, y]");
+                key.vector = {Number(v[0]), Number(v[1]), 0};
+                break;
+            case AnimatedProperty::SpriteSize:
+                if (v.is_number()) {
+                    float s = Number(v);
+                    key.vector = {s, s, 1};
+                } else {
+                    if (!v.is_array() || v.size() != 2) c_.Fail("expected a number or [x, y]");
+                    key.vector = {Number(v[0]), Number(v[1]), 1};
                 }
                 break;
             case AnimatedProperty::Color:

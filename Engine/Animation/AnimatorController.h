@@ -31,6 +31,8 @@ enum class AnimatedProperty {
     Scale,
     Color,
     Alpha,
+    SpriteOffset,
+    SpriteSize,
     Sprite,
     ColliderEnabled,
     Enabled,
@@ -43,13 +45,13 @@ struct AnimationChannel {
     AnimatedProperty property = AnimatedProperty::Position;
     std::string path;       // child path from the animator's object; empty: the object itself
     std::string component;  // Enabled: the component type name
-    bool absolute = false;  // transform and colour: values replace instead of layering
+    bool absolute = false;  // transform, colour and sprite geometry: values replace instead of layering
     bool operator==(const AnimationChannel&) const = default;
 };
 
 struct AnimationKey {
     float time = 0;
-    Vec3 vector{};  // position offset or value, scale factor, rotation (x), alpha (x)
+    Vec3 vector{};  // position or sprite offset or value, scale or size factor, rotation (x), alpha (x)
     Color color{};
     bool flag = false;
     Sprite sprite;

@@ -305,7 +305,8 @@ public:
         if (!(size.x > 0) || !(size.y > 0) || sr.sprite.empty()) return;
         Affine2 m = pix_ * cam * sr.transform().WorldMatrix() *
                     Scale(sr.flipX ? -1.0f : 1.0f, sr.flipY ? -1.0f : 1.0f);
-        LocalRect local{-size.x * 0.5f, -size.y * 0.5f, size.x * 0.5f, size.y * 0.5f};
+        const Vec2 o = sr.offset;
+        LocalRect local{o.x - size.x * 0.5f, o.y - size.y * 0.5f, o.x + size.x * 0.5f, o.y + size.y * 0.5f};
         if (!Overlaps(m, local, view_)) return;
         SDL_Color color = ToSdlColor(sr.color);
         if (color.a == 0) return;

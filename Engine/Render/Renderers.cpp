@@ -57,6 +57,7 @@ void SpriteRenderer::Fields(FieldVisitor& f) {
     f("sortingOrder", sortingOrder);
     f("drawMode", drawMode);
     f("size", size);
+    f("offset", offset);
 }
 
 void Light2D::Fields(FieldVisitor& f) {

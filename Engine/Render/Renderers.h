@@ -40,8 +40,9 @@ struct EnumNames<SpriteDrawMode> {
     }
 };
 
-// A sprite's drawn size is `size` world units, then scaled, rotated and placed by the
-// transform, in both draw modes. Simple stretches the sprite over that area; Tiled repeats it
+// A sprite's drawn size is `size` world units, centred on `offset` (the object's own units,
+// mirrored by the flips like the picture), then scaled, rotated and placed by the transform,
+// in both draw modes. Simple stretches the sprite over that area; Tiled repeats it
 // at its natural size (an image's pixels / pixelsPerUnit, a shape's 1x1 unit) from the
 // bottom-left corner, cutting the last row and column.
 
@@ -54,7 +55,8 @@ public:
     bool flipY = false;
     int sortingOrder = 0;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};  // drawn size in world units (before the transform's scale)
+    Vec2 size{1, 1};    // drawn size in world units (before the transform's scale)
+    Vec2 offset{0, 0};  // drawn centre: lets an animation move the picture and not the collider
     void Fields(FieldVisitor& f) override;
 };
 

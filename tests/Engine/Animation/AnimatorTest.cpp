@@ -283,6 +283,51 @@ TEST(Animator, LayeredOffsetsLetOthersMoveTheObjectAndAreHandedBackByTheNextStat
     }
 }
 
+TEST(Animator, SpriteTracksMoveAndSizeThePictureNotTheObjectAndAreHandedBack) {
+    const char* kSprite = R"({"type": "SpriteRenderer", "sprite": "shape:circle", "size": [0.6, 0.4]},)";
+    AnimScene s(R"({
+      "parameters": [{"name": "Still", "type": "bool"}, {"name": "Set", "type": "bool"}],
+      "states": [
+        {"name": "Bob", "clip": {"length": 1, "loop": true, "tracks": [
+          {"property": "spriteOffset", "keys": [[0, [0, 0]], [1, [0, 0.2]]]},
+          {"property": "spriteSize", "keys": [[0, 1], [1, [0.5, 2]]]}
+        ]}},
+        {"name": "Still"},
+        {"name": "Set", "clip": {"length": 1, "tracks": [
+          {"property": "spriteSize", "absolute": true, "keys": [[0, [3, 3]]]}
+        ]}}
+      ],
+      "transitions": [{"from": "Bob", "to": "Still", "conditions": [{"parameter": "Still", "equals": true}]},
+                      {"from": "Still", "to": "Set", "conditions": [{"parameter": "Set", "equals": true}]}]
+    })",
+                "", "", kSprite);
+    auto* r = s.hero->GetComponent<engine::SpriteRenderer>();
+    const engine::Transform& t = s.hero->transform();
+    s.h.Seconds(0.5);
+    EXPECT_NEAR(r->offset.y, 0.1f, 1e-4);
+    EXPECT_NEAR(r->size.x, 0.6f * 0.75f, 1e-4);
+    EXPECT_NEAR(r->size.y, 0.4f * 1.5f, 1e-4);
+    EXPECT_EQ(t.localPosition(), (Vec3{5, 0, 0})) << "the object (and so its colliders) stays put";
+    EXPECT_EQ(t.localScale(), (Vec3{1, 1, 1}));
+    // Code that sizes the sprite meanwhile keeps its change under the layered factor.
+    r->size.x *= 2;
+    r->offset.x = 1;
+    s.h.Seconds(0.25);
+    EXPECT_NEAR(r->size.x, 1.2f * 0.625f, 1e-4);
+    EXPECT_NEAR(r->offset.x, 1, 1e-6);
+    EXPECT_NEAR(r->offset.y, 0.15f, 1e-4);
+    // The next state hands both back; an absolute track then sets the size itself.
+    s.animator->SetBool("Still", true);
+    s.h.Frames(1);
+    EXPECT_NEAR(r->offset.y, 0, 1e-5);
+    EXPECT_NEAR(r->offset.x, 1, 1e-6);
+    EXPECT_NEAR(r->size.x, 1.2f, 1e-4);
+    EXPECT_NEAR(r->size.y, 0.4f, 1e-4);
+    s.animator->SetBool("Set", true);
+    s.h.Frames(1);
+    EXPECT_EQ(r->size, (engine::Vec2{3, 3}));
+}
+
 TEST(Animator, ClipKeysDriveRendererSpriteChildrenAndComponents) {
     Harness h;
     h.SetFrameTime(0.05);
@@ -1005,6 +1050,8 @@ TEST(Animator, BadControllerDataIsOneErrorNamingFileAndFieldAndTheAnimatorIdles)
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "active", "keys": [[0, true]]}]}}]})",
          "field \"states[0].clip.tracks[0].path\""},
         {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "sprite", "keys": [[0, "shape:star"]]}]}}]})",
+         "field \"states[0].clip.tracks[0].keys[0]\""},
+        {R"({"states": [{"name": "A", "clip": {"tracks": [{"property": "spriteOffset", "keys": [[0, [0, 1, 2]]]}]}}]})",
          "field \"states[0].clip.tracks[0].keys[0]\""},
         {R"({"parameters": [{"name": "B", "type": "bool"}], "states": [{"name": "A"}, {"name": "C"}],
              "transitions": [{"from": "A", "to": "C", "conditions": [{"parameter": "B", "greater": 1}]}]})",

@@ -166,6 +166,22 @@ TEST(RenderSpriteRenderer, HonoursEnabledActiveAlphaRotationAndParentScale) {
     EXPECT_EQ(Render(h).lastFrame().sprites, 3);
 }
 
+TEST(RenderSpriteRenderer, AnOffsetMovesThePictureInTheObjectsUnitsAndFlipsMirrorIt) {
+    Harness h;
+    h.LoadText(Scene(Sprite("Scaled", R"("sprite": "shape:rect", "color": [1, 0, 0], "offset": [1, 0.5])",
+                            R"("position": [-4, 0], "scale": 2)") +
+                     ", " +
+                     Sprite("Flipped",
+                            R"("sprite": "shape:rect", "color": [0, 0, 1], "offset": [1, 0], "flipX": true)",
+                            R"("position": [4, 0])")));
+    engine::FrameImage img = Render(h).Capture();
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {-2, 1}), kRed)) << "two units right, one up";
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {-2.9f, 1}), kRed));
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {-4, -0.2f}), kBackground)) << "not on the object any more";
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {3, 0}), kBlue)) << "mirrored to the left";
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {5, 0}), kBackground));
+}
+
 TEST(RenderSpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
     Harness h(RenderGame());
     h.LoadText(Scene(Sprite("Ghost", R"("sprite": "Sprites/nothing-here.png", "size": [2, 2])") + ", " +
