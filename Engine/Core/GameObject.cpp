@@ -213,10 +213,15 @@ Scene* GameObject::scene() const {
     return o->scene_;
 }
 
+void GameObject::KeepComponent(std::unique_ptr<Component> c) {
+    contactCallbacks_ |= c->ContactCallbacks();
+    components_.push_back(std::move(c));
+}
+
 Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    components_.push_back(std::move(c));
+    KeepComponent(std::move(c));
     if (activeInHierarchy_) {
         raw->awoken_ = true;
         raw->Awake();

@@ -203,6 +203,9 @@ public:
     Component* AddComponent(std::unique_ptr<Component> c);
     Component* GetComponentByTypeName(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The contact callbacks (Component::kTriggerEnter...) that a component of this object
+    // overrides or did: a removed component's stay in, so it only tells where none can be.
+    uint8_t contactCallbacks() const { return contactCallbacks_; }
 
     Runtime& runtime() const { return runtime_; }
     Scene* scene() const;
@@ -216,6 +219,8 @@ private:
     friend class Component;
     template <class T>
     void CollectComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
+    // Every component joins its object through here.
+    void KeepComponent(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive, bool sceneLive);
     void CollectActivationChanges(bool parentActive, bool sceneLive, std::vector<GameObject*>& on,
                                   std::vector<GameObject*>& off);
@@ -228,6 +233,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    uint8_t contactCallbacks_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // the scene owning the root

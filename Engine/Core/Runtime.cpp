@@ -425,7 +425,7 @@ std::vector<std::unique_ptr<GameObject>> Runtime::CopyTrees(const std::vector<co
             cc->owner_ = raw;
             cc->enabled_ = c->enabled();
             copier.pairs.emplace_back(c.get(), cc.get());
-            raw->components_.push_back(std::move(cc));
+            raw->KeepComponent(std::move(cc));
         }
         for (auto& ch : src.children())
             if (!ch->IsDestroyed()) raw->children_.push_back(copy(*ch, raw));

@@ -150,7 +150,7 @@ private:
                 auto made = info->create();
                 comp = made.get();
                 made->owner_ = &o;
-                o.components_.push_back(std::move(made));
+                o.KeepComponent(std::move(made));
             }
             if (c.contains("enabled")) {
                 if (!c["enabled"].is_boolean()) {

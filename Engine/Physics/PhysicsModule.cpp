@@ -1397,6 +1397,7 @@ void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
     }
     receivers.clear();
     auto collect = [&](GameObject* o) {
+        if (!(o->contactCallbacks() & wanted)) return;
         for (auto& comp : o->components())
             if ((comp->ContactCallbacks() & wanted) && comp->isActiveAndEnabled())
                 receivers.push_back(comp.get());

@@ -369,6 +369,28 @@ TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
     EXPECT_EQ(journal, (Lines{"first:Ball", "derived:Ball", "last:Ball"}));
 }
 
+// Receivers reach an object from a scene file, from AddComponent and in an Instantiate copy;
+// each way must count for the object's list of the callbacks it can hear.
+TEST(PhysicsContacts, ReceiversAddedAtRunTimeOrCopiedHearContacts) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Bare", "position": [0, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]}]})",
+                      R"({"name": "Ball", "position": [0, 2], "components": [{"type": "Rigidbody2D"},
+                           {"type": "CircleCollider2D", "radius": 0.25}]})",
+                      R"({"name": "Heard", "position": [50, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [2, 1]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Ball2", "position": [5, 2], "components": [{"type": "Rigidbody2D"},
+                           {"type": "CircleCollider2D", "radius": 0.25}]})"}));
+    h.Frames(1);
+    auto* added = h.Find("Bare")->AddComponent<PhysicsTestProbe>();
+    engine::GameObject* copy = h.rt().Instantiate(*h.Find("Heard"), {5, 0, 0}, 0);
+    h.Seconds(2);
+    EXPECT_EQ(added->lines, (Lines{"TriggerEnter:Ball:Untagged", "TriggerExit:Ball:Untagged"}));
+    EXPECT_EQ(copy->GetComponent<PhysicsTestProbe>()->lines,
+              (Lines{"TriggerEnter:Ball2:Untagged", "TriggerExit:Ball2:Untagged"}));
+}
+
 // A collider that becomes a trigger while it touches: the collision ends and a trigger contact
 // begins in the same step; back to solid, the other way round.
 TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEntersAsTrigger) {
