@@ -323,41 +323,42 @@ private:
         return track;
     }
 
+    // An [x, y] or, where a z is allowed, [x, y, z] vector; a missing z is `z`.
+    Vec3 Vector(const Json& v, bool allowZ, float z, AnimationTrack& track) {
+        if (!v.is_array() || (v.size() != 2 && (!allowZ || v.size() != 3)))
+            c_.Fail(allowZ ? "expected [x, y] or [x, y, z]" : "expected [x, y]");
+        track.hasZ = track.hasZ || v.size() == 3;
+        return {Number(v[0]), Number(v[1]), v.size() == 3 ? Number(v[2]) : z};
+    }
+
+    // A factor: one number for x and y alike, or a vector.
+    Vec3 Factor(const Json& v, bool allowZ, AnimationTrack& track) {
+        if (v.is_number()) {
+            float s = Number(v);
+            return {s, s, 1};
+        }
+        if (!v.is_array())
+            c_.Fail(allowZ ? "expected a number, [x, y] or [x, y, z]" : "expected a number or [x, y]");
+        return Vector(v, allowZ, 1, track);
+    }
+
     void Value(AnimatedProperty p, const Json& v, AnimationKey& key, AnimationTrack& track) {
         switch (p) {
             case AnimatedProperty::Position:
-                if (!v.is_array() || (v.size() != 2 && v.size() != 3))
-                    c_.Fail("expected [x, y] or [x, y, z]");
-                key.vector = {Number(v[0]), Number(v[1]), v.size() == 3 ? Number(v[2]) : 0.0f};
-                track.hasZ = track.hasZ || v.size() == 3;
+                key.vector = Vector(v, true, 0, track);
                 break;
             case AnimatedProperty::Rotation:
             case AnimatedProperty::Alpha:
                 key.vector = {Number(v), 0, 0};
                 break;
             case AnimatedProperty::Scale:
-                if (v.is_number()) {
-                    float s = Number(v);
-                    key.vector = {s, s, 1};
-                } else {
-                    if (!v.is_array() || (v.size() != 2 && v.size() != 3))
-                        c_.Fail("expected a number, [x, y] or [x, y, z]");
-                    key.vector = {Number(v[0]), Number(v[1]), v.size() == 3 ? Number(v[2]) : 1.0f};
-                    track.hasZ = track.hasZ || v.size() == 3;
-                }
+                key.vector = Factor(v, true, track);
                 break;
             case AnimatedProperty::SpriteOffset:
-                if (!v.is_array() || v.size() != 2) c_.Fail("expected [x, y]");
-                key.vector = {Number(v[0]), Number(v[1]), 0};
+                key.vector = Vector(v, false, 0, track);
                 break;
             case AnimatedProperty::SpriteSize:
-                if (v.is_number()) {
-                    float s = Number(v);
-                    key.vector = {s, s, 1};
-                } else {
-                    if (!v.is_array() || v.size() != 2) c_.Fail("expected a number or [x, y]");
-                    key.vector = {Number(v[0]), Number(v[1]), 1};
-                }
+                key.vector = Factor(v, false, track);
                 break;
             case AnimatedProperty::Color:
                 FieldCodec<Color>::Read(v, key.color, c_);
