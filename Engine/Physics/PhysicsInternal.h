@@ -55,6 +55,13 @@ struct BodyLink final : TransformWatch {
     float turnCos = 1, turnSin = 0;
     bool queued = false;  // in State::moved
     bool badPoseLogged = false;
+    // A kinematic body's static neighbours: the static broad-phase entries whose boxes met
+    // `neighboursAround` when the tree was last walked for it, in the tree's order. They hold
+    // while the static world is as it was then (State::staticGeneration) and the body's boxes
+    // stay inside that box.
+    uint64_t neighboursGeneration = 0;  // 0: none kept
+    b2AABB neighboursAround{};
+    std::vector<const b2FixtureProxy*> neighbours;
 
     void TransformMoved() override;
     // Back to a fresh link, keeping the colliders list's room.
@@ -163,7 +170,10 @@ struct PhysicsModule::State : public b2ContactListener {
     std::vector<std::vector<ContactPoint2D>> sparePoints;
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
-    std::vector<b2FixtureProxy*> overlapScratch;         // KinematicOverlaps: one body's candidates
+    std::vector<const b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
+    // Bumped by every change Box2D's tree can see in a static entry: a body made, destroyed or
+    // given a new type, a fixture made or destroyed, a static body moved.
+    uint64_t staticGeneration = 1;
     std::vector<b2Body*> wakeScratch, wakeCheckScratch;  // debug builds check WakeAround with them
     // Registered colliders; nodes from the pair pool, so switching a collider allocates nothing.
     std::unordered_map<uint32_t, Collider2D*, std::hash<uint32_t>, std::equal_to<uint32_t>,
@@ -198,6 +208,10 @@ struct PhysicsModule::State : public b2ContactListener {
     // Attachment of colliders to bodies.
     static Rigidbody2D* NearestBody(const GameObject& object);
     void Resolve(Collider2D& c);
+    // KinematicOverlaps: how many entries (0, 1 or 2 for more) other than the kinematic body's
+    // own that are not dynamic have boxes meeting `box`, sensors only if `sensorsOnly`; `only`
+    // is the one when there is one.
+    int CountNonDynamicNear(BodyLink& link, const b2AABB& box, bool sensorsOnly, const b2FixtureProxy*& only);
     void Attach(Collider2D& c, BodyLink& link);
     void Detach(Collider2D& c);
     void BuildFixtures(Collider2D& c);

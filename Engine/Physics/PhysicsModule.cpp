@@ -432,6 +432,7 @@ void PhysicsModule::State::RegisterBody(Rigidbody2D& rb) {
     def.gravityScale = rb.gravityScale;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&link);
     link.body = world.CreateBody(&def);
+    ++staticGeneration;
     link.syncedPosition = def.position;
     link.syncedAngle = a;
     ri.state = this;
@@ -468,6 +469,7 @@ void PhysicsModule::State::UnregisterBody(Rigidbody2D& rb, bool silent) {
     }
     RemoveLink(&link);
     world.DestroyBody(link.body);
+    ++staticGeneration;
     link.body = nullptr;
     link.colliders.clear();
     ri->state = nullptr;
@@ -582,6 +584,7 @@ void PhysicsModule::State::Resolve(Collider2D& c) {
     def.angle = a;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&own);
     own.body = world.CreateBody(&def);
+    ++staticGeneration;
     own.syncedPosition = def.position;
     own.syncedAngle = a;
     AddLink(own);
@@ -613,6 +616,7 @@ void PhysicsModule::State::Detach(Collider2D& c) {
     if (own) {
         RemoveLink(link);
         world.DestroyBody(link->body);
+        ++staticGeneration;
         link->body = nullptr;
         ci.spareOwn = std::move(ci.own);
     }
@@ -667,6 +671,8 @@ void BodyLink::Clear() {
     poseMoved = false;
     queued = false;
     badPoseLogged = false;
+    neighboursGeneration = 0;
+    neighbours.clear();
 }
 
 void Collider2D::Impl::TransformMoved() {
@@ -689,6 +695,7 @@ void PhysicsModule::State::DestroyFixtures(Collider2D& c) {
     auto& ci = *c.impl_;
     if (!ci.link) return;
     for (b2Fixture* f : ci.fixtures) ci.link->body->DestroyFixture(f);
+    if (!ci.fixtures.empty()) ++staticGeneration;
     ci.fixtures.clear();
     ci.proxies.clear();
     ApplyMass(*ci.link);
@@ -732,6 +739,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
         bool speck = area < kMinMassArea * (1 + b2Dot(md.center, md.center));
         def.density = (c.isTrigger || speck) ? 0.0f : 1.0f;
         b2Fixture* f = body->CreateFixture(&def);
+        ++staticGeneration;
         ci.fixtures.push_back(f);
         if (link.rigidbody) FindProxies(world, *f, ci.proxies);
     };
@@ -893,6 +901,7 @@ void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
     bool massDirty = false;
     if (force || rb.bodyType != ri.appliedType) {
         b->SetType(ToB2Type(rb.bodyType));
+        ++staticGeneration;
         b->SetAwake(true);
         ri.appliedType = rb.bodyType;
         massDirty = true;
@@ -1056,6 +1065,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
             link.badPoseLogged = true;
         } else if (!(ToB2(p) == link.syncedPosition) || a != link.syncedAngle) {
             link.body->SetTransform(ToB2(p), a);
+            if (link.body->GetType() == b2_staticBody) ++staticGeneration;
             link.syncedPosition = ToB2(p);
             link.syncedAngle = a;
             moved = true;
@@ -1105,6 +1115,7 @@ void PhysicsModule::State::PrepareMoves(float dt) {
         b2Body* b = link->body;
         if (b->GetType() == b2_staticBody) {
             b->SetTransform(ri.moveTarget, b->GetAngle());
+            ++staticGeneration;
             ri.moving = false;
             WakeAround(*link);
             continue;
@@ -1217,7 +1228,7 @@ void PhysicsModule::State::KinematicOverlaps() {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     struct Gather {
         const b2BroadPhase& broadPhase;
-        std::vector<b2FixtureProxy*>& found;
+        std::vector<const b2FixtureProxy*>& found;
         const b2Body* body = nullptr;
         bool solidOnly = false;  // the body has no sensor: only sensors elsewhere can meet it
         bool QueryCallback(int32 proxyId) {
@@ -1245,8 +1256,23 @@ void PhysicsModule::State::KinematicOverlaps() {
         gather.found.clear();
         gather.body = body;
         gather.solidOnly = !anySensor;
+        // Most steps a body meets one other at most, and which one needs no walk of the tree:
+        // its order among two or more does.
+        const b2FixtureProxy* only = nullptr;
+        const int near = CountNonDynamicNear(*bodies[li], all, gather.solidOnly, only);
+#if ENGINE_ASSERTIONS_ON
+        // Debug builds walk the tree anyway and check the count against it.
         broadPhase.Query(&gather, all);
-        if (gather.found.empty()) continue;
+        ENGINE_ASSERT(std::min<size_t>(gather.found.size(), 2) == static_cast<size_t>(near) &&
+                          (near != 1 || gather.found.front() == only),
+                      "the kept static neighbours of a kinematic body missed what the tree holds");
+        gather.found.clear();
+#endif
+        if (near == 0) continue;
+        if (near == 1)
+            gather.found.push_back(only);
+        else
+            broadPhase.Query(&gather, all);
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             Collider2D* cf = ColliderOf(f);
             if (!cf) continue;
@@ -1259,7 +1285,7 @@ void PhysicsModule::State::KinematicOverlaps() {
                     b2_linearSlop + 1e-6f * (std::fabs(box.lowerBound.x) + std::fabs(box.lowerBound.y));
                 near.lowerBound -= b2Vec2(margin, margin);
                 near.upperBound += b2Vec2(margin, margin);
-                for (b2FixtureProxy* proxy : gather.found) {
+                for (const b2FixtureProxy* proxy : gather.found) {
                     if (!b2TestOverlap(broadPhase.GetFatAABB(proxy->proxyId), box)) continue;
                     b2Fixture* g = proxy->fixture;
                     if (!f->IsSensor() && !g->IsSensor()) continue;
@@ -1277,6 +1303,53 @@ void PhysicsModule::State::KinematicOverlaps() {
             }
         }
     }
+}
+
+int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box, bool sensorsOnly,
+                                              const b2FixtureProxy*& only) {
+    const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+    // Static entries move only when the game moves them, so those around the body are looked up
+    // in the tree over a wider box and kept while the body stays inside it.
+    constexpr float kMargin = 0.5f;
+    if (link.neighboursGeneration != staticGeneration || !link.neighboursAround.Contains(box)) {
+        struct Statics {
+            const b2BroadPhase& broadPhase;
+            std::vector<const b2FixtureProxy*>& found;
+            bool QueryCallback(int32 proxyId) {
+                auto* proxy = static_cast<b2FixtureProxy*>(broadPhase.GetUserData(proxyId));
+                if (proxy->fixture->GetBody()->GetType() == b2_staticBody) found.push_back(proxy);
+                return true;
+            }
+        };
+        b2AABB around = box;
+        around.lowerBound -= b2Vec2(kMargin, kMargin);
+        around.upperBound += b2Vec2(kMargin, kMargin);
+        constexpr size_t kRoom = 32;  // enough for most places: a steady frame allocates nothing
+        if (link.neighbours.capacity() == 0) link.neighbours.reserve(kRoom);
+        link.neighbours.clear();
+        Statics statics{broadPhase, link.neighbours};
+        broadPhase.Query(&statics, around);
+        link.neighboursAround = around;
+        link.neighboursGeneration = staticGeneration;
+    }
+    // The very test the tree makes of each entry it reaches.
+    int count = 0;
+    auto meets = [&](const b2FixtureProxy* proxy) {
+        if (!b2TestOverlap(broadPhase.GetFatAABB(proxy->proxyId), box)) return false;
+        if (sensorsOnly && !proxy->fixture->IsSensor()) return false;
+        only = proxy;
+        return ++count > 1;
+    };
+    for (const b2FixtureProxy* proxy : link.neighbours)
+        if (meets(proxy)) return count;
+    // Other kinematic bodies move every step: their entries are read afresh.
+    for (BodyLink* other : bodies) {
+        if (other == &link || other->body->GetType() != b2_kinematicBody) continue;
+        for (Collider2D* c : other->colliders)
+            for (const b2FixtureProxy* proxy : c->impl_->proxies)
+                if (meets(proxy)) return count;
+    }
+    return count;
 }
 
 ContactEvent PhysicsModule::State::MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p,

@@ -349,6 +349,50 @@ TEST(PhysicsKinematicContacts, BodyRestingInAStaticTriggerStaysEveryStepUntilThe
     EXPECT_EQ(zone.stays["Lift"], 0);
 }
 
+// A kinematic body keeps the static colliders around it from one step to the next: whatever
+// changes among them (moved in, made, switched off, turned static) must still be met.
+TEST(PhysicsKinematicContacts, RestingBodyMeetsStaticCollidersThatArriveChangeOrGo) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Lift", "position": [0, 0], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "BoxCollider2D"}]})",
+                      R"({"name": "Zone", "position": [10, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 0.4]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Gate", "position": [0, 0.6], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0},
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 0.4]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Slider", "position": [-5, -0.55], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [0.4, 0.4]},
+                           {"type": "PhysicsTestMover", "velocity": [2, 0]}, {"type": "PhysicsTestProbe"}]})"}));
+    h.Frames(10);
+    auto& zone = Probe(h, "Zone");
+    auto& gate = Probe(h, "Gate");
+    EXPECT_EQ(gate.lines, (Lines{"TriggerEnter:Lift:Untagged"})) << "a dynamic trigger: Box2D's own contact";
+    // Moved next to the body by its transform.
+    h.Find("Zone")->transform().SetPosition(Vec2{0.4f, 0});
+    h.Frames(2);
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Lift:Untagged"}));
+    // A copy made beside it: two neighbours at once.
+    engine::GameObject* copy = h.rt().Instantiate(*h.Find("Zone"), {-0.4f, 0, 0}, 0);
+    h.Frames(2);
+    EXPECT_EQ(copy->GetComponent<PhysicsTestProbe>()->lines, (Lines{"TriggerEnter:Lift:Untagged"}));
+    // Switched off: it leaves.
+    h.Find("Zone")->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+    h.Frames(2);
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Lift:Untagged", "TriggerExit:Lift:Untagged"}));
+    // Made static: the contact goes on without a break.
+    gate.Clear();
+    h.Find("Gate")->GetComponent<engine::Rigidbody2D>()->bodyType = engine::BodyType::Static;
+    h.Seconds(0.5);
+    EXPECT_EQ(gate.lines, (Lines{}));
+    EXPECT_GT(gate.stays["Lift"], 20);
+    // Another kinematic body passes under its edge: it is read afresh every step.
+    h.Seconds(3);
+    EXPECT_EQ(Probe(h, "Slider").lines, (Lines{"TriggerEnter:Lift:Untagged", "TriggerExit:Lift:Untagged"}));
+}
+
 // Contacts go only to components that override the callback, in the order of the components,
 // including those that inherit the override.
 TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
