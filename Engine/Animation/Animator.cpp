@@ -330,12 +330,14 @@ struct Animator::Impl {
         // the targets it wrote to last live; everything else goes through Write.
         enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
         Layer layer = Layer::None;
-        bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
-        // Written since the state was entered, with every target found. A settled step whose
-        // targets still live writes nothing when its value cannot have changed: a constant
-        // step ever again, the others until the clip time moves.
-        bool settled = false;
+        // How long a write stays what the track samples. A step written since the state was
+        // entered, with every target found, is settled: while its targets still live it writes
+        // nothing as long as its value cannot have changed, which for a constant step (the same
+        // value at every time) is ever again, for the others until the clip time moves.
+        enum class Settled : uint8_t { No, WhileTimeStill, Always };
+        Settled settles = Settled::WhileTimeStill;  // what a write makes it
+        Settled settled = Settled::No;
         size_t key = 0;  // the sampling hint
         SpanCache span;  // layered steps
     };
@@ -421,7 +423,7 @@ struct Animator::Impl {
         step.def = &ctrl_->channels[static_cast<size_t>(channel)];
         step.track = track;
         step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
-        step.constant = !track || ConstantTrack(*track);
+        if (!track || ConstantTrack(*track)) step.settles = Step::Settled::Always;
         if (track && !step.def->absolute) {
             if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
             if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
@@ -549,7 +551,7 @@ struct Animator::Impl {
         resting_ = false;
         StatePlan& plan = plans_[static_cast<size_t>(state)];
         plan.handedBack = false;
-        for (Step& step : plan.steps) step.settled = false;
+        for (Step& step : plan.steps) step.settled = Step::Settled::No;
     }
 
     void Play(std::string_view name) {
@@ -638,9 +640,12 @@ struct Animator::Impl {
         return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
     }
 
-    // The step's targets are the ones it last wrote to, and they are still there.
+    // The step's targets are the ones it last wrote to, and they are still there. A live
+    // component vouches for its object: a channel's component is only ever found on the
+    // channel's object (binding another object clears the channel), and an object's components
+    // die with it.
     static bool TargetsLive(const Step& step) {
-        return step.ch->object.Get() && (!step.needsComponent || step.ch->component.Get());
+        return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
     }
 
     void Apply() {
@@ -653,7 +658,9 @@ struct Animator::Impl {
             clipTime_ = ClipTime(*plan.clip);
         }
         const float t = clipTime_;
-        const bool timeMoved = t != appliedTime_;
+        // Settled steps that need no write this pass.
+        const Step::Settled enough =
+            t != appliedTime_ ? Step::Settled::Always : Step::Settled::WhileTimeStill;
         appliedTime_ = t;
         // Clip tracks first, then the hand-backs until they are all written.
         const size_t end = plan.handedBack ? plan.trackSteps : plan.steps.size();
@@ -663,29 +670,14 @@ struct Animator::Impl {
             // What was written is still what this time samples, on the same targets: a second
             // write would change nothing. (Entering a state unsettles all of its steps; a hand-back,
             // without a track, is constant and has no targets to lose.)
-            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
-            if (step.layer != Step::Layer::None) {
-                if (GameObject* o = step.ch->object.Get()) {
-                    Transform& tr = o->transform();
-                    bool written = true;
-                    if (step.layer == Step::Layer::Offset)
-                        LayerOffset(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
-                    else if (step.layer == Step::Layer::Turn)
-                        LayerTurn(*step.ch, tr, step.span.Sample(*step.track, t, step.key).x);
-                    else if (step.layer == Step::Layer::Scale)
-                        LayerScale(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
-                    else if (step.layer == Step::Layer::Tint || step.layer == Step::Layer::Alpha)
-                        written = WriteTint(step, *o, t);
-                    else
-                        written = WriteSpriteGeometry(step, *o, t);
-                    if (written) {
-                        step.settled = true;
-                        continue;
-                    }
-                }
+            if (step.settled >= enough && (!step.track || TargetsLive(step))) continue;
+            if (WriteLayer(step, t)) {
+                step.settled = step.settles;
+                continue;
             }
-            step.settled = Write(step, t, forced && step.track);
-            if (!step.track && !step.settled) handedBack = false;
+            const bool written = Write(step, t, forced && step.track);
+            step.settled = written ? step.settles : Step::Settled::No;
+            if (!step.track && !written) handedBack = false;
         }
         plan.handedBack = handedBack;
         // A state without clip tracks has nothing left to do once its hand-backs are written.
@@ -800,32 +792,54 @@ struct Animator::Impl {
                   LayerFactor(r.size.y, ch.factor.y, ch.scaleBase.y, v.y)};
     }
 
-    // A layered sprite offset or size step written as Write would, when the renderer it wrote to
-    // last is still on the object; false (nothing done) when Write has the renderer to find.
-    static bool WriteSpriteGeometry(Step& step, GameObject& o, float t) {
-        Component* c = step.ch->component.Get();
-        if (!c || c->gameObject() != &o) return false;
-        auto& r = static_cast<SpriteRenderer&>(*c);
-        const Vec3 v = step.span.Sample(*step.track, t, step.key);
-        if (step.layer == Step::Layer::SpriteOffset)
-            LayerSpriteOffset(*step.ch, r, v);
-        else
-            LayerSpriteSize(*step.ch, r, v);
-        return true;
-    }
-
-    // A layered colour or alpha step written as Write would, sampled from its span cache, when
-    // the renderer it wrote to last is still on the object; false (nothing done) when Write has
-    // the renderer to find.
-    static bool WriteTint(Step& step, GameObject& o, float t) {
-        Component* c = step.ch->component.Get();
-        if (!c || c->gameObject() != &o) return false;
-        const bool alphaOnly = step.layer == Step::Layer::Alpha;
-        const Color want = alphaOnly ? Color{1, 1, 1, step.span.Sample(*step.track, t, step.key).x}
-                                     : step.span.Tint(*step.track, t, step.key);
-        // A colour channel's component is the renderer FindComponent gave it.
-        LayerTint(*step.ch, static_cast<SpriteRenderer&>(*c), want, alphaOnly);
-        return true;
+    // A layered track (Step::layer) written as Write would, sampled from its span cache, when the
+    // targets it wrote to last are still there (see TargetsLive); false (nothing done) for the
+    // other steps and when Write has a target to find. Inlined: it is most of what a frame plays.
+    [[gnu::always_inline]] static bool WriteLayer(Step& step, float t) {
+        Channel& ch = *step.ch;
+        auto sample = [&] { return step.span.Sample(*step.track, t, step.key); };
+        // The component of a colour or sprite channel is the renderer FindComponent gave it.
+        auto renderer = [&] { return static_cast<SpriteRenderer*>(ch.component.Get()); };
+        switch (step.layer) {
+            case Step::Layer::None:
+                return false;
+            case Step::Layer::Offset: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerOffset(ch, o->transform(), sample());
+                return o;
+            }
+            case Step::Layer::Turn: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerTurn(ch, o->transform(), sample().x);
+                return o;
+            }
+            case Step::Layer::Scale: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerScale(ch, o->transform(), sample());
+                return o;
+            }
+            case Step::Layer::Tint: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerTint(ch, *r, step.span.Tint(*step.track, t, step.key), false);
+                return r;
+            }
+            case Step::Layer::Alpha: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerTint(ch, *r, Color{1, 1, 1, sample().x}, true);
+                return r;
+            }
+            case Step::Layer::SpriteOffset: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerSpriteOffset(ch, *r, sample());
+                return r;
+            }
+            case Step::Layer::SpriteSize: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerSpriteSize(ch, *r, sample());
+                return r;
+            }
+        }
+        return false;
     }
 
     // Writes one channel's value; false when a target (object or component) is missing.
