@@ -343,8 +343,9 @@ struct Animator::Impl {
     };
     // Per state, worked out once per controller.
     struct StatePlan {
-        // The state's clip and speed, copied from the controller for the per-frame step.
-        const AnimationClip* clip = nullptr;
+        // The state's clip length, looping and speed, copied from the controller for the per-frame step.
+        float length = 0;
+        bool loop = false;
         float speed = 1;
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
@@ -373,6 +374,7 @@ struct Animator::Impl {
         exits_.clear();
         checks_.clear();
         state_ = -1;
+        plan_ = nullptr;
         // Parameter ids given out for the old controller stop working.
         auto* module = owner_.runtime().GetModule<AnimationModule>();
         binding_ = module ? module->NextBinding() : binding_ + 1;
@@ -390,7 +392,8 @@ struct Animator::Impl {
             const int state = static_cast<int>(i);
             const AnimationClip& clip = *ctrl_->states[i].clip;
             StatePlan& plan = plans_[i];
-            plan.clip = &clip;
+            plan.length = clip.length;
+            plan.loop = clip.loop;
             plan.speed = ctrl_->states[i].speed;
             // The transitions that can leave it, in the order they are tried: those from any
             // state first, then its own, each in file order.
@@ -549,7 +552,8 @@ struct Animator::Impl {
         entering_ = true;
         untried_ = true;
         resting_ = false;
-        StatePlan& plan = plans_[static_cast<size_t>(state)];
+        plan_ = &plans_[static_cast<size_t>(state)];
+        StatePlan& plan = *plan_;
         plan.handedBack = false;
         for (Step& step : plan.steps) step.settled = Step::Settled::No;
     }
@@ -583,7 +587,7 @@ struct Animator::Impl {
     void Tick(const Time& t) {
         if (!Bind()) return;
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        const StatePlan& plan = *plan_;
         time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed * plan.speed);
         // Conditions read only the parameters: tried once against them and failed, they fail
         // again until a parameter or the state changes (exit times are tried every frame).
@@ -616,7 +620,7 @@ struct Animator::Impl {
     }
 
     void TryTransitions() {
-        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        const StatePlan& plan = *plan_;
         untried_ = false;
         const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
         for (size_t e = plan.firstExit; e < plan.firstExit + plan.exitCount; ++e) {
@@ -634,10 +638,10 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime(const AnimationClip& clip) {
-        if (clip.length <= 0) return 0;
+    float ClipTime(const StatePlan& plan) {
+        if (plan.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
+        return plan.loop ? LoopClipTime(t, plan.length, loops_) : std::min(t, plan.length);
     }
 
     // The step's targets are the ones it last wrote to, and they are still there. A live
@@ -651,11 +655,11 @@ struct Animator::Impl {
     void Apply() {
         const bool forced = entering_;
         entering_ = false;
-        StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        StatePlan& plan = *plan_;
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
             sampledTime_ = time_;
-            clipTime_ = ClipTime(*plan.clip);
+            clipTime_ = ClipTime(plan);
         }
         const float t = clipTime_;
         // Settled steps that need no write this pass.
@@ -994,9 +998,10 @@ struct Animator::Impl {
     std::vector<Exit> exits_;
     std::vector<Check> checks_;
     int state_ = -1;
-    unsigned binding_ = 0;    // which binding of a controller this is (parameter ids carry it)
-    float appliedTime_ = 0;   // clip time of the last pass
-    double sampledTime_ = 0;  // the state time clipTime_ was worked out from
+    StatePlan* plan_ = nullptr;  // plans_[state_]: set by Enter, dropped with plans_
+    unsigned binding_ = 0;       // which binding of a controller this is (parameter ids carry it)
+    float appliedTime_ = 0;      // clip time of the last pass
+    double sampledTime_ = 0;     // the state time clipTime_ was worked out from
     float clipTime_ = 0;
     double loops_ = 0;      // whole loops of the clip time last worked out: a guess, any value is safe
     bool resting_ = false;  // see Apply
