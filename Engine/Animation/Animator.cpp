@@ -280,6 +280,8 @@ bool NeedsComponent(AnimatedProperty p) {
 struct Animator::Impl {
     struct Value {
         bool flag = false;
+        // The parameter's type, beside its value for the calls by id, which check it every frame.
+        AnimatorParameterType type = AnimatorParameterType::Bool;
         float number = 0;
         int integer = 0;
     };
@@ -383,6 +385,7 @@ struct Animator::Impl {
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
+            v.type = p.type;
             v.number = p.defaultFloat;
             v.integer = p.defaultInt;
             values_.push_back(v);
@@ -505,10 +508,8 @@ struct Animator::Impl {
         if (!id.valid()) return nullptr;
         const bool current = Current(id);
         if (current) {
-            const size_t i = static_cast<size_t>(id.index);
-            const auto actual = ctrl_->parameters[i].type;
-            if (actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger))
-                return &values_[i];
+            Value& v = values_[static_cast<size_t>(id.index)];
+            if (v.type == type || (triggerCounts && v.type == AnimatorParameterType::Trigger)) return &v;
         }
         return Refuse(id, type, current);
     }
