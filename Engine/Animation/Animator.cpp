@@ -348,6 +348,7 @@ struct Animator::Impl {
         // The state's clip length, looping and speed, copied from the controller for the per-frame step.
         float length = 0;
         bool loop = false;
+        ClipLoop cycle;  // of a looping clip
         float speed = 1;
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
@@ -397,6 +398,7 @@ struct Animator::Impl {
             StatePlan& plan = plans_[i];
             plan.length = clip.length;
             plan.loop = clip.loop;
+            plan.cycle = ClipLoop(clip.length);
             plan.speed = ctrl_->states[i].speed;
             // The transitions that can leave it, in the order they are tried: those from any
             // state first, then its own, each in file order.
@@ -550,6 +552,7 @@ struct Animator::Impl {
     void Enter(int state) {
         state_ = state;
         time_ = 0;
+        loopStart_ = 0;  // the first loop, of a clip that may have another length
         entering_ = true;
         untried_ = true;
         resting_ = false;
@@ -642,7 +645,7 @@ struct Animator::Impl {
     float ClipTime(const StatePlan& plan) {
         if (plan.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return plan.loop ? LoopClipTime(t, plan.length, loops_) : std::min(t, plan.length);
+        return plan.loop ? LoopClipTime(t, plan.cycle, loopStart_) : std::min(t, plan.length);
     }
 
     // The step's targets are the ones it last wrote to, and they are still there. A live
@@ -1004,7 +1007,7 @@ struct Animator::Impl {
     float appliedTime_ = 0;      // clip time of the last pass
     double sampledTime_ = 0;     // the state time clipTime_ was worked out from
     float clipTime_ = 0;
-    double loops_ = 0;      // whole loops of the clip time last worked out: a guess, any value is safe
+    double loopStart_ = 0;  // where the loop the clip time was last found in starts (see LoopClipTime)
     bool resting_ = false;  // see Apply
     bool warnedStale_ = false;
     double time_ = 0;

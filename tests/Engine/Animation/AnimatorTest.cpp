@@ -640,8 +640,9 @@ TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
             const float scale = std::ldexp(1.0f, static_cast<int>(next() % 40) - 10);
             times.push_back(static_cast<float>(next() % 1000000) / 1000000.0f * scale);
         }
-        // The remembered loop count is carried from each time to the next, in and out of order.
-        double loops = 0;
+        // The remembered loop is carried from each time to the next, in and out of order.
+        const engine::ClipLoop loop(length);
+        double loopStart = 0;
         for (float t : times) {
             const float want = std::fmod(t, length);
             const float got = engine::LoopClipTime(t, length);
@@ -649,7 +650,7 @@ TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
                 << "t " << t << " length " << length << ": fmod " << want << ", got " << got;
             for (const float next : {t, std::nextafter(t, 1e38f), t + length}) {
                 const float wantNext = std::fmod(next, length);
-                const float guessed = engine::LoopClipTime(next, length, loops);
+                const float guessed = engine::LoopClipTime(next, loop, loopStart);
                 ASSERT_EQ(std::memcmp(&wantNext, &guessed, sizeof wantNext), 0)
                     << "t " << next << " length " << length << " after a guess: fmod " << wantNext << ", got "
                     << guessed;
