@@ -280,6 +280,8 @@ bool NeedsComponent(AnimatedProperty p) {
 struct Animator::Impl {
     struct Value {
         bool flag = false;
+        // The parameter's type, beside its value for the calls by id, which check it every frame.
+        AnimatorParameterType type = AnimatorParameterType::Bool;
         float number = 0;
         int integer = 0;
     };
@@ -330,19 +332,23 @@ struct Animator::Impl {
         // the targets it wrote to last live; everything else goes through Write.
         enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
         Layer layer = Layer::None;
-        bool constant = false;        // the same value at every time
         bool needsComponent = false;  // a renderer, collider or named component besides the object
-        // Written since the state was entered, with every target found. A settled step whose
-        // targets still live writes nothing when its value cannot have changed: a constant
-        // step ever again, the others until the clip time moves.
-        bool settled = false;
+        // How long a write stays what the track samples. A step written since the state was
+        // entered, with every target found, is settled: while its targets still live it writes
+        // nothing as long as its value cannot have changed, which for a constant step (the same
+        // value at every time) is ever again, for the others until the clip time moves.
+        enum class Settled : uint8_t { No, WhileTimeStill, Always };
+        Settled settles = Settled::WhileTimeStill;  // what a write makes it
+        Settled settled = Settled::No;
         size_t key = 0;  // the sampling hint
         SpanCache span;  // layered steps
     };
     // Per state, worked out once per controller.
     struct StatePlan {
-        // The state's clip and speed, copied from the controller for the per-frame step.
-        const AnimationClip* clip = nullptr;
+        // The state's clip length, looping and speed, copied from the controller for the per-frame step.
+        float length = 0;
+        bool loop = false;
+        ClipLoop cycle;  // of a looping clip
         float speed = 1;
         size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
         size_t exitCount = 0;
@@ -371,6 +377,7 @@ struct Animator::Impl {
         exits_.clear();
         checks_.clear();
         state_ = -1;
+        plan_ = nullptr;
         // Parameter ids given out for the old controller stop working.
         auto* module = owner_.runtime().GetModule<AnimationModule>();
         binding_ = module ? module->NextBinding() : binding_ + 1;
@@ -379,6 +386,7 @@ struct Animator::Impl {
         for (const auto& p : ctrl_->parameters) {
             Value v;
             v.flag = p.defaultBool;
+            v.type = p.type;
             v.number = p.defaultFloat;
             v.integer = p.defaultInt;
             values_.push_back(v);
@@ -388,7 +396,9 @@ struct Animator::Impl {
             const int state = static_cast<int>(i);
             const AnimationClip& clip = *ctrl_->states[i].clip;
             StatePlan& plan = plans_[i];
-            plan.clip = &clip;
+            plan.length = clip.length;
+            plan.loop = clip.loop;
+            plan.cycle = ClipLoop(clip.length);
             plan.speed = ctrl_->states[i].speed;
             // The transitions that can leave it, in the order they are tried: those from any
             // state first, then its own, each in file order.
@@ -421,7 +431,7 @@ struct Animator::Impl {
         step.def = &ctrl_->channels[static_cast<size_t>(channel)];
         step.track = track;
         step.property = ctrl_->channels[static_cast<size_t>(channel)].property;
-        step.constant = !track || ConstantTrack(*track);
+        if (!track || ConstantTrack(*track)) step.settles = Step::Settled::Always;
         if (track && !step.def->absolute) {
             if (step.property == AnimatedProperty::Position) step.layer = Step::Layer::Offset;
             if (step.property == AnimatedProperty::Rotation) step.layer = Step::Layer::Turn;
@@ -500,10 +510,8 @@ struct Animator::Impl {
         if (!id.valid()) return nullptr;
         const bool current = Current(id);
         if (current) {
-            const size_t i = static_cast<size_t>(id.index);
-            const auto actual = ctrl_->parameters[i].type;
-            if (actual == type || (triggerCounts && actual == AnimatorParameterType::Trigger))
-                return &values_[i];
+            Value& v = values_[static_cast<size_t>(id.index)];
+            if (v.type == type || (triggerCounts && v.type == AnimatorParameterType::Trigger)) return &v;
         }
         return Refuse(id, type, current);
     }
@@ -544,12 +552,14 @@ struct Animator::Impl {
     void Enter(int state) {
         state_ = state;
         time_ = 0;
+        loopStart_ = 0;  // the first loop, of a clip that may have another length
         entering_ = true;
         untried_ = true;
         resting_ = false;
-        StatePlan& plan = plans_[static_cast<size_t>(state)];
+        plan_ = &plans_[static_cast<size_t>(state)];
+        StatePlan& plan = *plan_;
         plan.handedBack = false;
-        for (Step& step : plan.steps) step.settled = false;
+        for (Step& step : plan.steps) step.settled = Step::Settled::No;
     }
 
     void Play(std::string_view name) {
@@ -581,7 +591,7 @@ struct Animator::Impl {
     void Tick(const Time& t) {
         if (!Bind()) return;
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
-        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        const StatePlan& plan = *plan_;
         time_ = std::max(0.0, time_ + static_cast<double>(dt) * owner_.speed * plan.speed);
         // Conditions read only the parameters: tried once against them and failed, they fail
         // again until a parameter or the state changes (exit times are tried every frame).
@@ -614,7 +624,7 @@ struct Animator::Impl {
     }
 
     void TryTransitions() {
-        const StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        const StatePlan& plan = *plan_;
         untried_ = false;
         const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
         for (size_t e = plan.firstExit; e < plan.firstExit + plan.exitCount; ++e) {
@@ -632,28 +642,33 @@ struct Animator::Impl {
         }
     }
 
-    float ClipTime(const AnimationClip& clip) {
-        if (clip.length <= 0) return 0;
+    float ClipTime(const StatePlan& plan) {
+        if (plan.length <= 0) return 0;
         float t = static_cast<float>(time_);
-        return clip.loop ? LoopClipTime(t, clip.length, loops_) : std::min(t, clip.length);
+        return plan.loop ? LoopClipTime(t, plan.cycle, loopStart_) : std::min(t, plan.length);
     }
 
-    // The step's targets are the ones it last wrote to, and they are still there.
+    // The step's targets are the ones it last wrote to, and they are still there. A live
+    // component vouches for its object: a channel's component is only ever found on the
+    // channel's object (binding another object clears the channel), and an object's components
+    // die with it.
     static bool TargetsLive(const Step& step) {
-        return step.ch->object.Get() && (!step.needsComponent || step.ch->component.Get());
+        return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
     }
 
     void Apply() {
         const bool forced = entering_;
         entering_ = false;
-        StatePlan& plan = plans_[static_cast<size_t>(state_)];
+        StatePlan& plan = *plan_;
         // The clip time follows the state's time alone: worked out again only when that moved.
         if (forced || time_ != sampledTime_) {
             sampledTime_ = time_;
-            clipTime_ = ClipTime(*plan.clip);
+            clipTime_ = ClipTime(plan);
         }
         const float t = clipTime_;
-        const bool timeMoved = t != appliedTime_;
+        // Settled steps that need no write this pass.
+        const Step::Settled enough =
+            t != appliedTime_ ? Step::Settled::Always : Step::Settled::WhileTimeStill;
         appliedTime_ = t;
         // Clip tracks first, then the hand-backs until they are all written.
         const size_t end = plan.handedBack ? plan.trackSteps : plan.steps.size();
@@ -663,29 +678,14 @@ struct Animator::Impl {
             // What was written is still what this time samples, on the same targets: a second
             // write would change nothing. (Entering a state unsettles all of its steps; a hand-back,
             // without a track, is constant and has no targets to lose.)
-            if (step.settled && (step.constant || !timeMoved) && (!step.track || TargetsLive(step))) continue;
-            if (step.layer != Step::Layer::None) {
-                if (GameObject* o = step.ch->object.Get()) {
-                    Transform& tr = o->transform();
-                    bool written = true;
-                    if (step.layer == Step::Layer::Offset)
-                        LayerOffset(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
-                    else if (step.layer == Step::Layer::Turn)
-                        LayerTurn(*step.ch, tr, step.span.Sample(*step.track, t, step.key).x);
-                    else if (step.layer == Step::Layer::Scale)
-                        LayerScale(*step.ch, tr, step.span.Sample(*step.track, t, step.key));
-                    else if (step.layer == Step::Layer::Tint || step.layer == Step::Layer::Alpha)
-                        written = WriteTint(step, *o, t);
-                    else
-                        written = WriteSpriteGeometry(step, *o, t);
-                    if (written) {
-                        step.settled = true;
-                        continue;
-                    }
-                }
+            if (step.settled >= enough && (!step.track || TargetsLive(step))) continue;
+            if (WriteLayer(step, t)) {
+                step.settled = step.settles;
+                continue;
             }
-            step.settled = Write(step, t, forced && step.track);
-            if (!step.track && !step.settled) handedBack = false;
+            const bool written = Write(step, t, forced && step.track);
+            step.settled = written ? step.settles : Step::Settled::No;
+            if (!step.track && !written) handedBack = false;
         }
         plan.handedBack = handedBack;
         // A state without clip tracks has nothing left to do once its hand-backs are written.
@@ -800,32 +800,54 @@ struct Animator::Impl {
                   LayerFactor(r.size.y, ch.factor.y, ch.scaleBase.y, v.y)};
     }
 
-    // A layered sprite offset or size step written as Write would, when the renderer it wrote to
-    // last is still on the object; false (nothing done) when Write has the renderer to find.
-    static bool WriteSpriteGeometry(Step& step, GameObject& o, float t) {
-        Component* c = step.ch->component.Get();
-        if (!c || c->gameObject() != &o) return false;
-        auto& r = static_cast<SpriteRenderer&>(*c);
-        const Vec3 v = step.span.Sample(*step.track, t, step.key);
-        if (step.layer == Step::Layer::SpriteOffset)
-            LayerSpriteOffset(*step.ch, r, v);
-        else
-            LayerSpriteSize(*step.ch, r, v);
-        return true;
-    }
-
-    // A layered colour or alpha step written as Write would, sampled from its span cache, when
-    // the renderer it wrote to last is still on the object; false (nothing done) when Write has
-    // the renderer to find.
-    static bool WriteTint(Step& step, GameObject& o, float t) {
-        Component* c = step.ch->component.Get();
-        if (!c || c->gameObject() != &o) return false;
-        const bool alphaOnly = step.layer == Step::Layer::Alpha;
-        const Color want = alphaOnly ? Color{1, 1, 1, step.span.Sample(*step.track, t, step.key).x}
-                                     : step.span.Tint(*step.track, t, step.key);
-        // A colour channel's component is the renderer FindComponent gave it.
-        LayerTint(*step.ch, static_cast<SpriteRenderer&>(*c), want, alphaOnly);
-        return true;
+    // A layered track (Step::layer) written as Write would, sampled from its span cache, when the
+    // targets it wrote to last are still there (see TargetsLive); false (nothing done) for the
+    // other steps and when Write has a target to find. Inlined: it is most of what a frame plays.
+    [[gnu::always_inline]] static bool WriteLayer(Step& step, float t) {
+        Channel& ch = *step.ch;
+        auto sample = [&] { return step.span.Sample(*step.track, t, step.key); };
+        // The component of a colour or sprite channel is the renderer FindComponent gave it.
+        auto renderer = [&] { return static_cast<SpriteRenderer*>(ch.component.Get()); };
+        switch (step.layer) {
+            case Step::Layer::None:
+                return false;
+            case Step::Layer::Offset: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerOffset(ch, o->transform(), sample());
+                return o;
+            }
+            case Step::Layer::Turn: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerTurn(ch, o->transform(), sample().x);
+                return o;
+            }
+            case Step::Layer::Scale: {
+                GameObject* o = ch.object.Get();
+                if (o) LayerScale(ch, o->transform(), sample());
+                return o;
+            }
+            case Step::Layer::Tint: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerTint(ch, *r, step.span.Tint(*step.track, t, step.key), false);
+                return r;
+            }
+            case Step::Layer::Alpha: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerTint(ch, *r, Color{1, 1, 1, sample().x}, true);
+                return r;
+            }
+            case Step::Layer::SpriteOffset: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerSpriteOffset(ch, *r, sample());
+                return r;
+            }
+            case Step::Layer::SpriteSize: {
+                SpriteRenderer* r = renderer();
+                if (r) LayerSpriteSize(ch, *r, sample());
+                return r;
+            }
+        }
+        return false;
     }
 
     // Writes one channel's value; false when a target (object or component) is missing.
@@ -980,11 +1002,12 @@ struct Animator::Impl {
     std::vector<Exit> exits_;
     std::vector<Check> checks_;
     int state_ = -1;
-    unsigned binding_ = 0;    // which binding of a controller this is (parameter ids carry it)
-    float appliedTime_ = 0;   // clip time of the last pass
-    double sampledTime_ = 0;  // the state time clipTime_ was worked out from
+    StatePlan* plan_ = nullptr;  // plans_[state_]: set by Enter, dropped with plans_
+    unsigned binding_ = 0;       // which binding of a controller this is (parameter ids carry it)
+    float appliedTime_ = 0;      // clip time of the last pass
+    double sampledTime_ = 0;     // the state time clipTime_ was worked out from
     float clipTime_ = 0;
-    double loops_ = 0;      // whole loops of the clip time last worked out: a guess, any value is safe
+    double loopStart_ = 0;  // where the loop the clip time was last found in starts (see LoopClipTime)
     bool resting_ = false;  // see Apply
     bool warnedStale_ = false;
     double time_ = 0;

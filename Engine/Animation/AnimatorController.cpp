@@ -44,10 +44,10 @@ float LoopClipTime(float t, float length) {
     return static_cast<float>(r);
 }
 
-float LoopClipTimeAfresh(float t, float length, double& loops) {
-    const double tt = t, len = length;
-    loops = tt < len * kExactLoops ? std::floor(tt / len) : 0;
-    return LoopClipTime(t, length);
+float LoopClipTimeAfresh(float t, const ClipLoop& loop, double& loopStart) {
+    const double tt = t;
+    loopStart = tt < loop.exactBelow ? std::floor(tt / loop.span) * loop.span : 0;
+    return LoopClipTime(t, loop.length);
 }
 
 namespace {

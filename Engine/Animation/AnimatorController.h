@@ -78,27 +78,35 @@ struct AnimationClip {
 // modulo length, the very value std::fmod gives, at a fraction of the cost of glibc's fmodf
 // (which takes a step per bit of t / length).
 float LoopClipTime(float t, float length);
-// The same value, trying first the whole number of loops of the last call (`loops`, which it
-// updates): a clip played on finds its time without a division (inline, as it runs for every
-// looping animator every frame). Any whole `loops` >= 0 is safe, it is only a guess.
-float LoopClipTime(float t, float length, double& loops);
-// LoopClipTime when the guess missed: works the loops out afresh.
-float LoopClipTimeAfresh(float t, float length, double& loops);
-
 namespace detail {
 // Below this many loops, whole multiples of a clip length are exact in double.
 inline constexpr double kExactLoops = 268435456.0;
 }  // namespace detail
 
-inline float LoopClipTime(float t, float length, double& loops) {
-    // With a whole number of loops below 2^28, t - loops * length is exact (see LoopClipTime
-    // above); when it lies in [0, length) it is the true remainder, which the division gives too.
-    const double tt = t, len = length;
-    if (tt < len * detail::kExactLoops && loops < detail::kExactLoops) {
-        const double r = tt - loops * len;
-        if (r >= 0 && r < len) return static_cast<float>(r);
+// A looping clip's length with what finding a time on its loop needs, worked out once.
+struct ClipLoop {
+    ClipLoop() = default;
+    explicit ClipLoop(float l) : length(l), span(l), exactBelow(span * detail::kExactLoops) {}
+    float length = 0;
+    double span = 0;        // the length in double
+    double exactBelow = 0;  // below this time, fewer than 2^28 loops have played
+};
+// The same value, trying first the loop the last call found, which starts at `loopStart` (a
+// whole number of lengths, fewer than 2^28, which it updates; 0 always does): a clip played on
+// finds its time without a division (inline, as it runs for every looping animator every frame).
+float LoopClipTime(float t, const ClipLoop& loop, double& loopStart);
+// LoopClipTime when the loop it tried was not t's: works the loop out afresh.
+float LoopClipTimeAfresh(float t, const ClipLoop& loop, double& loopStart);
+
+inline float LoopClipTime(float t, const ClipLoop& loop, double& loopStart) {
+    // With fewer than 2^28 loops, t - loopStart is exact (see LoopClipTime above); when it lies
+    // in [0, length) it is the true remainder, which the division gives too.
+    const double tt = t;
+    if (tt < loop.exactBelow) {
+        const double r = tt - loopStart;
+        if (r >= 0 && r < loop.span) return static_cast<float>(r);
     }
-    return LoopClipTimeAfresh(t, length, loops);
+    return LoopClipTimeAfresh(t, loop, loopStart);
 }
 
 enum class ConditionMode { Trigger, Equals, NotEquals, Greater, Less };

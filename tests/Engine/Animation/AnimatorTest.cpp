@@ -640,8 +640,9 @@ TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
             const float scale = std::ldexp(1.0f, static_cast<int>(next() % 40) - 10);
             times.push_back(static_cast<float>(next() % 1000000) / 1000000.0f * scale);
         }
-        // The remembered loop count is carried from each time to the next, in and out of order.
-        double loops = 0;
+        // The remembered loop is carried from each time to the next, in and out of order.
+        const engine::ClipLoop loop(length);
+        double loopStart = 0;
         for (float t : times) {
             const float want = std::fmod(t, length);
             const float got = engine::LoopClipTime(t, length);
@@ -649,7 +650,7 @@ TEST(Animator, LoopClipTimeIsExactlyTheRemainder) {
                 << "t " << t << " length " << length << ": fmod " << want << ", got " << got;
             for (const float next : {t, std::nextafter(t, 1e38f), t + length}) {
                 const float wantNext = std::fmod(next, length);
-                const float guessed = engine::LoopClipTime(next, length, loops);
+                const float guessed = engine::LoopClipTime(next, loop, loopStart);
                 ASSERT_EQ(std::memcmp(&wantNext, &guessed, sizeof wantNext), 0)
                     << "t " << next << " length " << length << " after a guess: fmod " << wantNext << ", got "
                     << guessed;
@@ -717,7 +718,9 @@ TEST(Animator, ChildDestroyedWhileAnimatedIsLetGoAndItsSuccessorAnimated) {
         {"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]},
         {"property": "position", "path": "Glow", "keys": [[0, [0, 0]], [1, [0, 2]]]},
         {"property": "scale", "path": "Glow", "keys": [[0, 1], [1, 3]]},
-        {"property": "alpha", "path": "Glow", "keys": [[0, 1], [1, 0]]}
+        {"property": "alpha", "path": "Glow", "keys": [[0, 1], [1, 0]]},
+        {"property": "spriteOffset", "path": "Glow", "keys": [[0, [0, 0]], [1, [0, 4]]]},
+        {"property": "spriteSize", "path": "Glow", "keys": [[0, 1], [1, [5, 1]]]}
       ]}}]
     })",
                 R"(, "children": [{"name": "Glow", "components": [{"type": "SpriteRenderer"}]}])");
@@ -731,12 +734,19 @@ TEST(Animator, ChildDestroyedWhileAnimatedIsLetGoAndItsSuccessorAnimated) {
     glow->transform().SetLocalPosition({3, 1, 0});
     glow->transform().SetLocalScale({2, 2, 1});
     auto* r = glow->AddComponent<engine::SpriteRenderer>();
+    r->offset = {0.5f, 1};
+    r->size = {2, 3};
     s.h.Frames(1);
     const float t = std::fmod(s.animator->normalizedTime(), 1.0f);
     EXPECT_NEAR(glow->transform().localPosition().x, 3, 1e-5f);
     EXPECT_NEAR(glow->transform().localPosition().y, 1 + 2 * t, 1e-4f) << "offset from its own position";
     EXPECT_NEAR(glow->transform().localScale().x, 2 * (1 + 2 * t), 1e-4f) << "factor on its own scale";
     EXPECT_NEAR(r->color.a, 1 - t, 1e-4f);
+    // The picture tracks, which reach the child through its renderer, start over on the new one.
+    EXPECT_EQ(r->offset.x, 0.5f);
+    EXPECT_NEAR(r->offset.y, 1 + 4 * t, 1e-4f) << "offset from its own drawn centre";
+    EXPECT_NEAR(r->size.x, 2 * (1 + 4 * t), 1e-4f) << "factor on its own size";
+    EXPECT_EQ(r->size.y, 3);
     EXPECT_EQ(Warnings(s.h, "\"Glow\""), 1);
 }
 
