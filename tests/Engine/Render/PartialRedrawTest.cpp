@@ -127,6 +127,14 @@ TEST_F(PartialRedraw, EveryKindOfChangeIsShownAsIfDrawnWhole) {
              rt.Find("Tilted")->transform().SetLocalEulerAngles({0, 0, 75});
          }},
         {"an image gliding inside a mask, partly cut", {}, slide("Slide", {-100, 20}, {13, -3})},
+        // What a coin's spin does: the picture bobs and narrows while its object stays.
+        {"a sprite's picture bobbing and narrowing",
+         {},
+         [](engine::Runtime& rt, int frame) {
+             auto* r = rt.Find("Ball")->GetComponent<engine::SpriteRenderer>();
+             r->offset = {0, 0.05f * static_cast<float>(frame)};
+             r->size = {1.5f - 0.08f * static_cast<float>(frame), 1.5f};
+         }},
         {"a label's text and an image's colour",
          [](engine::Runtime& rt) {
              rt.Find("Label")->GetComponent<engine::Text>()->text = "Moved on";
