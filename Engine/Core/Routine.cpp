@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "Component.h"
@@ -14,10 +15,6 @@
 namespace engine {
 
 namespace {
-// Waits compare clocks that add up float frame times; a tiny tolerance keeps a 0.5 s wait
-// from slipping a whole frame.
-constexpr double kClockTolerance = 1e-6;
-
 RoutineState& StateOf(Routine::HandleType h) {
     return *h.promise().state;
 }
@@ -29,6 +26,7 @@ RoutineState& Park(Routine::HandleType h, WaitKind kind, double due) {
     s.wait = kind;
     s.waitFrame = s.scheduler->time().frameCount;
     s.due = due;
+    s.scheduler->NoteWait(kind, due);
     return s;
 }
 
@@ -185,7 +183,9 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
     return false;
 }
 
-void RoutineScheduler::Tick() {
+void RoutineScheduler::TickAll() {
+    mustScan_ = false;
+    earliestDue_ = std::numeric_limits<double>::infinity();
     // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
     std::vector<RoutineState*>& ready = ready_;
     ready.clear();
@@ -195,7 +195,10 @@ void RoutineScheduler::Tick() {
             Stop(s);
             continue;
         }
-        if (Ready(*s)) ready.push_back(s.get());
+        if (Ready(*s))
+            ready.push_back(s.get());
+        else if (s->wait != WaitKind::None)  // a routine parked on no wait of ours never resumes
+            NoteWait(s->wait, s->due);
     }
     if (ready.size() > 1)
         std::sort(ready.begin(), ready.end(), [](const RoutineState* a, const RoutineState* b) {
@@ -203,8 +206,13 @@ void RoutineScheduler::Tick() {
             return a->sequence < b->sequence;
         });
     // Routines started meanwhile only grow routines_; the states listed here stay where they are.
-    for (RoutineState* s : ready)
-        if (!s->stopped && !s->finished && s->owner) Resume(*s);
+    // Those resumed tell their next wait as they park on it.
+    for (RoutineState* s : ready) {
+        if (!s->stopped && !s->finished && s->owner)
+            Resume(*s);
+        else if (!s->stopped && !s->finished)
+            mustScan_ = true;  // due but ownerless: the next pass stops it
+    }
     ready.clear();
     Compact();
 }

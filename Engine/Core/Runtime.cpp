@@ -505,6 +505,7 @@ void Runtime::TearDownObject(GameObject& object) {
             log_.ForgetOwner(c.get());
         }
     });
+    routines_.NoteOwnersGone();
 }
 
 void Runtime::FlushDestroyed() {
@@ -527,6 +528,7 @@ void Runtime::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->life_->alive = false;
+            routines_.NoteOwnersGone();
             log_.ForgetOwner(c);
             auto& list = owner->components_;
             for (auto it = list.begin(); it != list.end(); ++it)

@@ -253,3 +253,59 @@ TEST(Routine, FinishedAndStoppedRoutinesLeaveTheListAndTheOthersGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ticks on which nothing is due are cheap; a wait begun between ticks, of any kind, must still
+// be seen on time, and a routine stopped or resumed must not hide the next one due.
+TEST(Routine, WaitsBegunWhileOthersWaitLongAreStillSeenOnTime) {
+    Harness h;
+    h.SetFrameTime(0.1);
+    auto* t = MakeTimer(h);
+    auto far = t->StartRoutine(t->WaitGame(10, "far"));
+    h.Frames(3);
+    EXPECT_TRUE(t->events.empty());
+
+    t->StartRoutine(t->WaitGame(0.15f, "soon"));
+    h.Frames(1);
+    EXPECT_TRUE(t->events.empty());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon"}));
+
+    t->StartRoutine(t->Steps());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon", "step0", "step1"}));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon", "step0", "step1", "step2"}));
+
+    t->events.clear();
+    bool open = false;
+    auto gate = [&]() -> engine::Routine {
+        co_await engine::WaitUntil([&] { return open; });
+        t->events.push_back("gate");
+    };
+    t->StartRoutine(gate());
+    h.Frames(2);
+    EXPECT_TRUE(t->events.empty());
+    open = true;
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"gate"}));
+
+    // The earliest wait stopped: the one after it still resumes at its own time.
+    t->events.clear();
+    auto first = t->StartRoutine(t->WaitGame(0.25f, "first"));
+    t->StartRoutine(t->WaitGame(0.45f, "second"));
+    h.Frames(1);
+    first.Stop();
+    h.Frames(3);
+    EXPECT_TRUE(t->events.empty());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"second"}));
+    EXPECT_TRUE(far.IsRunning());
+
+    h.rt().Destroy(t);
+    h.Frames(1);
+    EXPECT_FALSE(far.IsRunning()) << "a routine ends with its component, whatever it waits for";
+}
+
+}  // namespace
