@@ -185,6 +185,7 @@ void Runtime::CollectCallbacks(GameObject& o) {
 
 void Runtime::RebuildCallLists() {
     callListsDirty_ = false;
+    for (uint64_t& seen : listedSwitchOffs_) seen = switchOffs_;
     for (auto& list : callLists_) list.clear();
     for (Scene* s : {active_.get(), persistent_.get()})
         for (auto& r : s->roots) CollectCallbacks(*r);
@@ -195,13 +196,19 @@ void Runtime::CallAll() {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
     // next phase, as components enabled or added during a phase wait for the next one. It may
     // still hold components switched off since it was built (see DeliverDisable), so each is
-    // asked again here; what is freed always marks it first (destruction, detaching).
+    // asked again here while anything was switched off since the list was last seen whole;
+    // what is freed always marks it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
     const std::vector<Component*>& list = callLists_[which];
+    const uint64_t offsBefore = switchOffs_;
+    bool allCalled = true;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!(c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy()))
+        if (switchOffs_ != listedSwitchOffs_[which] &&
+            !(c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())) {
+            allCalled = false;
             continue;
+        }
         if constexpr (which == kFixedList)
             c->FixedUpdate();
         else if constexpr (which == kUpdateList)
@@ -209,6 +216,8 @@ void Runtime::CallAll() {
         else
             c->LateUpdate();
     }
+    // Every one was called and nothing was switched off meanwhile: all are still ones to call.
+    if (allCalled && switchOffs_ == offsBefore) listedSwitchOffs_[which] = offsBefore;
 }
 
 // --- activation ---------------------------------------------------------------------------
@@ -263,6 +272,7 @@ void Runtime::Activate(GameObject& object) {
 }
 
 void Runtime::Deactivate(GameObject& object) {
+    ++switchOffs_;
     ScratchLists<GameObject*>::Lease turnedOff(objectLists_);
     CollectTurnedOff(object, *turnedOff);
     for (GameObject* o : *turnedOff) {
@@ -291,11 +301,13 @@ void Runtime::DeliverEnable(Component& c) {
 void Runtime::DeliverDisable(Component& c) {
     // The call lists keep it (CallAll passes over what is disabled) until they are rebuilt for
     // another reason: switching things off and on again costs no rebuild of its own.
+    ++switchOffs_;
     c.enableDelivered_ = false;
     c.OnDisable();
 }
 
 void Runtime::OnComponentEnabledChanged(Component& c) {
+    if (!c.enabled_) ++switchOffs_;
     if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.destroyPending_) return;
     if (c.enabled_ && !c.enableDelivered_) {
         if (!c.awoken_) {
@@ -478,6 +490,7 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
+    ++switchOffs_;
     if (MayBeListed(*component)) callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }

@@ -385,6 +385,12 @@ private:
     std::vector<std::string> layerNames_;
     std::vector<Component*> callLists_[kCallListCount];
     bool callListsDirty_ = true;
+    // Counts every way a listed component stops being one to call (switched off, its object
+    // switched off, queued for destruction). By list, the count when all its components were
+    // last known to be ones to call (built, or a whole pass called them all): while the count
+    // stays there, CallAll need not ask each component again.
+    uint64_t switchOffs_ = 0;
+    uint64_t listedSwitchOffs_[kCallListCount] = {};
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
