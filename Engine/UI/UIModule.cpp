@@ -38,14 +38,12 @@ void Send(GameObject* o, F fn) {
 
 class UIModule : public Module {
 public:
-    explicit UIModule(Runtime& runtime) : runtime_(runtime) {
-        // Made now: adding a module while the frame loop walks them would invalidate its walk.
-        Input(runtime_);
-        GetScreen(runtime_);
-    }
+    // The input module is made now if there is none (adding a module while the frame loop walks
+    // them would invalidate its walk), and kept: only a runtime without one adds one.
+    explicit UIModule(Runtime& runtime) : runtime_(runtime), input_(Input(runtime)) { GetScreen(runtime_); }
 
     void ProcessInput() override {
-        InputState& in = Input(runtime_);
+        InputState& in = input_;
         std::vector<int> seen;
         for (int i = 0; i < in.touchCount(); ++i) {
             Touch t = in.GetTouch(i);
@@ -244,6 +242,7 @@ private:
     }
 
     Runtime& runtime_;
+    InputState& input_;
     std::map<int, Pointer> pointers_;
     Handle<Button> focus_;
     bool visible_ = false;
