@@ -162,23 +162,20 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
-bool RoutineScheduler::Ready(const RoutineState& s) const {
-    if (s.waitFrame >= time_.frameCount) return false;
+bool RoutineScheduler::ReadySlow(const RoutineState& s) const {
     switch (s.wait) {
-        case WaitKind::GameTime:
-            return time_.time + kClockTolerance >= s.due;
         case WaitKind::RealTime:
             return time_.realtimeSinceStartup + kClockTolerance >= s.due;
-        case WaitKind::Frame:
-            return true;
         case WaitKind::Until:
             return !s.until || s.until();
         case WaitKind::Routine: {
             auto a = s.awaited.lock();
             return !a || a->finished || a->stopped;
         }
+        case WaitKind::GameTime:
+        case WaitKind::Frame:
         case WaitKind::None:
-            return false;
+            break;
     }
     return false;
 }
@@ -189,16 +186,25 @@ void RoutineScheduler::TickAll() {
     // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
     std::vector<RoutineState*>& ready = ready_;
     ready.clear();
-    for (auto& s : routines_) {
-        if (s->finished || s->stopped || s->running) continue;
-        if (!s->owner) {
-            Stop(s);
+    for (auto& held : routines_) {
+        RoutineState& s = *held;
+        if (s.finished || s.stopped || s.running) continue;
+        if (!s.owner) {
+            Stop(held);
             continue;
         }
-        if (Ready(*s))
-            ready.push_back(s.get());
-        else if (s->wait != WaitKind::None)  // a routine parked on no wait of ours never resumes
-            NoteWait(s->wait, s->due);
+        // Due? Game time and frame waits, most of them, are answered here.
+        bool due = false;
+        if (s.waitFrame < time_.frameCount) {
+            if (s.wait == WaitKind::GameTime)
+                due = time_.time + kClockTolerance >= s.due;
+            else
+                due = s.wait == WaitKind::Frame || ReadySlow(s);
+        }
+        if (due)
+            ready.push_back(&s);
+        else if (s.wait != WaitKind::None)  // a routine parked on no wait of ours never resumes
+            NoteWait(s.wait, s.due);
     }
     if (ready.size() > 1)
         std::sort(ready.begin(), ready.end(), [](const RoutineState* a, const RoutineState* b) {

@@ -185,7 +185,8 @@ private:
     static constexpr double kClockTolerance = 1e-6;
     void TickAll();
     void Resume(RoutineState& s);
-    bool Ready(const RoutineState& s) const;
+    // Whether a wait on real time, a condition or another routine is over (begun before this frame).
+    bool ReadySlow(const RoutineState& s) const;
     void Compact();
 
     const Time& time_;
