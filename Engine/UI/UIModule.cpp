@@ -129,13 +129,16 @@ private:
         // A touch or a click hides the focus; the next key shows it again.
         for (int i = 0; i < in.touchCount(); ++i)
             if (in.GetTouch(i).phase == TouchPhase::Began) visible_ = false;
-        auto pressed = [&](UiCommand c) { return in.GetUiCommandDown(c); };
-        const bool submit = pressed(UiCommand::Submit);
+        bool submit = false;
         Vec2 dir{};
-        if (pressed(UiCommand::Up)) dir = {0, 1};
-        if (pressed(UiCommand::Down)) dir = {0, -1};
-        if (pressed(UiCommand::Left)) dir = {-1, 0};
-        if (pressed(UiCommand::Right)) dir = {1, 0};
+        if (in.MayHaveUiCommandDown()) {
+            auto pressed = [&](UiCommand c) { return in.GetUiCommandDown(c); };
+            submit = pressed(UiCommand::Submit);
+            if (pressed(UiCommand::Up)) dir = {0, 1};
+            if (pressed(UiCommand::Down)) dir = {0, -1};
+            if (pressed(UiCommand::Left)) dir = {-1, 0};
+            if (pressed(UiCommand::Right)) dir = {1, 0};
+        }
         const bool move = dir.x != 0 || dir.y != 0;
         if (!submit && !move && !visible_) return;
 
