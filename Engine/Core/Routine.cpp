@@ -114,6 +114,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->owner.Reset(&owner);
     s->scheduler = this;
     s->sequence = nextSequence_++;
+    ++changes_;
     coro.promise().state = s.get();
     routines_.push_back(s);
     Resume(*s);
@@ -160,6 +161,15 @@ void RoutineScheduler::StopAll(const Component& owner) {
             Stop(held);
         }
     }
+}
+
+bool RoutineScheduler::AnyOwnedByInactiveOrNone() const {
+    for (const auto& s : routines_) {
+        if (s->finished || s->stopped) continue;
+        const Component* owner = s->owner.Get();
+        if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
 }
 
 bool RoutineScheduler::ReadySlow(const RoutineState& s) const {

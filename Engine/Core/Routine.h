@@ -176,7 +176,17 @@ public:
     }
     // Told by the runtime as it empties the handles of components: a routine left without its
     // owner is stopped at the next tick, which must look at every routine for it.
-    void NoteOwnersGone() { mustScan_ = true; }
+    void NoteOwnersGone() {
+        mustScan_ = true;
+        ++changes_;
+    }
+    // Moves on whenever a routine starts or owners go: StopAll can stop a routine it could not
+    // before only after such a change.
+    uint64_t Changes() const { return changes_; }
+    // Whether a routine not yet finished or stopped belongs to a component on an inactive object
+    // or to none (the only ones StopAll can stop while a deactivation runs, as nothing starts on
+    // an inactive object).
+    bool AnyOwnedByInactiveOrNone() const;
 
 private:
     static constexpr size_t kWarmRoutines = 128;
@@ -201,6 +211,7 @@ private:
     // earliestDue_ only ever falls between full passes, which work both out afresh.
     bool mustScan_ = true;
     double earliestDue_ = 0;
+    uint64_t changes_ = 0;
     uint64_t nextSequence_ = 1;
 };
 

@@ -275,13 +275,17 @@ void Runtime::Deactivate(GameObject& object) {
     ++switchOffs_;
     ScratchLists<GameObject*>::Lease turnedOff(objectLists_);
     CollectTurnedOff(object, *turnedOff);
+    // Most objects switched off run no routine: while none does (nor one left without its owner),
+    // and none starts and no owner goes meanwhile, stopping their routines would stop nothing.
+    const uint64_t routinesSeen = routines_.Changes();
+    const bool mayStop = routines_.AnyOwnedByInactiveOrNone();
     for (GameObject* o : *turnedOff) {
         ScratchLists<Handle<Component>>::Lease comps(componentLists_);
         for (auto& c : o->components_) comps->emplace_back(c.get());
         for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
-            routines_.StopAll(*c);
+            if (mayStop || routines_.Changes() != routinesSeen) routines_.StopAll(*c);
             if (c->enableDelivered_) DeliverDisable(*c);
         }
     }

@@ -309,3 +309,39 @@ TEST(Routine, WaitsBegunWhileOthersWaitLongAreStillSeenOnTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switched off, it switches its object on again once; switched on, it starts a routine on the
+// object's timer. A switch-off that reaches the timer afterwards must still end that routine.
+class CoreTestReviver : public engine::Component {
+    ENGINE_COMPONENT(CoreTestReviver)
+public:
+    bool reviveOnce = false;
+    engine::RoutineHandle started;
+    void OnEnable() override {
+        if (auto* timer = gameObject()->GetComponent<CoreTestTimer>(); timer && reviveOnce)
+            started = timer->StartRoutine(timer->WaitGame(10, "revived"));
+    }
+    void OnDisable() override {
+        if (!reviveOnce) return;
+        gameObject()->SetActive(true);
+        reviveOnce = false;
+    }
+};
+ENGINE_REGISTER_COMPONENT(CoreTestReviver);
+
+TEST(Routine, ARoutineStartedWhileItsObjectIsSwitchedOffEndsWithTheRestOfTheSwitchOff) {
+    Harness h;
+    h.LoadText(SceneJson(
+        R"([{"name": "T", "components": [{"type": "CoreTestReviver"}, {"type": "CoreTestTimer"}]}])"));
+    h.Frames(1);
+    auto* reviver = h.Find("T")->GetComponent<CoreTestReviver>();
+    reviver->reviveOnce = true;
+    h.Find("T")->SetActive(false);  // no routine runs as it begins
+    ASSERT_TRUE(h.Find("T")->activeInHierarchy()) << "switched on again from inside";
+    ASSERT_FALSE(reviver->started.State().expired()) << "the revived object started one";
+    EXPECT_FALSE(reviver->started.IsRunning()) << "the timer's switch-off still came and ended it";
+}
+
+}  // namespace
