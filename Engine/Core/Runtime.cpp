@@ -159,6 +159,10 @@ void Runtime::RunStarts() {
     queue.clear();
 }
 
+bool Runtime::Callable(const Component& c) {
+    return c.enabled_ && c.enableDelivered_ && !c.destroyPending_ && c.owner_->activeInHierarchy();
+}
+
 bool Runtime::MayBeListed(const Component& c) {
     return c.started_ && c.FrameCallbacks() != 0;
 }
@@ -195,17 +199,16 @@ template <Runtime::CallList which>
 void Runtime::CallAll() {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
     // next phase, as components enabled or added during a phase wait for the next one. It may
-    // still hold components switched off since it was built (see DeliverDisable), so each is
-    // asked again here while anything was switched off since the list was last seen whole;
-    // what is freed always marks it first (destruction, detaching).
+    // still hold components switched off since it was last seen whole (see DeliverDisable), so
+    // each is asked again here while anything was switched off since; what is freed always marks
+    // it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
     const std::vector<Component*>& list = callLists_[which];
     const uint64_t offsBefore = switchOffs_;
     bool allCalled = true;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (switchOffs_ != listedSwitchOffs_[which] &&
-            !(c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy())) {
+        if (switchOffs_ != listedSwitchOffs_[which] && !Callable(*c)) {
             allCalled = false;
             continue;
         }
@@ -216,8 +219,11 @@ void Runtime::CallAll() {
         else
             c->LateUpdate();
     }
-    // Every one was called and nothing was switched off meanwhile: all are still ones to call.
-    if (allCalled && switchOffs_ == offsBefore) listedSwitchOffs_[which] = offsBefore;
+    if (switchOffs_ != offsBefore) return;  // switched off meanwhile: the next pass asks again
+    // Those passed over leave the list: one comes back only through DeliverEnable, which has the
+    // lists rebuilt. Then every one left is one to call.
+    if (!allCalled) std::erase_if(callLists_[which], [](const Component* c) { return !Callable(*c); });
+    listedSwitchOffs_[which] = offsBefore;
 }
 
 // --- activation ---------------------------------------------------------------------------
@@ -303,8 +309,8 @@ void Runtime::DeliverEnable(Component& c) {
 }
 
 void Runtime::DeliverDisable(Component& c) {
-    // The call lists keep it (CallAll passes over what is disabled) until they are rebuilt for
-    // another reason: switching things off and on again costs no rebuild of its own.
+    // The call lists keep it until their next pass, which passes over it and drops it; switched
+    // on again, it has them rebuilt (DeliverEnable). Switching off costs no rebuild of its own.
     ++switchOffs_;
     c.enableDelivered_ = false;
     c.OnDisable();

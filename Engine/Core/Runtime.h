@@ -308,6 +308,8 @@ private:
     // Only a started component with a frame callback can be in a call list: what changes for
     // other components (no callbacks, or not started yet) leaves the lists as they are.
     static bool MayBeListed(const Component& c);
+    // A listed component whose callbacks are due: switched on, on an active object, staying.
+    static bool Callable(const Component& c);
     static bool SubtreeMayBeListed(const GameObject& o);
     void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);

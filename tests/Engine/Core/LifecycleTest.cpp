@@ -451,6 +451,63 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchOffCase{"Destroyed", [](engine::Runtime& rt, CoreTestCaller& t) { rt.Destroy(&t); }}),
     [](const ::testing::TestParamInfo<SwitchOffCase>& info) { return std::string(info.param.name); });
 
+// Passed over for frames, then switched on again: its calls come back in its place in the
+// tree, from the next frame on.
+struct SwitchBackCase {
+    const char* name;
+    void (*switchOff)(engine::Runtime&, CoreTestCaller& target);
+    void (*switchOn)(engine::Runtime&, CoreTestCaller& target);
+    Calls after;
+};
+
+class SwitchedBackOn : public ::testing::TestWithParam<SwitchBackCase> {};
+
+TEST_P(SwitchedBackOn, ComesBackInItsPlace) {
+    CallerScene s;
+    s.Add("A", "a");
+    CoreTestCaller* b = s.Add("B", "b");
+    s.Add("C", "c");
+    s.Frame();  // their Start
+    engine::Runtime& rt = s.h.rt();
+    GetParam().switchOff(rt, *b);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
+    GetParam().switchOn(rt, *b);
+    EXPECT_EQ(s.Frame(), GetParam().after);
+    EXPECT_EQ(s.Frame(), GetParam().after);
+}
+
+const Calls kInPlace{"a", "b", "c", "a'", "b'", "c'"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SwitchedBackOn,
+    ::testing::Values(
+        SwitchBackCase{"Enabled", [](engine::Runtime&, CoreTestCaller& t) { t.SetEnabled(false); },
+                       [](engine::Runtime&, CoreTestCaller& t) { t.SetEnabled(true); }, kInPlace},
+        SwitchBackCase{
+            "ObjectOn", [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->SetActive(false); },
+            [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->SetActive(true); }, kInPlace},
+        SwitchBackCase{"ParentOn",
+                       [](engine::Runtime& rt, CoreTestCaller& t) {
+                           engine::GameObject* box = rt.CreateObject("Box");  // the last object at the top
+                           t.gameObject()->SetParent(box);
+                           box->SetActive(false);
+                       },
+                       [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->parent()->SetActive(true); },
+                       Calls{"a", "c", "b", "a'", "c'", "b'"}},
+        SwitchBackCase{"OffAndOnBetweenFrames",
+                       [](engine::Runtime&, CoreTestCaller& t) {
+                           t.SetEnabled(false);
+                           t.SetEnabled(true);
+                           t.SetEnabled(false);
+                       },
+                       [](engine::Runtime&, CoreTestCaller& t) {
+                           t.SetEnabled(true);
+                           t.SetEnabled(false);
+                           t.SetEnabled(true);
+                       },
+                       kInPlace}),
+    [](const ::testing::TestParamInfo<SwitchBackCase>& info) { return std::string(info.param.name); });
+
 TEST(Lifecycle, FrameCallbacksFollowTheTreeWhenObjectsMove) {
     CallerScene s;
     Harness& h = s.h;
