@@ -42,6 +42,13 @@ struct AudioSource::Impl {
     uint32_t mixedVolume = 0;
     uint32_t mixedBlend = 0;
 
+    // A flat mix worked out from this very volume and blend, and given to the channels: working
+    // it out again would give them the same.
+    bool MixSettled(const AudioSource& s) const {
+        return mixApplied && flatMix && std::bit_cast<uint32_t>(s.volume) == mixedVolume &&
+               std::bit_cast<uint32_t>(s.spatialBlend) == mixedBlend;
+    }
+
     // Advances by real time; false once the voice has run out.
     static bool Advance(Voice& v, float dt, uint64_t frame) {
         if (v.startFrame == frame) return true;  // started during this frame: nothing heard yet
@@ -192,7 +199,7 @@ void AudioModule::EndFrame() {
                 return true;
             });
 
-            UpdateMix(*s);
+            if (!m.MixSettled(*s)) UpdateMix(*s);  // asked here first: most frames change nothing
             sounding = m.playing || !m.oneShots.empty();
         }
         if (!sounding && !dropped) {
@@ -211,9 +218,9 @@ void AudioModule::EndFrame() {
 void AudioModule::UpdateMix(AudioSource& s) {
     if (!s.impl_) return;
     AudioSource::Impl& m = *s.impl_;
+    if (m.MixSettled(s)) return;
     const uint32_t volumeBits = std::bit_cast<uint32_t>(s.volume);
     const uint32_t blendBits = std::bit_cast<uint32_t>(s.spatialBlend);
-    if (m.mixApplied && m.flatMix && volumeBits == m.mixedVolume && blendBits == m.mixedBlend) return;
     float blend = mathf::Clamp01(s.spatialBlend);
     m.flatMix = !(blend > 0);
     m.mixedVolume = volumeBits;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "Component.h"
@@ -14,10 +15,6 @@
 namespace engine {
 
 namespace {
-// Waits compare clocks that add up float frame times; a tiny tolerance keeps a 0.5 s wait
-// from slipping a whole frame.
-constexpr double kClockTolerance = 1e-6;
-
 RoutineState& StateOf(Routine::HandleType h) {
     return *h.promise().state;
 }
@@ -29,6 +26,7 @@ RoutineState& Park(Routine::HandleType h, WaitKind kind, double due) {
     s.wait = kind;
     s.waitFrame = s.scheduler->time().frameCount;
     s.due = due;
+    s.scheduler->NoteWait(kind, due);
     return s;
 }
 
@@ -116,6 +114,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     s->owner.Reset(&owner);
     s->scheduler = this;
     s->sequence = nextSequence_++;
+    ++changes_;
     coro.promise().state = s.get();
     routines_.push_back(s);
     Resume(*s);
@@ -164,38 +163,58 @@ void RoutineScheduler::StopAll(const Component& owner) {
     }
 }
 
-bool RoutineScheduler::Ready(const RoutineState& s) const {
-    if (s.waitFrame >= time_.frameCount) return false;
+bool RoutineScheduler::AnyOwnedByInactiveOrNone() const {
+    for (const auto& s : routines_) {
+        if (s->finished || s->stopped) continue;
+        const Component* owner = s->owner.Get();
+        if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+bool RoutineScheduler::ReadySlow(const RoutineState& s) const {
     switch (s.wait) {
-        case WaitKind::GameTime:
-            return time_.time + kClockTolerance >= s.due;
         case WaitKind::RealTime:
             return time_.realtimeSinceStartup + kClockTolerance >= s.due;
-        case WaitKind::Frame:
-            return true;
         case WaitKind::Until:
             return !s.until || s.until();
         case WaitKind::Routine: {
             auto a = s.awaited.lock();
             return !a || a->finished || a->stopped;
         }
+        case WaitKind::GameTime:
+        case WaitKind::Frame:
         case WaitKind::None:
-            return false;
+            break;
     }
     return false;
 }
 
-void RoutineScheduler::Tick() {
+void RoutineScheduler::TickAll() {
+    mustScan_ = false;
+    earliestDue_ = std::numeric_limits<double>::infinity();
     // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
     std::vector<RoutineState*>& ready = ready_;
     ready.clear();
-    for (auto& s : routines_) {
-        if (s->finished || s->stopped || s->running) continue;
-        if (!s->owner) {
-            Stop(s);
+    for (auto& held : routines_) {
+        RoutineState& s = *held;
+        if (s.finished || s.stopped || s.running) continue;
+        if (!s.owner) {
+            Stop(held);
             continue;
         }
-        if (Ready(*s)) ready.push_back(s.get());
+        // Due? Game time and frame waits, most of them, are answered here.
+        bool due = false;
+        if (s.waitFrame < time_.frameCount) {
+            if (s.wait == WaitKind::GameTime)
+                due = time_.time + kClockTolerance >= s.due;
+            else
+                due = s.wait == WaitKind::Frame || ReadySlow(s);
+        }
+        if (due)
+            ready.push_back(&s);
+        else if (s.wait != WaitKind::None)  // a routine parked on no wait of ours never resumes
+            NoteWait(s.wait, s.due);
     }
     if (ready.size() > 1)
         std::sort(ready.begin(), ready.end(), [](const RoutineState* a, const RoutineState* b) {
@@ -203,8 +222,13 @@ void RoutineScheduler::Tick() {
             return a->sequence < b->sequence;
         });
     // Routines started meanwhile only grow routines_; the states listed here stay where they are.
-    for (RoutineState* s : ready)
-        if (!s->stopped && !s->finished && s->owner) Resume(*s);
+    // Those resumed tell their next wait as they park on it.
+    for (RoutineState* s : ready) {
+        if (!s->stopped && !s->finished && s->owner)
+            Resume(*s);
+        else if (!s->stopped && !s->finished)
+            mustScan_ = true;  // due but ownerless: the next pass stops it
+    }
     ready.clear();
     Compact();
 }

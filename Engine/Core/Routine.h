@@ -19,6 +19,7 @@
 #include "BlockPool.h"
 #include "Handle.h"
 #include "InlineFunction.h"
+#include "Time.h"
 
 namespace engine {
 
@@ -142,8 +143,6 @@ struct WaitForRoutine : WaitBase {
     void await_suspend(Routine::HandleType h) const;
 };
 
-class Time;
-
 class RoutineScheduler {
 public:
     // Room for the routines of a busy level, taken once so that play does not grow the lists.
@@ -154,16 +153,50 @@ public:
     ~RoutineScheduler();
     RoutineHandle Start(Component& owner, Routine routine);
     // Resumes the routines whose waits are over, in due-time order, then start order.
-    void Tick();
+    void Tick() {
+        // Every routine waits on game time that has not come yet: the full pass would stop and
+        // resume nothing.
+        if (!mustScan_ && time_.time + kClockTolerance < earliestDue_) {
+            if (compactDue_) Compact();
+            return;
+        }
+        TickAll();
+    }
     void StopAll(const Component& owner);
     void Stop(const std::shared_ptr<RoutineState>& s);
     size_t Count() const { return routines_.size(); }
     const Time& time() const { return time_; }
+    // Told by the waits as a routine suspends on one of them.
+    void NoteWait(WaitKind kind, double due) {
+        if (kind == WaitKind::GameTime) {
+            if (due < earliestDue_) earliestDue_ = due;
+        } else {
+            mustScan_ = true;
+        }
+    }
+    // Told by the runtime as it empties the handles of components: a routine left without its
+    // owner is stopped at the next tick, which must look at every routine for it.
+    void NoteOwnersGone() {
+        mustScan_ = true;
+        ++changes_;
+    }
+    // Moves on whenever a routine starts or owners go: StopAll can stop a routine it could not
+    // before only after such a change.
+    uint64_t Changes() const { return changes_; }
+    // Whether a routine not yet finished or stopped belongs to a component on an inactive object
+    // or to none (the only ones StopAll can stop while a deactivation runs, as nothing starts on
+    // an inactive object).
+    bool AnyOwnedByInactiveOrNone() const;
 
 private:
     static constexpr size_t kWarmRoutines = 128;
+    // Waits compare clocks that add up float frame times; a tiny tolerance keeps a 0.5 s wait
+    // from slipping a whole frame.
+    static constexpr double kClockTolerance = 1e-6;
+    void TickAll();
     void Resume(RoutineState& s);
-    bool Ready(const RoutineState& s) const;
+    // Whether a wait on real time, a condition or another routine is over (begun before this frame).
+    bool ReadySlow(const RoutineState& s) const;
     void Compact();
 
     const Time& time_;
@@ -172,6 +205,13 @@ private:
     std::vector<RoutineState*> ready_;
     // Set when a routine finished or was stopped: only then has Compact anything to drop.
     bool compactDue_ = false;
+    // A tick need not look at the routines one by one while none can be due: since the last
+    // full pass (which saw every owner alive) every wait begun is on game time, due no sooner
+    // than earliestDue_, and no owner has gone. Any other wait, or an owner gone, sets mustScan_;
+    // earliestDue_ only ever falls between full passes, which work both out afresh.
+    bool mustScan_ = true;
+    double earliestDue_ = 0;
+    uint64_t changes_ = 0;
     uint64_t nextSequence_ = 1;
 };
 

@@ -159,6 +159,10 @@ void Runtime::RunStarts() {
     queue.clear();
 }
 
+bool Runtime::Callable(const Component& c) {
+    return c.enabled_ && c.enableDelivered_ && !c.destroyPending_ && c.owner_->activeInHierarchy();
+}
+
 bool Runtime::MayBeListed(const Component& c) {
     return c.started_ && c.FrameCallbacks() != 0;
 }
@@ -185,6 +189,7 @@ void Runtime::CollectCallbacks(GameObject& o) {
 
 void Runtime::RebuildCallLists() {
     callListsDirty_ = false;
+    for (uint64_t& seen : listedSwitchOffs_) seen = switchOffs_;
     for (auto& list : callLists_) list.clear();
     for (Scene* s : {active_.get(), persistent_.get()})
         for (auto& r : s->roots) CollectCallbacks(*r);
@@ -194,14 +199,19 @@ template <Runtime::CallList which>
 void Runtime::CallAll() {
     // The list is this phase's snapshot: changes made by the callbacks only mark it for the
     // next phase, as components enabled or added during a phase wait for the next one. It may
-    // still hold components switched off since it was built (see DeliverDisable), so each is
-    // asked again here; what is freed always marks it first (destruction, detaching).
+    // still hold components switched off since it was last seen whole (see DeliverDisable), so
+    // each is asked again here while anything was switched off since; what is freed always marks
+    // it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
     const std::vector<Component*>& list = callLists_[which];
+    const uint64_t offsBefore = switchOffs_;
+    bool allCalled = true;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!(c->enabled_ && c->enableDelivered_ && !c->destroyPending_ && c->owner_->activeInHierarchy()))
+        if (switchOffs_ != listedSwitchOffs_[which] && !Callable(*c)) {
+            allCalled = false;
             continue;
+        }
         if constexpr (which == kFixedList)
             c->FixedUpdate();
         else if constexpr (which == kUpdateList)
@@ -209,6 +219,11 @@ void Runtime::CallAll() {
         else
             c->LateUpdate();
     }
+    if (switchOffs_ != offsBefore) return;  // switched off meanwhile: the next pass asks again
+    // Those passed over leave the list: one comes back only through DeliverEnable, which has the
+    // lists rebuilt. Then every one left is one to call.
+    if (!allCalled) std::erase_if(callLists_[which], [](const Component* c) { return !Callable(*c); });
+    listedSwitchOffs_[which] = offsBefore;
 }
 
 // --- activation ---------------------------------------------------------------------------
@@ -263,15 +278,20 @@ void Runtime::Activate(GameObject& object) {
 }
 
 void Runtime::Deactivate(GameObject& object) {
+    ++switchOffs_;
     ScratchLists<GameObject*>::Lease turnedOff(objectLists_);
     CollectTurnedOff(object, *turnedOff);
+    // Most objects switched off run no routine: while none does (nor one left without its owner),
+    // and none starts and no owner goes meanwhile, stopping their routines would stop nothing.
+    const uint64_t routinesSeen = routines_.Changes();
+    const bool mayStop = routines_.AnyOwnedByInactiveOrNone();
     for (GameObject* o : *turnedOff) {
         ScratchLists<Handle<Component>>::Lease comps(componentLists_);
         for (auto& c : o->components_) comps->emplace_back(c.get());
         for (auto& h : *comps) {
             Component* c = h.Get();
             if (!c) continue;
-            routines_.StopAll(*c);
+            if (mayStop || routines_.Changes() != routinesSeen) routines_.StopAll(*c);
             if (c->enableDelivered_) DeliverDisable(*c);
         }
     }
@@ -289,13 +309,15 @@ void Runtime::DeliverEnable(Component& c) {
 }
 
 void Runtime::DeliverDisable(Component& c) {
-    // The call lists keep it (CallAll passes over what is disabled) until they are rebuilt for
-    // another reason: switching things off and on again costs no rebuild of its own.
+    // The call lists keep it until their next pass, which passes over it and drops it; switched
+    // on again, it has them rebuilt (DeliverEnable). Switching off costs no rebuild of its own.
+    ++switchOffs_;
     c.enableDelivered_ = false;
     c.OnDisable();
 }
 
 void Runtime::OnComponentEnabledChanged(Component& c) {
+    if (!c.enabled_) ++switchOffs_;
     if (!c.owner_ || !c.owner_->activeInHierarchy_ || c.destroyPending_) return;
     if (c.enabled_ && !c.enableDelivered_) {
         if (!c.awoken_) {
@@ -478,6 +500,7 @@ void Runtime::Destroy(GameObject* object) {
 void Runtime::Destroy(Component* component) {
     if (!component || component->destroyPending_ || component->destroyed_) return;
     component->destroyPending_ = true;
+    ++switchOffs_;
     if (MayBeListed(*component)) callListsDirty_ = true;
     componentDestroyQueue_.push_back(component);
 }
@@ -505,6 +528,7 @@ void Runtime::TearDownObject(GameObject& object) {
             log_.ForgetOwner(c.get());
         }
     });
+    routines_.NoteOwnersGone();
 }
 
 void Runtime::FlushDestroyed() {
@@ -527,6 +551,7 @@ void Runtime::FlushDestroyed() {
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
             c->life_->alive = false;
+            routines_.NoteOwnersGone();
             log_.ForgetOwner(c);
             auto& list = owner->components_;
             for (auto it = list.begin(); it != list.end(); ++it)

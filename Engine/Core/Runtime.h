@@ -308,6 +308,8 @@ private:
     // Only a started component with a frame callback can be in a call list: what changes for
     // other components (no callbacks, or not started yet) leaves the lists as they are.
     static bool MayBeListed(const Component& c);
+    // A listed component whose callbacks are due: switched on, on an active object, staying.
+    static bool Callable(const Component& c);
     static bool SubtreeMayBeListed(const GameObject& o);
     void InvalidateCallLists() { callListsDirty_ = true; }
     void Activate(GameObject& object);
@@ -385,6 +387,12 @@ private:
     std::vector<std::string> layerNames_;
     std::vector<Component*> callLists_[kCallListCount];
     bool callListsDirty_ = true;
+    // Counts every way a listed component stops being one to call (switched off, its object
+    // switched off, queued for destruction). By list, the count when all its components were
+    // last known to be ones to call (built, or a whole pass called them all): while the count
+    // stays there, CallAll need not ask each component again.
+    uint64_t switchOffs_ = 0;
+    uint64_t listedSwitchOffs_[kCallListCount] = {};
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

@@ -90,6 +90,8 @@ public:
     virtual bool interactHeld() const = 0;
     // Pressed in this frame (key repeats do not count).
     virtual bool GetUiCommandDown(UiCommand command) const = 0;
+    // False only when no command can be down this frame: most frames bring no press at all.
+    virtual bool MayHaveUiCommandDown() const { return true; }
     // The mouse wheel and touchpad scrolling of this frame, in wheel steps; y > 0 scrolls up
     // (away from the user).
     virtual Vec2 scrollDelta() const = 0;

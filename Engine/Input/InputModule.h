@@ -44,6 +44,8 @@ public:
     void InjectAcceleration(Vec3 g) override;
     void InjectScroll(Vec2 position, Vec2 delta) override;
     bool GetUiCommandDown(UiCommand command) const override { return uiDown_[static_cast<size_t>(command)]; }
+    // A command goes down only with a press, which marks the frame.
+    bool MayHaveUiCommandDown() const override { return pressedThisFrame_; }
     Vec2 scrollDelta() const override { return scroll_; }
     void SetMenuMode(bool on) override;
     bool menuMode() const override { return menuMode_; }

@@ -163,9 +163,10 @@ void Begin(TweenState& s) {
     s.loop = 0;
 }
 
-void Write(TweenState& s, float eased) {
+// The target is the tween's own, alive.
+void Write(TweenState& s, GameObject& target, float eased) {
     Vec3 v = s.from + (s.to - s.from) * eased;  // unclamped: back eases overshoot
-    Transform& t = s.target->transform();
+    Transform& t = target.transform();
     switch (s.kind) {
         case TweenKind::Move:
             t.SetPosition(Masked(t.position(), v, s.axes));
@@ -279,7 +280,7 @@ public:
         if (complete) {
             if (!s.started) Begin(s);
             if (s.loops > 0) NextLoops(s, s.loops - 1 - s.loop);
-            Write(s, Progress(s, 1));
+            Write(s, *s.target.Get(), Progress(s, 1));
             if (s.loops >= 0) {
                 Finish(s);
                 return;
@@ -290,7 +291,9 @@ public:
 
 private:
     static void Advance(TweenState& s, float dt) {
-        if (!s.Live()) {
+        // The target asked once: it cannot go before the frame ends, as destruction waits for it.
+        GameObject* target = s.target.Get();
+        if (s.killed || s.completed || !target) {  // Live(), with the target at hand
             s.killed = true;
             return;
         }
@@ -305,7 +308,7 @@ private:
         if (s.length <= 0) {
             // Nothing to spread over time: the end at once (an endless one just holds it).
             if (s.loops > 0) NextLoops(s, s.loops - 1 - s.loop);
-            Write(s, Progress(s, 1));
+            Write(s, *target, Progress(s, 1));
             if (s.loops >= 0 && s.Live()) Finish(s);
             return;
         }
@@ -314,14 +317,14 @@ private:
             int whole = static_cast<int>(std::min((s.elapsed + kTolerance) / s.length, 1e6));
             if (s.loops >= 0 && s.loop + whole >= s.loops) {
                 NextLoops(s, s.loops - 1 - s.loop);
-                Write(s, Progress(s, 1));
+                Write(s, *target, Progress(s, 1));
                 if (s.Live()) Finish(s);
                 return;
             }
             s.elapsed = std::max(0.0, s.elapsed - whole * static_cast<double>(s.length));
             NextLoops(s, whole);
         }
-        Write(s, Progress(s, static_cast<float>(s.elapsed / s.length)));
+        Write(s, *target, Progress(s, static_cast<float>(s.elapsed / s.length)));
     }
 
     std::shared_ptr<BlockPool> pool_ = std::make_shared<BlockPool>();

@@ -38,14 +38,12 @@ void Send(GameObject* o, F fn) {
 
 class UIModule : public Module {
 public:
-    explicit UIModule(Runtime& runtime) : runtime_(runtime) {
-        // Made now: adding a module while the frame loop walks them would invalidate its walk.
-        Input(runtime_);
-        GetScreen(runtime_);
-    }
+    // The input module is made now if there is none (adding a module while the frame loop walks
+    // them would invalidate its walk), and kept: only a runtime without one adds one.
+    explicit UIModule(Runtime& runtime) : runtime_(runtime), input_(Input(runtime)) { GetScreen(runtime_); }
 
     void ProcessInput() override {
-        InputState& in = Input(runtime_);
+        InputState& in = input_;
         std::vector<int> seen;
         for (int i = 0; i < in.touchCount(); ++i) {
             Touch t = in.GetTouch(i);
@@ -131,13 +129,16 @@ private:
         // A touch or a click hides the focus; the next key shows it again.
         for (int i = 0; i < in.touchCount(); ++i)
             if (in.GetTouch(i).phase == TouchPhase::Began) visible_ = false;
-        auto pressed = [&](UiCommand c) { return in.GetUiCommandDown(c); };
-        const bool submit = pressed(UiCommand::Submit);
+        bool submit = false;
         Vec2 dir{};
-        if (pressed(UiCommand::Up)) dir = {0, 1};
-        if (pressed(UiCommand::Down)) dir = {0, -1};
-        if (pressed(UiCommand::Left)) dir = {-1, 0};
-        if (pressed(UiCommand::Right)) dir = {1, 0};
+        if (in.MayHaveUiCommandDown()) {
+            auto pressed = [&](UiCommand c) { return in.GetUiCommandDown(c); };
+            submit = pressed(UiCommand::Submit);
+            if (pressed(UiCommand::Up)) dir = {0, 1};
+            if (pressed(UiCommand::Down)) dir = {0, -1};
+            if (pressed(UiCommand::Left)) dir = {-1, 0};
+            if (pressed(UiCommand::Right)) dir = {1, 0};
+        }
         const bool move = dir.x != 0 || dir.y != 0;
         if (!submit && !move && !visible_) return;
 
@@ -244,6 +245,7 @@ private:
     }
 
     Runtime& runtime_;
+    InputState& input_;
     std::map<int, Pointer> pointers_;
     Handle<Button> focus_;
     bool visible_ = false;

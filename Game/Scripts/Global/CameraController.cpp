@@ -58,7 +58,7 @@ void CameraController::Start() {
     }
     ready = true;
     if (targetPlayer) {
-        const engine::Vec2 target = Target();
+        const engine::Vec2 target = Target(*player, *leftLimit, *rightLimit, *topLimit, *bottomLimit);
         transform().SetPosition(engine::Vec3(target.x, target.y, transform().position().z));
     }
 }
@@ -71,36 +71,45 @@ bool SameBits(engine::Vec3 a, engine::Vec3 b) {
 }
 }  // namespace
 
-engine::Vec2 CameraController::Target() const {
+engine::Vec2 CameraController::Target(const engine::GameObject& followed, const engine::GameObject& left,
+                                      const engine::GameObject& right, const engine::GameObject& top,
+                                      const engine::GameObject& bottom) const {
     // A character taken out after a death is only inactive: its last position still counts.
-    const engine::Vec3 target = player->transform().position();
+    const engine::Vec3 target = followed.transform().position();
     // World positions are cached by the transforms themselves: reading them is cheap.
-    const float x = Limit(target.x + offset.x, leftLimit->transform().position().x + xOffset,
-                          rightLimit->transform().position().x - xOffset);
-    const float y = Limit(target.y + offset.y, bottomLimit->transform().position().y + yOffset,
-                          topLimit->transform().position().y - yOffset);
+    const float x = Limit(target.x + offset.x, left.transform().position().x + xOffset,
+                          right.transform().position().x - xOffset);
+    const float y = Limit(target.y + offset.y, bottom.transform().position().y + yOffset,
+                          top.transform().position().y - yOffset);
     return {x, y};
 }
 
 void CameraController::LateUpdate() {
     if (!ready || !targetPlayer) return;
-    if (!player || !leftLimit || !rightLimit || !topLimit || !bottomLimit) {
+    // Each asked for once: none can go before the frame ends, as destruction waits for it.
+    const engine::GameObject* followed = player.Get();
+    const engine::GameObject* left = leftLimit.Get();
+    const engine::GameObject* right = rightLimit.Get();
+    const engine::GameObject* top = topLimit.Get();
+    const engine::GameObject* bottom = bottomLimit.Get();
+    if (!followed || !left || !right || !top || !bottom) {
         // A destroyed target never comes back: the camera stops for good.
         ready = false;
         log().Error("CameraController on \"" + gameObject()->Path() +
                     "\" stopped following: its character or a limit marker was destroyed");
         return;
     }
-    const engine::Vec2 target = Target();
-    const engine::Vec3 current = transform().position();
+    const engine::Vec2 target = Target(*followed, *left, *right, *top, *bottom);
+    engine::Transform& self = transform();
+    const engine::Vec3 current = self.position();
     const float t = engine::mathf::Clamp01(smoothSpeed);
     const engine::Vec3 next(current.x + (target.x - current.x) * t, current.y + (target.y - current.y) * t,
                             current.z);
     // A top-level camera at rest is not written: its local position is what the write would
     // store, to the bit, and a write would make everything below it work out its place in the
     // world again. Below a parent a write goes through the parent's inverse, whose rounding stays.
-    if (!gameObject()->parent() && SameBits(next, transform().localPosition())) return;
-    transform().SetPosition(next);
+    if (!gameObject()->parent() && SameBits(next, self.localPosition())) return;
+    self.SetPosition(next);
 }
 
 }  // namespace fakeout

@@ -36,7 +36,9 @@ public:
 
 private:
     // Where the camera's centre heads: the character plus the offset, inside the markers.
-    engine::Vec2 Target() const;
+    engine::Vec2 Target(const engine::GameObject& followed, const engine::GameObject& left,
+                        const engine::GameObject& right, const engine::GameObject& top,
+                        const engine::GameObject& bottom) const;
     engine::Handle<engine::GameObject> player;
     engine::Handle<engine::GameObject> leftLimit;
     engine::Handle<engine::GameObject> rightLimit;

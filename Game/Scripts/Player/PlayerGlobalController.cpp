@@ -85,24 +85,32 @@ void PlayerGlobalController::Update() {
         t.SetRotationZ(0);
     }
 
-    // Without a sensor or an input state the character stands on nothing and hears nothing.
-    bool noGround = false, noJump = false, noColor = false;
-    bool& isGround = isGroundedController ? isGroundedController->isGround : noGround;
-    bool& isJumpPressed = playerInputs ? playerInputs->isJumpPressed : noJump;
-    bool& isColorChange = playerInputs ? playerInputs->isColorChange : noColor;
+    // Each collaborator is asked for once: none can go before the frame ends, as destruction
+    // waits for it.
+    IsGroundedController* ground = isGroundedController.Get();
+    PlayerInputs* inputs = playerInputs.Get();
+    PlayerMovementController* movement = playerMovementController.Get();
     engine::Rigidbody2D* body = rb2d.Get();
 
-    float moveInput = playerInputs ? playerInputs->MoveInput() : 0.0f;
-    if (playerMovementController) playerMovementController->Move(moveInput, body, isGround, run);
-    if (playerJumpController) playerJumpController->Jump(body, isGround, isJumpPressed, isColorChange, jump);
-    if (playerAnimationController && body) {
-        float used = playerMovementController ? playerMovementController->playerMovementMoveInput : moveInput;
-        playerAnimationController->AnimationUpdate(animator.Get(), used, body->velocity().y);
+    // Without a sensor or an input state the character stands on nothing and hears nothing.
+    bool noGround = false, noJump = false, noColor = false;
+    bool& isGround = ground ? ground->isGround : noGround;
+    bool& isJumpPressed = inputs ? inputs->isJumpPressed : noJump;
+    bool& isColorChange = inputs ? inputs->isColorChange : noColor;
+
+    float moveInput = inputs ? inputs->MoveInput() : 0.0f;
+    if (movement) movement->Move(moveInput, body, isGround, run);
+    if (PlayerJumpController* jumper = playerJumpController.Get())
+        jumper->Jump(body, isGround, isJumpPressed, isColorChange, jump);
+    PlayerAnimationController* animation = playerAnimationController.Get();
+    if (animation && body) {
+        float used = movement ? movement->playerMovementMoveInput : moveInput;
+        animation->AnimationUpdate(animator.Get(), used, body->velocity().y);
     }
 
     // Movement writes speed x input every frame, so a character on ice without input slides on
     // the way it faces and never comes to rest.
-    if (body && isGroundedController && isGroundedController->isIceGround && body->velocity().x == 0.0f)
+    if (body && ground && ground->isIceGround && body->velocity().x == 0.0f)
         body->SetVelocity({t.localScale().x * kIcePush, body->velocity().y});
 }
 

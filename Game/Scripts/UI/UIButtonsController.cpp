@@ -113,7 +113,9 @@ bool UIButtonsController::Steering() {
 }
 
 void UIButtonsController::Update() {
-    engine::InputState& in = engine::Input(runtime());
+    // The runtime's input module never changes once there is one.
+    if (!input_) input_ = &engine::Input(runtime());
+    engine::InputState& in = *input_;
     const bool talking = dialogue && dialogue->IsOpen();
     // The dialogue box reads its own keys; the focus stays off meanwhile.
     in.SetMenuMode(!Steering());

@@ -11,6 +11,7 @@
 
 namespace engine {
 class Image;
+class InputState;
 class SpriteRenderer;
 }  // namespace engine
 
@@ -90,6 +91,7 @@ private:
     // The character's driver, as last found on it (asked every frame); found again once it goes.
     engine::Handle<PlayerGlobalController> driver;
     engine::Handle<Levels> levels;
+    engine::InputState* input_ = nullptr;
     engine::Handle<DialogueManager> dialogue;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreTestComponents.h"
 #include "Engine/Core/Json.h"
 #include "Support/Harness.h"
@@ -343,9 +345,11 @@ public:
     std::string label;
     std::vector<std::string>* calls = nullptr;
     engine::Component* switchOff = nullptr;
+    std::function<void()> onUpdate;
     void Update() override {
         if (calls) calls->push_back(label);
         if (switchOff) switchOff->SetEnabled(false);
+        if (onUpdate) onUpdate();
     }
     void LateUpdate() override {
         if (calls) calls->push_back(label + "'");
@@ -405,6 +409,104 @@ TEST(Lifecycle, SwitchedOffComponentsMissTheirCallsAndComeBackInTreeOrder) {
     s.Frame();  // the new one starts
     EXPECT_EQ(s.Frame(), (Calls{"a", "a2", "c", "a'", "a2'", "c'"}));
 }
+
+// Each way of switching a component off, after frames in which every listed one was called:
+// from an earlier Update, no later callback of that frame reaches it, nor any of the next.
+struct SwitchOffCase {
+    const char* name;
+    void (*switchOff)(engine::Runtime&, CoreTestCaller& target);
+};
+
+class SwitchedOffAfterQuietFrames : public ::testing::TestWithParam<SwitchOffCase> {};
+
+TEST_P(SwitchedOffAfterQuietFrames, MissesTheRestOfTheFrameAndTheNext) {
+    CallerScene s;
+    CoreTestCaller* a = s.Add("A", "a");
+    CoreTestCaller* b = s.Add("B", "b");
+    s.Add("C", "c");
+    s.Frame();  // their Start
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(s.Frame(), (Calls{"a", "b", "c", "a'", "b'", "c'"}));
+
+    engine::Runtime& rt = s.h.rt();
+    a->onUpdate = [&rt, b] { GetParam().switchOff(rt, *b); };
+    EXPECT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
+    a->onUpdate = nullptr;
+    EXPECT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
+    EXPECT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SwitchedOffAfterQuietFrames,
+    ::testing::Values(
+        SwitchOffCase{"Disabled", [](engine::Runtime&, CoreTestCaller& t) { t.SetEnabled(false); }},
+        SwitchOffCase{"ObjectOff",
+                      [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->SetActive(false); }},
+        SwitchOffCase{"ParentOff",
+                      [](engine::Runtime& rt, CoreTestCaller& t) {
+                          // Moved under a switched-off object in the same frame.
+                          engine::GameObject* box = rt.CreateObject("Box");
+                          box->SetActive(false);
+                          t.gameObject()->SetParent(box);
+                      }},
+        SwitchOffCase{"Destroyed", [](engine::Runtime& rt, CoreTestCaller& t) { rt.Destroy(&t); }}),
+    [](const ::testing::TestParamInfo<SwitchOffCase>& info) { return std::string(info.param.name); });
+
+// Passed over for frames, then switched on again: its calls come back in its place in the
+// tree, from the next frame on.
+struct SwitchBackCase {
+    const char* name;
+    void (*switchOff)(engine::Runtime&, CoreTestCaller& target);
+    void (*switchOn)(engine::Runtime&, CoreTestCaller& target);
+    Calls after;
+};
+
+class SwitchedBackOn : public ::testing::TestWithParam<SwitchBackCase> {};
+
+TEST_P(SwitchedBackOn, ComesBackInItsPlace) {
+    CallerScene s;
+    s.Add("A", "a");
+    CoreTestCaller* b = s.Add("B", "b");
+    s.Add("C", "c");
+    s.Frame();  // their Start
+    engine::Runtime& rt = s.h.rt();
+    GetParam().switchOff(rt, *b);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(s.Frame(), (Calls{"a", "c", "a'", "c'"}));
+    GetParam().switchOn(rt, *b);
+    EXPECT_EQ(s.Frame(), GetParam().after);
+    EXPECT_EQ(s.Frame(), GetParam().after);
+}
+
+const Calls kInPlace{"a", "b", "c", "a'", "b'", "c'"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, SwitchedBackOn,
+    ::testing::Values(
+        SwitchBackCase{"Enabled", [](engine::Runtime&, CoreTestCaller& t) { t.SetEnabled(false); },
+                       [](engine::Runtime&, CoreTestCaller& t) { t.SetEnabled(true); }, kInPlace},
+        SwitchBackCase{
+            "ObjectOn", [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->SetActive(false); },
+            [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->SetActive(true); }, kInPlace},
+        SwitchBackCase{"ParentOn",
+                       [](engine::Runtime& rt, CoreTestCaller& t) {
+                           engine::GameObject* box = rt.CreateObject("Box");  // the last object at the top
+                           t.gameObject()->SetParent(box);
+                           box->SetActive(false);
+                       },
+                       [](engine::Runtime&, CoreTestCaller& t) { t.gameObject()->parent()->SetActive(true); },
+                       Calls{"a", "c", "b", "a'", "c'", "b'"}},
+        SwitchBackCase{"OffAndOnBetweenFrames",
+                       [](engine::Runtime&, CoreTestCaller& t) {
+                           t.SetEnabled(false);
+                           t.SetEnabled(true);
+                           t.SetEnabled(false);
+                       },
+                       [](engine::Runtime&, CoreTestCaller& t) {
+                           t.SetEnabled(true);
+                           t.SetEnabled(false);
+                           t.SetEnabled(true);
+                       },
+                       kInPlace}),
+    [](const ::testing::TestParamInfo<SwitchBackCase>& info) { return std::string(info.param.name); });
 
 TEST(Lifecycle, FrameCallbacksFollowTheTreeWhenObjectsMove) {
     CallerScene s;

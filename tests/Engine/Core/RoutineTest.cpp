@@ -253,3 +253,95 @@ TEST(Routine, FinishedAndStoppedRoutinesLeaveTheListAndTheOthersGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ticks on which nothing is due are cheap; a wait begun between ticks, of any kind, must still
+// be seen on time, and a routine stopped or resumed must not hide the next one due.
+TEST(Routine, WaitsBegunWhileOthersWaitLongAreStillSeenOnTime) {
+    Harness h;
+    h.SetFrameTime(0.1);
+    auto* t = MakeTimer(h);
+    auto far = t->StartRoutine(t->WaitGame(10, "far"));
+    h.Frames(3);
+    EXPECT_TRUE(t->events.empty());
+
+    t->StartRoutine(t->WaitGame(0.15f, "soon"));
+    h.Frames(1);
+    EXPECT_TRUE(t->events.empty());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon"}));
+
+    t->StartRoutine(t->Steps());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon", "step0", "step1"}));
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"soon", "step0", "step1", "step2"}));
+
+    t->events.clear();
+    bool open = false;
+    auto gate = [&]() -> engine::Routine {
+        co_await engine::WaitUntil([&] { return open; });
+        t->events.push_back("gate");
+    };
+    t->StartRoutine(gate());
+    h.Frames(2);
+    EXPECT_TRUE(t->events.empty());
+    open = true;
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"gate"}));
+
+    // The earliest wait stopped: the one after it still resumes at its own time.
+    t->events.clear();
+    auto first = t->StartRoutine(t->WaitGame(0.25f, "first"));
+    t->StartRoutine(t->WaitGame(0.45f, "second"));
+    h.Frames(1);
+    first.Stop();
+    h.Frames(3);
+    EXPECT_TRUE(t->events.empty());
+    h.Frames(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"second"}));
+    EXPECT_TRUE(far.IsRunning());
+
+    h.rt().Destroy(t);
+    h.Frames(1);
+    EXPECT_FALSE(far.IsRunning()) << "a routine ends with its component, whatever it waits for";
+}
+
+}  // namespace
+
+namespace {
+
+// Switched off, it switches its object on again once; switched on, it starts a routine on the
+// object's timer. A switch-off that reaches the timer afterwards must still end that routine.
+class CoreTestReviver : public engine::Component {
+    ENGINE_COMPONENT(CoreTestReviver)
+public:
+    bool reviveOnce = false;
+    engine::RoutineHandle started;
+    void OnEnable() override {
+        if (auto* timer = gameObject()->GetComponent<CoreTestTimer>(); timer && reviveOnce)
+            started = timer->StartRoutine(timer->WaitGame(10, "revived"));
+    }
+    void OnDisable() override {
+        if (!reviveOnce) return;
+        gameObject()->SetActive(true);
+        reviveOnce = false;
+    }
+};
+ENGINE_REGISTER_COMPONENT(CoreTestReviver);
+
+TEST(Routine, ARoutineStartedWhileItsObjectIsSwitchedOffEndsWithTheRestOfTheSwitchOff) {
+    Harness h;
+    h.LoadText(SceneJson(
+        R"([{"name": "T", "components": [{"type": "CoreTestReviver"}, {"type": "CoreTestTimer"}]}])"));
+    h.Frames(1);
+    auto* reviver = h.Find("T")->GetComponent<CoreTestReviver>();
+    reviver->reviveOnce = true;
+    h.Find("T")->SetActive(false);  // no routine runs as it begins
+    ASSERT_TRUE(h.Find("T")->activeInHierarchy()) << "switched on again from inside";
+    ASSERT_FALSE(reviver->started.State().expired()) << "the revived object started one";
+    EXPECT_FALSE(reviver->started.IsRunning()) << "the timer's switch-off still came and ended it";
+}
+
+}  // namespace
