@@ -597,7 +597,8 @@ struct Animator::Impl {
 
     // --- the frame
 
-    void Tick(const Time& t) {
+    // Inlined, with Apply, into the module's pass: it runs for every animator every frame.
+    [[gnu::always_inline]] void Tick(const Time& t) {
         if (!Bind()) return;
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
         const StatePlan& plan = *plan_;
@@ -674,7 +675,7 @@ struct Animator::Impl {
         return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
     }
 
-    void Apply() {
+    [[gnu::always_inline]] void Apply() {
         const bool forced = entering_;
         entering_ = false;
         StatePlan& plan = *plan_;
