@@ -38,8 +38,8 @@ private:
 
 // The module's pass: advances animators[0, count) that are active and enabled by this frame of
 // the runtime's clocks, in order, beside the animator's own code so that its step inlines. The
-// list is read by index, as a tick may register a new animator (a child switched on). True when
-// a handle read empty.
+// list is read by index, as a tick may register a new animator (a child switched on). An animator
+// resting where its tick would change nothing seen is passed by. True when a handle read empty.
 bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time);
 
 }  // namespace engine

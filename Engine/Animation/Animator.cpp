@@ -371,6 +371,7 @@ struct Animator::Impl {
     // Once per controller, out of line: Bind runs at every tick and parameter call.
     [[gnu::noinline, gnu::cold]] bool Rebind() {
         ctrl_ = owner_.controller.controller;
+        dormant_ = false;
         values_.clear();
         channels_.clear();
         plans_.clear();
@@ -543,7 +544,14 @@ struct Animator::Impl {
     }
 
     // A parameter changed: the exits are tried again.
-    void Changed() { untried_ = true; }
+    void Changed() {
+        untried_ = true;
+        dormant_ = false;
+    }
+
+    // The module's pass may pass this animator by (see dormant_): nothing it does while the
+    // controller stays the one bound would be seen.
+    bool Dormant() const { return dormant_ && owner_.controller.controller == ctrl_; }
 
     bool Has(std::string_view name) { return Bind() && ctrl_->ParameterIndex(name) >= 0; }
 
@@ -556,6 +564,7 @@ struct Animator::Impl {
         entering_ = true;
         untried_ = true;
         resting_ = false;
+        dormant_ = false;
         plan_ = &plans_[static_cast<size_t>(state)];
         StatePlan& plan = *plan_;
         plan.handedBack = false;
@@ -588,7 +597,8 @@ struct Animator::Impl {
 
     // --- the frame
 
-    void Tick(const Time& t) {
+    // Inlined, with Apply, into the module's pass: it runs for every animator every frame.
+    [[gnu::always_inline]] void Tick(const Time& t) {
         if (!Bind()) return;
         float dt = owner_.updateMode == AnimatorUpdateMode::UnscaledTime ? t.unscaledDeltaTime : t.deltaTime;
         const StatePlan& plan = *plan_;
@@ -597,7 +607,16 @@ struct Animator::Impl {
         // again until a parameter or the state changes (exit times are tried every frame).
         if (untried_ || plan.timedExits) TryTransitions();
         // A resting state has nothing to apply (see the end of Apply; entering a state ends it).
-        if (!resting_) Apply();
+        if (!resting_) {
+            Apply();
+            return;
+        }
+        // Resting in a state of no length whose exits were tried and wait for no time, each tick
+        // only moves a time that nothing reads (the clip time and normalised time of a state of
+        // no length are fixed), so the module's pass leaves it be. A parameter change, a state
+        // entered or a controller bound ends it.
+        const StatePlan& now = *plan_;
+        dormant_ = !untried_ && !now.timedExits && now.length <= 0;
     }
 
     bool Holds(const Check& c) const {
@@ -656,7 +675,7 @@ struct Animator::Impl {
         return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
     }
 
-    void Apply() {
+    [[gnu::always_inline]] void Apply() {
         const bool forced = entering_;
         entering_ = false;
         StatePlan& plan = *plan_;
@@ -1009,6 +1028,7 @@ struct Animator::Impl {
     float clipTime_ = 0;
     double loopStart_ = 0;  // where the loop the clip time was last found in starts (see LoopClipTime)
     bool resting_ = false;  // see Apply
+    bool dormant_ = false;  // see the end of Tick
     bool warnedStale_ = false;
     double time_ = 0;
     bool entering_ = false;
@@ -1140,10 +1160,13 @@ bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count,
     bool gone = false;
     for (size_t i = 0; i < count; ++i) {
         Animator* a = animators[i].Get();
-        if (!a)
+        if (!a) {
             gone = true;
-        else if (a->isActiveAndEnabled())
-            a->impl()->Tick(time);
+            continue;
+        }
+        Animator::Impl* impl = a->impl();
+        // Ticked or not, a dormant animator would do nothing seen, active or not.
+        if (!impl->Dormant() && a->isActiveAndEnabled()) impl->Tick(time);
     }
     return gone;
 }

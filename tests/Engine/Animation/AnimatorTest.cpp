@@ -879,6 +879,81 @@ TEST(Animator, ParameterSetWhileDisabledIsSeenWhenItRunsAgain) {
     EXPECT_EQ(a.CurrentState(), "Fast");
 }
 
+// An animator resting in a state that animates nothing is passed by until something could
+// change what it does: each way of waking it is seen by the next frame, however long it rested.
+TEST(Animator, RestingAnimatorWakesForEveryChange) {
+    const char* kRest = R"({
+      "parameters": [{"name": "Go", "type": "bool"}, {"name": "Hop", "type": "trigger"}],
+      "states": [{"name": "Rest"}, {"name": "Go", "clip": {"length": 1, "loop": true,
+        "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]}]}}],
+      "transitions": [
+        {"from": "Rest", "to": "Go", "conditions": [{"parameter": "Go", "equals": true}]},
+        {"from": "AnyState", "to": "Go", "conditions": [{"parameter": "Hop"}]},
+        {"from": "Go", "to": "Rest", "conditions": [{"parameter": "Go", "equals": false}], "exitTime": 0.5}
+      ]
+    })";
+    // The transition leaves at the tick's time, so the new state starts at 0; a state played or
+    // bound before the tick is one frame on.
+    const char* kOther = R"({"states": [{"name": "Bob", "clip": {"length": 1, "loop": true,
+        "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 2]]]}]}}]})";
+    struct Case {
+        const char* name;
+        void (*wake)(Animator&, AnimationModule&);
+        const char* state;  // after one frame
+        float y;            // the hero's height offset after that frame
+    };
+    const Case cases[] = {
+        {"bool", [](Animator& a, AnimationModule&) { a.SetBool("Go", true); }, "Go", 0.0f},
+        {"trigger by id",
+         [](Animator& a, AnimationModule&) {
+             a.SetTrigger(a.ParameterId("Hop", engine::AnimatorParameterType::Trigger));
+         },
+         "Go", 0.0f},
+        {"play", [](Animator& a, AnimationModule&) { a.Play("Go"); }, "Go", 0.05f},
+        {"controller field",
+         [](Animator& a, AnimationModule& m) {
+             a.controller = {"Test/Other.json", m.Load("Test/Other.json")};
+         },
+         "Bob", 0.1f},
+        {"controller field while disabled",
+         [](Animator& a, AnimationModule& m) {
+             a.SetEnabled(false);
+             a.controller = {"Test/Other.json", m.Load("Test/Other.json")};
+             a.SetEnabled(true);
+         },
+         "Bob", 0.1f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimScene s(kRest);
+        auto& module = *s.h.rt().GetModule<AnimationModule>();
+        module.AddController("Test/Other.json", kOther);
+        Animator& a = *s.animator;
+        s.h.Frames(20);
+        ASSERT_EQ(a.CurrentState(), "Rest");
+        EXPECT_EQ(a.normalizedTime(), 1.0f) << "a state of no length is always at its end";
+        c.wake(a, module);
+        s.h.Frames(1);
+        EXPECT_EQ(a.CurrentState(), c.state);
+        EXPECT_NEAR(s.hero->transform().localPosition().y, c.y, 1e-6f);
+        s.h.Frames(1);
+        EXPECT_GT(s.hero->transform().localPosition().y, c.y) << "and it goes on playing";
+    }
+    // Back at rest through a timed exit, then woken again.
+    AnimScene s(kRest);
+    Animator& a = *s.animator;
+    a.SetBool("Go", true);
+    s.h.Frames(2);
+    a.SetBool("Go", false);
+    s.h.Frames(30);
+    ASSERT_EQ(a.CurrentState(), "Rest");
+    s.h.Frames(30);
+    a.SetBool("Go", true);
+    s.h.Frames(1);
+    EXPECT_EQ(a.CurrentState(), "Go");
+    EXPECT_EQ(s.h.log().Count(LogLevel::Warning), 0);
+}
+
 // A controller swapped at run time brings its own parameters (other names, order and types)
 // and transitions; nothing worked out for the old one is used.
 TEST(Animator, SwappedControllerUsesItsOwnParametersAndTransitions) {
