@@ -182,6 +182,28 @@ TEST(RenderSpriteRenderer, AnOffsetMovesThePictureInTheObjectsUnitsAndFlipsMirro
     EXPECT_TRUE(ColorNear(PixelAt(h, img, {5, 0}), kBackground));
 }
 
+// What an animation's sprite tracks can drive a picture to: far off, huge or past any float.
+// Drawing stays quick, and what lies beside stays as it was.
+TEST(RenderSpriteRenderer, FarHugeOrEndlessPicturesDrawWithoutHarm) {
+    const char* cases[] = {R"("offset": [1e30, 0])", R"("offset": [0, -3e38])", R"("size": [3e38, 3e38])",
+                           R"("size": [3e38, 1], "offset": [3e38, 0])", R"("size": [1e-30, 1e-30])"};
+    for (const char* fields : cases) {
+        SCOPED_TRACE(fields);
+        for (const char* shape : {"shape:circle", "shape:rect", "Sprites/halves.png"}) {
+            SCOPED_TRACE(shape);
+            Harness h(RenderGame());
+            h.LoadText(Scene(
+                Sprite("Odd", std::string(R"("sprite": ")") + shape + R"(", "color": [1, 0, 0], )" + fields) +
+                ", " +
+                Sprite("Beside", R"("sprite": "shape:rect", "color": [0, 0, 1])", R"("position": [5, 0])")));
+            engine::FrameImage img = Render(h).Capture();
+            EXPECT_TRUE(ColorNear(PixelAt(h, img, {5, 0}), kBlue) ||
+                        ColorNear(PixelAt(h, img, {5, 0}), kRed));
+            EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+        }
+    }
+}
+
 TEST(RenderSpriteRenderer, AMissingImageIsReportedOnceByNameAndDrawsNothing) {
     Harness h(RenderGame());
     h.LoadText(Scene(Sprite("Ghost", R"("sprite": "Sprites/nothing-here.png", "size": [2, 2])") + ", " +
