@@ -62,7 +62,9 @@ public:
     bool IsStream(int channel, const void* owner) const;
 
     void Track(AudioSource& source);
-    // Sets the source's gain and pan for this frame and applies them to its channels.
+    // Sets the source's gain and pan for this frame and applies them to its channels. Works the
+    // mix out afresh: EndFrame, which meets settled mixes every frame, asks MixSettled first, and
+    // a voice just started never has one.
     void UpdateMix(AudioSource& source);
     void EndFrame() override;
 

@@ -218,7 +218,6 @@ void AudioModule::EndFrame() {
 void AudioModule::UpdateMix(AudioSource& s) {
     if (!s.impl_) return;
     AudioSource::Impl& m = *s.impl_;
-    if (m.MixSettled(s)) return;
     const uint32_t volumeBits = std::bit_cast<uint32_t>(s.volume);
     const uint32_t blendBits = std::bit_cast<uint32_t>(s.spatialBlend);
     float blend = mathf::Clamp01(s.spatialBlend);
