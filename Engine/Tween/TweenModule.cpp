@@ -94,7 +94,9 @@ struct TweenState {
     float length = 0;   // seconds per loop, fixed at start
     Vec3 from{}, to{};  // of the current loop
 
-    bool Live() const { return !killed && !completed && target; }
+    // Live with its target read already (the handle's Get): callers that go on to use it.
+    bool LiveWith(const GameObject* t) const { return !killed && !completed && t; }
+    bool Live() const { return LiveWith(target.Get()); }
 };
 
 namespace {
@@ -272,7 +274,7 @@ public:
     // Live() and on this target, the target asked once: effects kill the tweens of each of
     // their sprites before starting new ones, so this runs over every tween many times.
     static bool OnLive(const TweenState& s, const GameObject& target) {
-        return s.target.Get() == &target && !s.killed && !s.completed;
+        return s.target.Get() == &target && s.LiveWith(&target);
     }
 
     static void KillOne(TweenState& s, bool complete) {
@@ -293,7 +295,7 @@ private:
     static void Advance(TweenState& s, float dt) {
         // The target asked once: it cannot go before the frame ends, as destruction waits for it.
         GameObject* target = s.target.Get();
-        if (s.killed || s.completed || !target) {  // Live(), with the target at hand
+        if (!s.LiveWith(target)) {
             s.killed = true;
             return;
         }
