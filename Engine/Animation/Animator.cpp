@@ -39,8 +39,8 @@
 //   colliderEnabled  bool   the enabled flag of the object's first collider
 //   enabled   bool          the enabled flag of the component named by "component"
 //   active    bool          a child's active flag (needs a path)
-//   Transform, colour and sprite offset and size tracks blend linearly between keys unless "interpolation" is
-//   "step"; the other properties always step.
+//   Transform, colour and sprite offset and size tracks blend linearly between keys unless
+//   "interpolation" is "step"; the other properties always step.
 //
 // The two sprite tracks change only the picture: a look that bobs or squashes through them
 // leaves the transform, and so the object's colliders and children, where they are.
@@ -50,9 +50,9 @@
 // code, tweens and physics that move, scale or colour the same object keep working. When a
 // state's clip leaves out a layered property that an earlier state drove, the property is
 // handed back (offset 0, factor 1, tint white). With "absolute": true a transform, colour or
-// sprite offset or size track sets the value itself instead. Absolute and stepped properties (sprite, enabled
-// flags, active) are written on entering a state and whenever the sampled value changes, so
-// a steady key never fights code that changed the property since.
+// sprite offset or size track sets the value itself instead. Absolute and stepped properties
+// (sprite, enabled flags, active) are written on entering a state and whenever the sampled
+// value changes, so a steady key never fights code that changed the property since.
 //
 // Each update: the state's time advances by the frame time (real time in UnscaledTime mode)
 // x speed x the state's speed; then the AnyState transitions, then those of the current

@@ -10,24 +10,21 @@ void PlayerAnimationController::AnimationUpdate(engine::Animator* animator, floa
                                                 float velocityY) {
     if (!animator) return;
     const MotionFlagIds::Ids ids = ids_.For(*animator);
-    const engine::AnimatorParameterId runId = ids.run;
     const bool running = moveInput != 0;
-    if (animator->GetBool(runId) != running) animator->SetBool(runId, running);
+    if (animator->GetBool(ids.run) != running) animator->SetBool(ids.run, running);
 
     // Exactly at the threshold a flag keeps its value.
-    const engine::AnimatorParameterId downId = ids.down;
-    const bool falling = animator->GetBool(downId);
+    const bool falling = animator->GetBool(ids.down);
     if (velocityY < -kVerticalThreshold && !falling)
-        animator->SetBool(downId, true);
+        animator->SetBool(ids.down, true);
     else if (velocityY > -kVerticalThreshold && falling)
-        animator->SetBool(downId, false);
+        animator->SetBool(ids.down, false);
 
-    const engine::AnimatorParameterId upId = ids.up;
-    const bool rising = animator->GetBool(upId);
+    const bool rising = animator->GetBool(ids.up);
     if (velocityY > kVerticalThreshold && !rising)
-        animator->SetBool(upId, true);
+        animator->SetBool(ids.up, true);
     else if (velocityY < kVerticalThreshold && rising)
-        animator->SetBool(upId, false);
+        animator->SetBool(ids.up, false);
 }
 
 }  // namespace fakeout
