@@ -109,7 +109,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = MakeLifeToken();
 };
 
 // A member named through the class that does not override it keeps the base's member type.

@@ -239,7 +239,7 @@ private:
     Scene* scene_ = nullptr;  // the scene owning the root
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> life_ = MakeLifeToken();
 };
 
 struct Scene {

@@ -13,6 +13,11 @@ struct LifeToken {
     bool alive = true;
 };
 
+// A new token for an object or component. Tokens are packed side by side in a pool of their
+// own: every handle read touches its target's token, and a frame reads a few hundred of them,
+// so packed they share cache lines instead of each sitting beside its owner.
+std::shared_ptr<LifeToken> MakeLifeToken();
+
 template <class T>
 class Handle {
 public:

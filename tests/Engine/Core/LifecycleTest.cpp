@@ -150,6 +150,30 @@ TEST(Lifecycle, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
     EXPECT_EQ(h.Find("C"), nullptr);
 }
 
+// Life tokens are recycled: a token still held by a handle must never be handed to a newer
+// object, and the newer objects' handles must read alive, over many loads of the same scene.
+TEST(Lifecycle, HandlesOfDestroyedTargetsStayEmptyWhileTheirSuccessorsLive) {
+    Harness h;
+    std::vector<engine::Handle<engine::GameObject>> gone;
+    std::vector<engine::Handle<CoreTestRecorder>> goneComponents;
+    for (int round = 0; round < 20; ++round) {
+        h.LoadText(SceneJson(kThreeObjects));
+        h.Frames(1);
+        for (const auto& held : gone) ASSERT_FALSE(held) << "round " << round;
+        for (const auto& held : goneComponents) ASSERT_FALSE(held) << "round " << round;
+        engine::GameObject* c = h.Find("C");
+        ASSERT_NE(c, nullptr);
+        engine::Handle<engine::GameObject> live(c);
+        engine::Handle<CoreTestRecorder> liveComponent(c->GetComponent<CoreTestRecorder>());
+        EXPECT_TRUE(live);
+        EXPECT_TRUE(liveComponent);
+        // Every other round's handles are dropped, so their tokens go back to be reused.
+        if (round % 2 == 0) {
+            gone.push_back(live);
+            goneComponents.push_back(liveComponent);
+        }
+    }
+}
 TEST(Lifecycle, DestroyingAComponentLeavesItsObject) {
     Harness h;
     h.LoadText(SceneJson(kThreeObjects));
