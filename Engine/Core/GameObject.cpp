@@ -120,7 +120,7 @@ Vec2 Transform::up() const {
 // --- GameObject --------------------------------------------------------------------------
 
 GameObject::GameObject(Runtime& runtime, std::string name)
-    : runtime_(runtime), name_(std::move(name)), transform_(*this) {}
+    : runtime_(runtime), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     runtime_.IndexTag(*this, tag_, kUntagged);

@@ -132,21 +132,23 @@ private:
     // MarkStale's work for a fresh transform: marks it, tells its watches, marks the children.
     void MarkStaleBelow();
 
+    // A read of a fresh transform touches only the owner, the marks and the world state: they
+    // come first, to share a cache line.
     GameObject& owner_;
-    Vec3 localPosition_{};
-    Vec3 localEuler_{};
-    Vec3 localScale_{1, 1, 1};
     // Invariant: a stale transform has only stale descendants (a world state is worked out only
     // after its parent's), so marking stops at a child that is stale already.
     mutable bool localStale_ = true;
     mutable bool worldStale_ = true;
+    mutable WorldState world_;
+    TransformWatch* watches_ = nullptr;
+    Vec3 localPosition_{};
+    Vec3 localEuler_{};
+    Vec3 localScale_{1, 1, 1};
     mutable Affine2 local_;
     // The angle (radians) local_ was last turned by, with its cosine and sine (those of 0 to start).
     mutable float turnRadians_ = 0;
     mutable float turnCos_ = 1;
     mutable float turnSin_ = 0;
-    mutable WorldState world_;
-    TransformWatch* watches_ = nullptr;
 };
 
 class GameObject {
@@ -225,20 +227,22 @@ private:
     void CollectActivationChanges(bool parentActive, bool sceneLive, std::vector<GameObject*>& on,
                                   std::vector<GameObject*>& off);
 
+    // What a frame reads of an object (its flags, its transform) comes first, so that it
+    // shares cache lines; the name and tag, read by lookups, come after.
     Runtime& runtime_;
-    std::string name_;
-    std::string tag_{kUntagged};
-    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
     uint8_t contactCallbacks_ = 0;
+    int layer_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // the scene owning the root
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string name_;
+    std::string tag_{kUntagged};
     std::shared_ptr<LifeToken> life_ = MakeLifeToken();
 };
 
