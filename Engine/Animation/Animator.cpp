@@ -269,6 +269,7 @@ bool ConstantTrack(const AnimationTrack& track) {
     return true;
 }
 
+// The property is on a component (a renderer, a collider or a named one) besides the object.
 bool NeedsComponent(AnimatedProperty p) {
     return p != AnimatedProperty::Position && p != AnimatedProperty::Rotation &&
            p != AnimatedProperty::Scale && p != AnimatedProperty::Active;
@@ -286,14 +287,20 @@ struct alignas(64) Animator::Impl {
         float number = 0;
         int integer = 0;
     };
-    // What one channel has done to its target.
-    struct Channel {
-        Handle<GameObject> object;
-        Handle<Component> component;
-        bool bound = false;
+    // What one channel has done to its target. What a layered step reads of it is on its first
+    // cache line.
+    struct alignas(64) Channel {
+        // The target the channel's steps vouch for and layer onto (the component for a property
+        // of one, else the object) and its life flag, as the handle below holds them: the flag
+        // stays allocated while that handle keeps it, and both are set only beside the handle.
+        const LifeToken* targetLife = nullptr;
+        void* target = nullptr;
         Vec3 offset{};  // position; rotation in x
         Vec3 factor{1, 1, 1};
         Vec3 scaleBase{1, 1, 1};
+        Handle<GameObject> object;
+        Handle<Component> component;
+        bool bound = false;
         Color tint{1, 1, 1, 1};
         Color colorBase{1, 1, 1, 1};
         bool written = false;  // absolute and stepped values: the last write
@@ -323,8 +330,8 @@ struct alignas(64) Animator::Impl {
     // state may have driven, handed back to its neutral value.
     // One write of a state's pass: a track of its clip, or a layered channel that an earlier
     // state may have driven, handed back to its neutral value. What a pass reads of a settled or
-    // a layered step (its targets' liveness, the span cache but its colours) is on the first of
-    // its cache lines; the rest only when a write has to look further.
+    // a layered step (its channel, the span cache but its colours) is on the first of its cache
+    // lines; the rest only when a write has to look further.
     struct alignas(64) Step {
         // Resolved once per controller (channels_ is sized before the plans are made and
         // never again until the next binding).
@@ -341,8 +348,7 @@ struct alignas(64) Animator::Impl {
         // the targets it wrote to last live; everything else goes through Write.
         enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
         Layer layer = Layer::None;
-        bool needsComponent = false;  // a renderer, collider or named component besides the object
-        SpanCache span;               // layered steps
+        SpanCache span;  // layered steps
         int channel = 0;
         const AnimationChannel* def = nullptr;
         AnimatedProperty property = AnimatedProperty::Position;
@@ -451,7 +457,6 @@ struct alignas(64) Animator::Impl {
             if (step.property == AnimatedProperty::SpriteOffset) step.layer = Step::Layer::SpriteOffset;
             if (step.property == AnimatedProperty::SpriteSize) step.layer = Step::Layer::SpriteSize;
         }
-        step.needsComponent = NeedsComponent(step.property);
         return step;
     }
 
@@ -680,8 +685,23 @@ struct alignas(64) Animator::Impl {
     // component vouches for its object: a channel's component is only ever found on the
     // channel's object (binding another object clears the channel), and an object's components
     // die with it.
-    static bool TargetsLive(const Step& step) {
-        return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
+    static bool TargetsLive(const Step& step) { return Live(*step.ch) != nullptr; }
+
+    // The channel's target, as its handle would give it: null once it died.
+    static void* Live(const Channel& ch) {
+        return ch.targetLife && ch.targetLife->alive ? ch.target : nullptr;
+    }
+
+    // Binds a handle of the channel to a target, and the channel's target with it when the handle is
+    // the one its steps vouch for (see Channel).
+    template <class T>
+    static void Keep(Channel& ch, Handle<T>& handle, T* target, bool vouches) {
+        handle.Reset(target);
+        if (!vouches) return;
+        // The handle holds the same flag (both lock the target's life token), so the pointer
+        // outlives this statement's shared pointer.
+        ch.targetLife = target->LifeTokenRef().lock().get();
+        ch.target = target;
     }
 
     [[gnu::always_inline]] void Apply() {
@@ -731,7 +751,7 @@ struct alignas(64) Animator::Impl {
             return nullptr;
         }
         if (ch.bound) ch = Channel{};  // a new object: nothing of ours is on it yet
-        ch.object.Reset(o);
+        Keep(ch, ch.object, o, !NeedsComponent(def.property));
         ch.bound = true;
         return o;
     }
@@ -770,7 +790,7 @@ struct alignas(64) Animator::Impl {
                                                              "\" track");
             return nullptr;
         }
-        ch.component.Reset(found);
+        Keep(ch, ch.component, found, true);
         return found;
     }
 
@@ -835,22 +855,22 @@ struct alignas(64) Animator::Impl {
         Channel& ch = *step.ch;
         auto sample = [&] { return step.span.Sample(*step.track, t, step.key); };
         // The component of a colour or sprite channel is the renderer FindComponent gave it.
-        auto renderer = [&] { return static_cast<SpriteRenderer*>(ch.component.Get()); };
+        auto renderer = [&] { return static_cast<SpriteRenderer*>(static_cast<Component*>(Live(ch))); };
         switch (step.layer) {
             case Step::Layer::None:
                 return false;
             case Step::Layer::Offset: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerOffset(ch, o->transform(), sample());
                 return o;
             }
             case Step::Layer::Turn: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerTurn(ch, o->transform(), sample().x);
                 return o;
             }
             case Step::Layer::Scale: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerScale(ch, o->transform(), sample());
                 return o;
             }
