@@ -187,8 +187,7 @@ Vec3 Blend(const AnimationTrack& track, KeySpan s) {
 // time stays in [from, until) the same keys are found, so the value is worked out without a
 // search, by the very operations Locate and Blend (or Color::Lerp) do. It depends on the track
 // alone (read-only, shared), so nothing invalidates it; a time outside (the clip looped)
-// refills it.
-// What a vector sample reads comes first, the colour keys last (see Step).
+// refills it. What a vector sample reads comes first, the colour keys last (see Step).
 struct SpanCache {
     float from = 1;  // empty until the first fill: from > until
     float until = 0;
@@ -326,8 +325,6 @@ struct alignas(64) Animator::Impl {
         size_t firstCheck = 0;
         size_t checkCount = 0;
     };
-    // One write of a state's pass: a track of its clip, or a layered channel that an earlier
-    // state may have driven, handed back to its neutral value.
     // One write of a state's pass: a track of its clip, or a layered channel that an earlier
     // state may have driven, handed back to its neutral value. What a pass reads of a settled or
     // a layered step (its channel, the span cache but its colours) is on the first of its cache
