@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <set>
 
@@ -1065,6 +1066,9 @@ struct alignas(64) Animator::Impl {
     bool warnedStale_ = false;
     std::set<std::string> warned_;
 };
+
+// What a pass reads of a step ends on its first cache line.
+static_assert(offsetof(Animator::Impl::Step, span) + offsetof(SpanCache, divides) < 64);
 
 // --- the component ------------------------------------------------------------------------
 
