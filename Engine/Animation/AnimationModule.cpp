@@ -28,16 +28,11 @@ std::shared_ptr<const AnimatorController> AnimationModule::AddController(const s
 }
 
 void AnimationModule::Register(Animator& animator) {
-    for (auto& h : animators_)
-        if (h.Get() == &animator) return;
-    animators_.emplace_back(&animator);
+    animators_.Add(animator);
 }
 
 void AnimationModule::UpdateAnimation() {
-    // Animators woken by this pass (a child switched on) run from the next frame.
-    const bool gone = TickAnimators(animators_, animators_.size(), runtime_.time());
-    // Handles of destroyed animators are dropped once they are seen empty.
-    if (gone) std::erase_if(animators_, [](const Handle<Animator>& h) { return !h; });
+    animators_.Tick(runtime_.time());
 }
 
 void InstallAnimation(Runtime& runtime) {

@@ -13,6 +13,31 @@
 
 namespace engine {
 
+// The animators a module advances, in the order they registered, as their working states.
+// No pointer on it dangles: a working state takes itself off the list when it dies (its slot is
+// emptied, and the list closed up after the next pass), and a list that dies first tells every
+// state on it to forget it.
+class AnimatorList {
+public:
+    AnimatorList() = default;
+    AnimatorList(const AnimatorList&) = delete;
+    AnimatorList& operator=(const AnimatorList&) = delete;
+    ~AnimatorList();
+
+    void Add(Animator& animator);  // once: a second call does nothing
+    void Remove(Animator::Impl& impl);
+    // The module's pass: advances the animators that are active and enabled by this frame of the
+    // runtime's clocks, in order, beside the animator's own code so that its step inlines. Only
+    // those listed when it starts run (a tick may list a new one: a child switched on), and the
+    // list is read by index, as it may grow under the pass. An animator resting where its tick
+    // would change nothing seen is passed by.
+    void Tick(const Time& time);
+
+private:
+    std::vector<Animator::Impl*> impls_;
+    bool holes_ = false;  // some slot was emptied by an animator that died
+};
+
 class AnimationModule : public Module {
 public:
     explicit AnimationModule(Runtime& runtime) : runtime_(runtime) {}
@@ -32,14 +57,8 @@ public:
 private:
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<const AnimatorController>> cache_;
-    std::vector<Handle<Animator>> animators_;
+    AnimatorList animators_;
     unsigned bindings_ = 0;
 };
-
-// The module's pass: advances animators[0, count) that are active and enabled by this frame of
-// the runtime's clocks, in order, beside the animator's own code so that its step inlines. The
-// list is read by index, as a tick may register a new animator (a child switched on). An animator
-// resting where its tick would change nothing seen is passed by. True when a handle read empty.
-bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time);
 
 }  // namespace engine

@@ -64,6 +64,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <set>
 
@@ -187,15 +188,15 @@ Vec3 Blend(const AnimationTrack& track, KeySpan s) {
 // time stays in [from, until) the same keys are found, so the value is worked out without a
 // search, by the very operations Locate and Blend (or Color::Lerp) do. It depends on the track
 // alone (read-only, shared), so nothing invalidates it; a time outside (the clip looped)
-// refills it.
+// refills it. What a vector sample reads comes first, the colour keys last (see Step).
 struct SpanCache {
     float from = 1;  // empty until the first fill: from > until
     float until = 0;
-    bool divides = false;  // f = (t - from) / span: blending keys a span > 0 apart
     float span = 0;
-    float still = 0;  // otherwise f is this: 1 for blending keys at one time, 0 on one key
+    float still = 0;  // unless divides, f is this: 1 for blending keys at one time, 0 on one key
     Vec3 a{};
-    Vec3 delta{};  // b - a
+    Vec3 delta{};          // b - a
+    bool divides = false;  // f = (t - from) / span: blending keys a span > 0 apart
     Color tintA{};
     Color tintDelta{};  // b - a, lane by lane
 
@@ -268,6 +269,7 @@ bool ConstantTrack(const AnimationTrack& track) {
     return true;
 }
 
+// The property is on a component (a renderer, a collider or a named one) besides the object.
 bool NeedsComponent(AnimatedProperty p) {
     return p != AnimatedProperty::Position && p != AnimatedProperty::Rotation &&
            p != AnimatedProperty::Scale && p != AnimatedProperty::Active;
@@ -277,7 +279,7 @@ bool NeedsComponent(AnimatedProperty p) {
 
 // --- the animator's working state -------------------------------------------------------------
 
-struct Animator::Impl {
+struct alignas(64) Animator::Impl {
     struct Value {
         bool flag = false;
         // The parameter's type, beside its value for the calls by id, which check it every frame.
@@ -285,14 +287,20 @@ struct Animator::Impl {
         float number = 0;
         int integer = 0;
     };
-    // What one channel has done to its target.
-    struct Channel {
-        Handle<GameObject> object;
-        Handle<Component> component;
-        bool bound = false;
+    // What one channel has done to its target. What a layered step reads of it is on its first
+    // cache line.
+    struct alignas(64) Channel {
+        // The target the channel's steps vouch for and layer onto (the component for a property
+        // of one, else the object) and its life flag, as the handle below holds them: the flag
+        // stays allocated while that handle keeps it, and both are set only beside the handle.
+        const LifeToken* targetLife = nullptr;
+        void* target = nullptr;
         Vec3 offset{};  // position; rotation in x
         Vec3 factor{1, 1, 1};
         Vec3 scaleBase{1, 1, 1};
+        Handle<GameObject> object;
+        Handle<Component> component;
+        bool bound = false;
         Color tint{1, 1, 1, 1};
         Color colorBase{1, 1, 1, 1};
         bool written = false;  // absolute and stepped values: the last write
@@ -319,58 +327,63 @@ struct Animator::Impl {
         size_t checkCount = 0;
     };
     // One write of a state's pass: a track of its clip, or a layered channel that an earlier
-    // state may have driven, handed back to its neutral value.
-    struct Step {
-        int channel = 0;
+    // state may have driven, handed back to its neutral value. What a pass reads of a settled or
+    // a layered step (its channel, the span cache but its colours) is on the first of its cache
+    // lines; the rest only when a write has to look further.
+    struct alignas(64) Step {
         // Resolved once per controller (channels_ is sized before the plans are made and
         // never again until the next binding).
         Channel* ch = nullptr;
-        const AnimationChannel* def = nullptr;
         const AnimationTrack* track = nullptr;  // null: hand the channel back
-        AnimatedProperty property = AnimatedProperty::Position;
-        // A layered track (most of what a frame plays) is written on its own short path while
-        // the targets it wrote to last live; everything else goes through Write.
-        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
-        Layer layer = Layer::None;
-        bool needsComponent = false;  // a renderer, collider or named component besides the object
         // How long a write stays what the track samples. A step written since the state was
         // entered, with every target found, is settled: while its targets still live it writes
         // nothing as long as its value cannot have changed, which for a constant step (the same
         // value at every time) is ever again, for the others until the clip time moves.
         enum class Settled : uint8_t { No, WhileTimeStill, Always };
-        Settled settles = Settled::WhileTimeStill;  // what a write makes it
         Settled settled = Settled::No;
-        size_t key = 0;  // the sampling hint
+        Settled settles = Settled::WhileTimeStill;  // what a write makes it
+        // A layered track (most of what a frame plays) is written on its own short path while
+        // the targets it wrote to last live; everything else goes through Write.
+        enum class Layer : uint8_t { None, Offset, Turn, Scale, Tint, Alpha, SpriteOffset, SpriteSize };
+        Layer layer = Layer::None;
         SpanCache span;  // layered steps
+        int channel = 0;
+        const AnimationChannel* def = nullptr;
+        AnimatedProperty property = AnimatedProperty::Position;
+        size_t key = 0;  // the sampling hint
     };
-    // Per state, worked out once per controller.
-    struct StatePlan {
+    // Per state, worked out once per controller. What a tick reads comes first, on one cache line.
+    struct alignas(64) StatePlan {
         // The state's clip length, looping and speed, copied from the controller for the per-frame step.
         float length = 0;
-        bool loop = false;
-        ClipLoop cycle;  // of a looping clip
         float speed = 1;
-        size_t firstExit = 0;  // exits_[firstExit, +exitCount), in the order they are tried
-        size_t exitCount = 0;
+        uint32_t trackSteps = 0;  // steps[0, trackSteps) are the clip's tracks
+        bool loop = false;
         bool timedExits = false;  // some exit waits for an exit time
-        std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
-        size_t trackSteps = 0;    // steps[0, trackSteps) are the clip's tracks
         // Every hand-back of the state is written (cleared on entering it). They need no
         // second look: on a replaced target nothing of ours is left to hand back.
         bool handedBack = false;
+        ClipLoop cycle;           // of a looping clip
+        std::vector<Step> steps;  // clip tracks in file order, then the channels handed back
+        size_t firstExit = 0;     // exits_[firstExit, +exitCount), in the order they are tried
+        size_t exitCount = 0;
     };
 
     explicit Impl(Animator& owner) : owner_(owner) {}
+    ~Impl() {
+        if (listedIn_) listedIn_->Remove(*this);
+    }
 
     // The controller is bound once; afterwards this is a pointer compare.
     bool Bind() {
-        if (owner_.controller.controller == ctrl_) return ctrl_ != nullptr;
+        if (owner_.controller.controller.get() == bound_) return bound_ != nullptr;
         return Rebind();
     }
 
     // Once per controller, out of line: Bind runs at every tick and parameter call.
     [[gnu::noinline, gnu::cold]] bool Rebind() {
         ctrl_ = owner_.controller.controller;
+        bound_ = ctrl_.get();
         dormant_ = false;
         values_.clear();
         channels_.clear();
@@ -416,7 +429,7 @@ struct Animator::Impl {
                 keyed[static_cast<size_t>(track.channel)] = true;
                 plan.steps.push_back(MakeStep(track.channel, &track));
             }
-            plan.trackSteps = plan.steps.size();
+            plan.trackSteps = static_cast<uint32_t>(plan.steps.size());
             for (size_t c = 0; c < keyed.size(); ++c)
                 if (!keyed[c] && Layered(ctrl_->channels[c]))
                     plan.steps.push_back(MakeStep(static_cast<int>(c), nullptr));
@@ -442,7 +455,6 @@ struct Animator::Impl {
             if (step.property == AnimatedProperty::SpriteOffset) step.layer = Step::Layer::SpriteOffset;
             if (step.property == AnimatedProperty::SpriteSize) step.layer = Step::Layer::SpriteSize;
         }
-        step.needsComponent = NeedsComponent(step.property);
         return step;
     }
 
@@ -551,7 +563,7 @@ struct Animator::Impl {
 
     // The module's pass may pass this animator by (see dormant_): nothing it does while the
     // controller stays the one bound would be seen.
-    bool Dormant() const { return dormant_ && owner_.controller.controller == ctrl_; }
+    bool Dormant() const { return dormant_ && owner_.controller.controller.get() == bound_; }
 
     bool Has(std::string_view name) { return Bind() && ctrl_->ParameterIndex(name) >= 0; }
 
@@ -671,8 +683,23 @@ struct Animator::Impl {
     // component vouches for its object: a channel's component is only ever found on the
     // channel's object (binding another object clears the channel), and an object's components
     // die with it.
-    static bool TargetsLive(const Step& step) {
-        return step.needsComponent ? step.ch->component.Get() != nullptr : step.ch->object.Get() != nullptr;
+    static bool TargetsLive(const Step& step) { return Live(*step.ch) != nullptr; }
+
+    // The channel's target, as its handle would give it: null once it died.
+    static void* Live(const Channel& ch) {
+        return ch.targetLife && ch.targetLife->alive ? ch.target : nullptr;
+    }
+
+    // Binds a handle of the channel to a target, and the channel's target with it when the handle is
+    // the one its steps vouch for (see Channel).
+    template <class T>
+    static void Keep(Channel& ch, Handle<T>& handle, T* target, bool vouches) {
+        handle.Reset(target);
+        if (!vouches) return;
+        // The handle holds the same flag (both lock the target's life token), so the pointer
+        // outlives this statement's shared pointer.
+        ch.targetLife = target->LifeTokenRef().lock().get();
+        ch.target = target;
     }
 
     [[gnu::always_inline]] void Apply() {
@@ -722,7 +749,7 @@ struct Animator::Impl {
             return nullptr;
         }
         if (ch.bound) ch = Channel{};  // a new object: nothing of ours is on it yet
-        ch.object.Reset(o);
+        Keep(ch, ch.object, o, !NeedsComponent(def.property));
         ch.bound = true;
         return o;
     }
@@ -761,7 +788,7 @@ struct Animator::Impl {
                                                              "\" track");
             return nullptr;
         }
-        ch.component.Reset(found);
+        Keep(ch, ch.component, found, true);
         return found;
     }
 
@@ -826,22 +853,22 @@ struct Animator::Impl {
         Channel& ch = *step.ch;
         auto sample = [&] { return step.span.Sample(*step.track, t, step.key); };
         // The component of a colour or sprite channel is the renderer FindComponent gave it.
-        auto renderer = [&] { return static_cast<SpriteRenderer*>(ch.component.Get()); };
+        auto renderer = [&] { return static_cast<SpriteRenderer*>(static_cast<Component*>(Live(ch))); };
         switch (step.layer) {
             case Step::Layer::None:
                 return false;
             case Step::Layer::Offset: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerOffset(ch, o->transform(), sample());
                 return o;
             }
             case Step::Layer::Turn: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerTurn(ch, o->transform(), sample().x);
                 return o;
             }
             case Step::Layer::Scale: {
-                GameObject* o = ch.object.Get();
+                auto* o = static_cast<GameObject*>(Live(ch));
                 if (o) LayerScale(ch, o->transform(), sample());
                 return o;
             }
@@ -1012,8 +1039,23 @@ struct Animator::Impl {
                              (ctrl_ ? ctrl_->path : owner_.controller.path) + "): " + text);
     }
 
+    // What a tick reads of its own state, on the struct's first cache line.
     Animator& owner_;
+    const AnimatorController* bound_ = nullptr;  // ctrl_.get(), for the compare every tick makes
+    StatePlan* plan_ = nullptr;                  // plans_[state_]: set by Enter, dropped with plans_
+    double time_ = 0;
+    double sampledTime_ = 0;  // the state time clipTime_ was worked out from
+    double loopStart_ = 0;    // where the loop the clip time was last found in starts (see LoopClipTime)
+    float clipTime_ = 0;
+    float appliedTime_ = 0;  // clip time of the last pass
+    unsigned binding_ = 0;   // which binding of a controller this is (parameter ids carry it)
+    bool resting_ = false;   // see Apply
+    bool dormant_ = false;   // see the end of Tick
+    bool entering_ = false;
+    bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
+
     std::shared_ptr<const AnimatorController> ctrl_;
+    AnimatorList* listedIn_ = nullptr;  // the module's list that ticks it (see AnimatorList)
     // Everything below is worked out from ctrl_ by Rebind and dropped with it.
     std::vector<Value> values_;
     std::vector<Channel> channels_;
@@ -1021,20 +1063,12 @@ struct Animator::Impl {
     std::vector<Exit> exits_;
     std::vector<Check> checks_;
     int state_ = -1;
-    StatePlan* plan_ = nullptr;  // plans_[state_]: set by Enter, dropped with plans_
-    unsigned binding_ = 0;       // which binding of a controller this is (parameter ids carry it)
-    float appliedTime_ = 0;      // clip time of the last pass
-    double sampledTime_ = 0;     // the state time clipTime_ was worked out from
-    float clipTime_ = 0;
-    double loopStart_ = 0;  // where the loop the clip time was last found in starts (see LoopClipTime)
-    bool resting_ = false;  // see Apply
-    bool dormant_ = false;  // see the end of Tick
     bool warnedStale_ = false;
-    double time_ = 0;
-    bool entering_ = false;
-    bool untried_ = true;  // the current state's exits are yet to be tried against the parameters
     std::set<std::string> warned_;
 };
+
+// What a pass reads of a step ends on its first cache line.
+static_assert(offsetof(Animator::Impl::Step, span) + offsetof(SpanCache, divides) < 64);
 
 // --- the component ------------------------------------------------------------------------
 
@@ -1156,19 +1190,42 @@ float Animator::normalizedTime() const {
     return impl_->Normalized();
 }
 
-bool TickAnimators(const std::vector<Handle<Animator>>& animators, size_t count, const Time& time) {
-    bool gone = false;
+// --- the module's list ---------------------------------------------------------------------
+
+AnimatorList::~AnimatorList() {
+    for (Animator::Impl* impl : impls_)
+        if (impl) impl->listedIn_ = nullptr;
+}
+
+void AnimatorList::Add(Animator& animator) {
+    Animator::Impl* impl = animator.impl();
+    if (impl->listedIn_ == this) return;
+    if (impl->listedIn_) impl->listedIn_->Remove(*impl);
+    impls_.push_back(impl);
+    impl->listedIn_ = this;
+}
+
+void AnimatorList::Remove(Animator::Impl& impl) {
+    // Emptied, not erased: a pass may be reading the list by index.
+    for (auto& slot : impls_)
+        if (slot == &impl) slot = nullptr;
+    impl.listedIn_ = nullptr;
+    holes_ = true;
+}
+
+void AnimatorList::Tick(const Time& time) {
+    // Animators listed by this pass (a child switched on) run from the next frame.
+    const size_t count = impls_.size();
     for (size_t i = 0; i < count; ++i) {
-        Animator* a = animators[i].Get();
-        if (!a) {
-            gone = true;
-            continue;
-        }
-        Animator::Impl* impl = a->impl();
+        Animator::Impl* impl = impls_[i];
+        if (!impl) continue;
         // Ticked or not, a dormant animator would do nothing seen, active or not.
-        if (!impl->Dormant() && a->isActiveAndEnabled()) impl->Tick(time);
+        if (!impl->Dormant() && impl->owner_.isActiveAndEnabled()) impl->Tick(time);
     }
-    return gone;
+    if (holes_) {
+        std::erase(impls_, nullptr);
+        holes_ = false;
+    }
 }
 
 // --- the scene field ----------------------------------------------------------------------

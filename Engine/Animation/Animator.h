@@ -23,8 +23,8 @@ namespace engine {
 
 // A reference to a controller file; in scene files its relative path under the data folder.
 struct AnimatorControllerRef {
+    std::shared_ptr<const AnimatorController> controller;  // first: every tick compares it
     std::string path;
-    std::shared_ptr<const AnimatorController> controller;
 };
 template <>
 struct FieldCodec<AnimatorControllerRef> {
@@ -53,12 +53,14 @@ struct AnimatorParameterId {
     bool valid() const { return index >= 0; }
 };
 
-class Animator : public Component {
+// Line-aligned, its fields right after the component's flags: what every tick reads of the
+// component (its flags and owner, speed, mode and controller) is on one cache line.
+class alignas(64) Animator : public Component {
     ENGINE_COMPONENT(Animator)
 public:
-    AnimatorControllerRef controller;
     float speed = 1;  // playback rate; 0 freezes the animation on its current frame
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;  // UnscaledTime runs at time scale 0
+    AnimatorControllerRef controller;
 
     Animator();
     void Fields(FieldVisitor& f) override;

@@ -847,6 +847,37 @@ TEST(Animator, AnimatorsWokenByAPassRunFromTheNextFrame) {
     EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
 }
 
+// Animators that die leave the module's list: the ones listed after them go on in order, an
+// animator added afterwards joins, and a runtime torn down with animators on its list, or one
+// whose module is gone, leaves nothing dangling (asan sees to that).
+TEST(Animator, DestroyedAnimatorsLeaveTheListAndTheRestPlayOn) {
+    Harness h;
+    h.SetFrameTime(0.05);
+    auto* module = h.rt().GetModule<AnimationModule>();
+    module->AddController("Test/Rise.json", R"({"states": [{"name": "Rise", "clip": {"length": 1,
+        "loop": true, "tracks": [{"property": "position", "keys": [[0, [0, 0]], [1, [0, 1]]]}]}}]})");
+    std::string objects;
+    for (const char* name : {"A", "B", "C", "D"})
+        objects += std::string(objects.empty() ? "" : ", ") + R"({"name": ")" + name +
+                   R"(", "components": [{"type": "Animator", "controller": "Test/Rise.json"}]})";
+    h.LoadText(SceneJson("[" + objects + "]"));
+    GameObject* a = h.Find("A");
+    GameObject* c = h.Find("C");
+    GameObject* d = h.Find("D");
+    h.Frames(2);
+    h.rt().Destroy(h.Find("B"));
+    h.rt().Destroy(c->GetComponent<Animator>());
+    h.Frames(1);
+    GameObject* e = h.rt().CreateObject("E", nullptr);
+    e->AddComponent<Animator>()->SetController("Test/Rise.json");
+    h.Frames(3);
+    EXPECT_NEAR(a->transform().localPosition().y, 0.3f, 1e-5f);
+    EXPECT_NEAR(d->transform().localPosition().y, 0.3f, 1e-5f);
+    EXPECT_NEAR(c->transform().localPosition().y, 0.1f, 1e-5f) << "its animator stopped when destroyed";
+    EXPECT_NEAR(e->transform().localPosition().y, 0.15f, 1e-5f) << "joined after the others";
+    EXPECT_EQ(h.log().Count(LogLevel::Warning), 0);
+}
+
 // Parameters set while the animator does not run are seen by its next update.
 TEST(Animator, ParameterSetWhileDisabledIsSeenWhenItRunsAgain) {
     AnimScene s(R"({
@@ -912,13 +943,13 @@ TEST(Animator, RestingAnimatorWakesForEveryChange) {
         {"play", [](Animator& a, AnimationModule&) { a.Play("Go"); }, "Go", 0.05f},
         {"controller field",
          [](Animator& a, AnimationModule& m) {
-             a.controller = {"Test/Other.json", m.Load("Test/Other.json")};
+             a.controller = {m.Load("Test/Other.json"), "Test/Other.json"};
          },
          "Bob", 0.1f},
         {"controller field while disabled",
          [](Animator& a, AnimationModule& m) {
              a.SetEnabled(false);
-             a.controller = {"Test/Other.json", m.Load("Test/Other.json")};
+             a.controller = {m.Load("Test/Other.json"), "Test/Other.json"};
              a.SetEnabled(true);
          },
          "Bob", 0.1f},
