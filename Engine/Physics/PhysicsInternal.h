@@ -33,6 +33,14 @@ struct Decomposed {
     float cos2 = 1, sin2 = 0;
 };
 
+// The bits of a body angle and of a world matrix's linear part (Collider2D::Impl::poseKey).
+struct PoseKey {
+    bool valid = false;
+    uint32_t turn = 0;
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    bool operator==(const PoseKey&) const = default;
+};
+
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
 // While it is in the world it watches that transform: a write to it (or to an ancestor's)
@@ -104,9 +112,13 @@ struct Collider2D::Impl final : TransformWatch {
     // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
     // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
     std::vector<const b2FixtureProxy*> proxies;
-    uint64_t chainKey = 0;      // its ancestors at the last attach: a change means a reparenting
-    Affine2 onBody;             // collider space to body space at the last build
-    Decomposed onBodyParts;     // that map taken apart
+    uint64_t chainKey = 0;   // its ancestors at the last attach: a change means a reparenting
+    Affine2 onBody;          // collider space to body space at the last build
+    Decomposed onBodyParts;  // that map taken apart
+    // The map to body space is the body's inverse times the world matrix: its linear part comes
+    // from the body's angle and that matrix's linear part alone. Those (by their bits) as of the
+    // last map that passed SyncLink's check against `onBody`; empty after every build and store.
+    PoseKey poseKey;
     ColliderGeometry geometry;  // the geometry the fixtures were built from
     bool trigger = false;
     float friction = 0;

@@ -63,12 +63,28 @@ Affine2 RigidInverse(Vec2 p, float angle) {
     return RigidInverse(p, std::cos(angle), std::sin(angle));
 }
 
+bool Close(float u, float v) {
+    return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
+}
+// Near's test of the translations alone.
+bool NearOffset(const Affine2& x, const Affine2& y) {
+    return Close(x.tx, y.tx) && Close(x.ty, y.ty);
+}
 bool Near(const Affine2& x, const Affine2& y) {
-    auto close = [](float u, float v) {
-        return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
-    };
-    return close(x.a, y.a) && close(x.b, y.b) && close(x.c, y.c) && close(x.d, y.d) && close(x.tx, y.tx) &&
-           close(x.ty, y.ty);
+    return Close(x.a, y.a) && Close(x.b, y.b) && Close(x.c, y.c) && Close(x.d, y.d) && NearOffset(x, y);
+}
+
+// The bits of what a collider's map to body space is worked out from, but for the translations
+// (Collider2D::Impl::poseKey).
+PoseKey KeyOf(const Affine2& world, uint32_t turnBits) {
+    PoseKey k;
+    k.valid = true;
+    k.turn = turnBits;
+    k.a = std::bit_cast<uint32_t>(world.a);
+    k.b = std::bit_cast<uint32_t>(world.b);
+    k.c = std::bit_cast<uint32_t>(world.c);
+    k.d = std::bit_cast<uint32_t>(world.d);
+    return k;
 }
 
 // withTurn: also the angle and its doubled cos and sin, which only boxes and capsules read.
@@ -710,6 +726,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     WorldPose(*link.object, bp, ba);
     Affine2 m = RigidInverse(bp, ba) * c.transform().WorldMatrix();
     ci.onBody = m;
+    ci.poseKey = {};
     ci.moved = false;  // the pose just read is the one built
     c.Geometry(ci.geometry);
     ci.trigger = c.isTrigger;
@@ -1087,8 +1104,18 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
                 continue;
             }
         }
-        const Affine2 onBody = bodyInverse() * c.transform().WorldMatrix();
-        if (Near(onBody, ci.onBody)) continue;
+        const Affine2& inverse = bodyInverse();
+        const Affine2 world = c.transform().WorldMatrix();
+        const Affine2 onBody = inverse * world;
+        // A move that keeps the turn and scale of the collider and of its body (their bits) gives
+        // the linear part of the map that passed last time, to the bit, and the check of it
+        // passes again: only the translations are left to compare.
+        const PoseKey key = KeyOf(world, link.turnBits);
+        if (key == ci.poseKey ? NearOffset(onBody, ci.onBody) : Near(onBody, ci.onBody)) {
+            ci.poseKey = key;
+            continue;
+        }
+        ci.poseKey = {};
         // A spinning coin flips its x scale; its circle stays the circle it was.
         const bool turnMatters = ci.geometry.kind == ColliderGeometry::Kind::Box ||
                                  ci.geometry.kind == ColliderGeometry::Kind::Capsule;
