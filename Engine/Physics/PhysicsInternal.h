@@ -98,33 +98,36 @@ struct Rigidbody2D::Impl {
 // While attached to a rigid body, a collider watches its own object's transform: a write to it
 // or to an ancestor's marks it moved and queues its link. On its private body that body's
 // watch does it.
-struct Collider2D::Impl final : TransformWatch {
+// What every contact and every write reads (with the watch's own fields) fills the first cache
+// line, and what a moved collider's sync compares comes right after it: a step touches few lines
+// per collider.
+struct alignas(64) Collider2D::Impl final : TransformWatch {
     void TransformMoved() override;
 
     PhysicsModule::State* state = nullptr;  // set while registered
-    uint32_t id = 0;                        // per registration: pairs are keyed by it
-    uint64_t serial = 0;                    // first registration; later ones are "on top"
     BodyLink* link = nullptr;               // nullptr: waiting for its rigid body to enter the world
-    Handle<Rigidbody2D> rigidbody;          // the nearest rigid body at or above its object
-    std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
-    std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
-    std::vector<b2Fixture*> fixtures;
-    // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
-    // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
-    std::vector<const b2FixtureProxy*> proxies;
-    uint64_t chainKey = 0;   // its ancestors at the last attach: a change means a reparenting
-    Affine2 onBody;          // collider space to body space at the last build
-    Decomposed onBodyParts;  // that map taken apart
+    uint32_t id = 0;                        // per registration: pairs are keyed by it
+    bool trigger = false;                   // as built
+    bool moved = false;     // its transform was written since its pose on the body was last checked
+    uint64_t chainKey = 0;  // its ancestors at the last attach: a change means a reparenting
+    Affine2 onBody;         // collider space to body space at the last build
     // The map to body space is the body's inverse times the world matrix: its linear part comes
     // from the body's angle and that matrix's linear part alone. Those (by their bits) as of the
     // last map that passed SyncLink's check against `onBody`; empty after every build and store.
     PoseKey poseKey;
+    Decomposed onBodyParts;              // that map taken apart
+    uint64_t serial = 0;                 // first registration; later ones are "on top"
+    Handle<Rigidbody2D> rigidbody;       // the nearest rigid body at or above its object
+    std::unique_ptr<BodyLink> own;       // the private static body when there is no rigid body
+    std::unique_ptr<BodyLink> spareOwn;  // kept from the last detach, for a collider switched on and off
+    std::vector<b2Fixture*> fixtures;
+    // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
+    // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
+    std::vector<const b2FixtureProxy*> proxies;
     ColliderGeometry geometry;  // the geometry the fixtures were built from
-    bool trigger = false;
     float friction = 0;
     float bounciness = 0;
     bool badShapeLogged = false;
-    bool moved = false;  // its transform was written since its pose on the body was last checked
 };
 
 // A pair of colliders touching as of the last step. `a` has the lower id. The pointers stay

@@ -1233,7 +1233,9 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.triggerNow = trigger;
         p.points.clear();
         touchedOrder.push_back({key, &p});
-        if (!inserted) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+        // Only collision callbacks read it: a pair that was and stays a trigger makes none this
+        // step, and its exit, when it comes, works it out afresh.
+        if (!inserted && !(trigger && p.trigger)) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
     }
     if (contact && !trigger) {
         b2WorldManifold wm;

@@ -436,7 +436,8 @@ TEST(PhysicsContacts, ReceiversAddedAtRunTimeOrCopiedHearContacts) {
 }
 
 // A collider that becomes a trigger while it touches: the collision ends and a trigger contact
-// begins in the same step; back to solid, the other way round.
+// begins in the same step, the ending collision telling the velocities of that step; back to
+// solid, the other way round.
 TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEntersAsTrigger) {
     Harness h;
     h.LoadText(Scene({kGround, R"({"name": "Crate", "position": [0, 0.52], "components": [
@@ -447,9 +448,12 @@ TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEnte
     EXPECT_EQ(ground.lines, (Lines{"CollisionEnter:Crate:Untagged"}));
     ground.Clear();
     auto* box = h.Find("Crate")->GetComponent<engine::BoxCollider2D>();
+    h.Find("Crate")->GetComponent<engine::Rigidbody2D>()->SetVelocity({3, 0});
     box->SetTrigger(true);
     h.Frames(3);
     EXPECT_EQ(ground.lines, (Lines{"CollisionExit:Crate:Untagged", "TriggerEnter:Crate:Untagged"}));
+    ASSERT_EQ(ground.collisionExits.size(), 1u);
+    EXPECT_NEAR(ground.collisionExits[0].relativeVelocity.x, 3, 1e-4);
     EXPECT_EQ(Probe(h, "Crate").lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground",
                                               "TriggerEnter:Ground:Ground"}));
     ground.Clear();
