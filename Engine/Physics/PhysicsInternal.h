@@ -175,6 +175,9 @@ struct PhysicsModule::State : public b2ContactListener {
     uint64_t nextLinkOrder = 1;
     // The link whose own write-back is under way: its transform writes are no moves by the game.
     const BodyLink* writingBack = nullptr;
+    // Set by MovePosition, cleared once the step has carried the moves out: most steps have none
+    // and need not visit every body for them.
+    bool movesAsked = false;
     // Pair nodes come from a pool and their point lists are kept for reuse: contacts that
     // begin and end as the character runs over a floor ask the heap for nothing.
     std::shared_ptr<BlockPool> pairPool = std::make_shared<BlockPool>();

@@ -1136,6 +1136,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
 }
 
 void PhysicsModule::State::PrepareMoves(float dt) {
+    if (!movesAsked) return;
     for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1154,6 +1155,8 @@ void PhysicsModule::State::PrepareMoves(float dt) {
 }
 
 void PhysicsModule::State::FinishMoves() {
+    if (!movesAsked) return;
+    movesAsked = false;
     for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1413,9 +1416,10 @@ void PhysicsModule::State::CollectContacts() {
     }
     KinematicOverlaps();
 
-    // Exits first, in a fixed order, then enters and stays in Box2D's contact order.
+    // Exits first, in a fixed order, then enters and stays in Box2D's contact order. The list
+    // holds each pair touched in this step once: when it holds them all, none has ended.
     size_t firstExit = queue.size();
-    for (auto it = pairs.begin(); it != pairs.end();) {
+    for (auto it = touchedOrder.size() == pairs.size() ? pairs.end() : pairs.begin(); it != pairs.end();) {
         if (it->second.seenStep == step) {
             ++it;
             continue;
