@@ -66,12 +66,9 @@ Affine2 RigidInverse(Vec2 p, float angle) {
 bool Close(float u, float v) {
     return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
 }
-// Near's test of the translations alone.
-bool NearOffset(const Affine2& x, const Affine2& y) {
-    return Close(x.tx, y.tx) && Close(x.ty, y.ty);
-}
 bool Near(const Affine2& x, const Affine2& y) {
-    return Close(x.a, y.a) && Close(x.b, y.b) && Close(x.c, y.c) && Close(x.d, y.d) && NearOffset(x, y);
+    return Close(x.a, y.a) && Close(x.b, y.b) && Close(x.c, y.c) && Close(x.d, y.d) && Close(x.tx, y.tx) &&
+           Close(x.ty, y.ty);
 }
 
 // The bits of what a collider's map to body space is worked out from, but for the translations
@@ -1106,12 +1103,16 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         }
         const Affine2& inverse = bodyInverse();
         const Affine2 world = c.transform().WorldMatrix();
-        const Affine2 onBody = inverse * world;
         // A move that keeps the turn and scale of the collider and of its body (their bits) gives
         // the linear part of the map that passed last time, to the bit, and the check of it
         // passes again: only the translations are left to compare.
         const PoseKey key = KeyOf(world, link.turnBits);
-        if (key == ci.poseKey ? NearOffset(onBody, ci.onBody) : Near(onBody, ci.onBody)) {
+        if (key == ci.poseKey) {
+            const Vec2 offset = inverse.Apply({world.tx, world.ty});  // the product's translation
+            if (Close(offset.x, ci.onBody.tx) && Close(offset.y, ci.onBody.ty)) continue;
+        }
+        const Affine2 onBody = inverse * world;
+        if (Near(onBody, ci.onBody)) {
             ci.poseKey = key;
             continue;
         }
