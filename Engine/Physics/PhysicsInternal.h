@@ -189,6 +189,10 @@ struct PhysicsModule::State : public b2ContactListener {
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
     std::vector<const b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
+    // The links of kinematic bodies, in `bodies` order, as of `kinematicGeneration`; a body that
+    // enters or leaves the world or is given a new type bumps `bodiesGeneration`.
+    std::vector<BodyLink*> kinematic;
+    uint64_t bodiesGeneration = 1, kinematicGeneration = 0;
     // Bumped by every change Box2D's tree can see in a static entry: a body made, destroyed or
     // given a new type, a fixture made or destroyed, a static body moved.
     uint64_t staticGeneration = 1;
@@ -254,6 +258,7 @@ struct PhysicsModule::State : public b2ContactListener {
     void CollectContacts();
     void Touch(Collider2D& x, Collider2D& y, b2Contact* contact);
     void KinematicOverlaps();
+    const std::vector<BodyLink*>& KinematicLinks();
     ContactEvent MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger);
     void Dispatch();
     bool StillValid(ContactEvent& e);

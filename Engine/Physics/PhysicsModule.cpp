@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "Engine/Physics/PhysicsInternal.h"
 
@@ -69,6 +70,12 @@ bool Close(float u, float v) {
 bool Near(const Affine2& x, const Affine2& y) {
     return Close(x.a, y.a) && Close(x.b, y.b) && Close(x.c, y.c) && Close(x.d, y.d) && Close(x.tx, y.tx) &&
            Close(x.ty, y.ty);
+}
+
+// A fixture's shape children (broad-phase entries): one but for a chain, which the shape's own
+// virtual count would say too.
+int32 ChildCount(const b2Fixture& f) {
+    return f.GetType() == b2Shape::e_chain ? f.GetShape()->GetChildCount() : 1;
 }
 
 // The bits of what a collider's map to body space is worked out from, but for the translations
@@ -360,6 +367,7 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     sparePoints.reserve(kWarmPairs * 2);
     beginVelocity.reserve(kWarmPairs);
     overlapScratch.reserve(kWarmPairs);
+    kinematic.reserve(kWarmPairs);
     wakeScratch.reserve(kWarmPairs);
     wakeCheckScratch.reserve(kWarmPairs);
     moved.reserve(kWarmPairs);
@@ -640,14 +648,20 @@ void PhysicsModule::State::AddLink(BodyLink& link) {
     link.state = this;
     link.order = nextLinkOrder++;
     links.push_back(&link);
-    if (link.rigidbody) bodies.push_back(&link);
+    if (link.rigidbody) {
+        bodies.push_back(&link);
+        ++bodiesGeneration;
+    }
     link.object->transform().AddWatch(link);
 }
 
 void PhysicsModule::State::RemoveLink(BodyLink* link) {
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
-    if (link->rigidbody) std::erase(bodies, link);
+    if (link->rigidbody) {
+        std::erase(bodies, link);
+        ++bodiesGeneration;
+    }
     if (link->state == this) {
         link->object->transform().RemoveWatch(*link);
         link->state = nullptr;
@@ -916,6 +930,7 @@ void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
     if (force || rb.bodyType != ri.appliedType) {
         b->SetType(ToB2Type(rb.bodyType));
         ++staticGeneration;
+        ++bodiesGeneration;
         b->SetAwake(true);
         ri.appliedType = rb.bodyType;
         massDirty = true;
@@ -995,7 +1010,7 @@ void PhysicsModule::State::WakeAround(Collider2D& c) {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     wakeScratch.clear();
     for (b2Fixture* f : c.impl_->fixtures)
-        for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
+        for (int32 i = 0, n = ChildCount(*f); i < n; ++i) {
             const b2AABB box = f->GetAABB(i);
             for (BodyLink* l : bodies)
                 if (l->body->GetType() != b2_staticBody && HasBoxOver(broadPhase, *l, box))
@@ -1275,16 +1290,15 @@ void PhysicsModule::State::KinematicOverlaps() {
         }
     } gather{broadPhase, overlapScratch};
     // Only a rigid body can be kinematic, and `bodies` keeps the links' order.
-    for (size_t li = 0; li < bodies.size(); ++li) {
-        b2Body* body = bodies[li]->body;
-        if (body->GetType() != b2_kinematicBody) continue;
+    for (BodyLink* link : KinematicLinks()) {
+        b2Body* body = link->body;
         b2Fixture* fixtures = body->GetFixtureList();
         if (!fixtures) continue;
         b2AABB all = fixtures->GetAABB(0);
         bool anySensor = false;
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             anySensor = anySensor || f->IsSensor();
-            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) all.Combine(f->GetAABB(i));
+            for (int32 i = 0, n = ChildCount(*f); i < n; ++i) all.Combine(f->GetAABB(i));
         }
         gather.found.clear();
         gather.body = body;
@@ -1292,7 +1306,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         // Most steps a body meets one other at most, and which one needs no walk of the tree:
         // its order among two or more does.
         const b2FixtureProxy* only = nullptr;
-        const int near = CountNonDynamicNear(*bodies[li], all, gather.solidOnly, only);
+        const int near = CountNonDynamicNear(*link, all, gather.solidOnly, only);
 #if ENGINE_ASSERTIONS_ON
         // Debug builds walk the tree anyway and check the count against it.
         broadPhase.Query(&gather, all);
@@ -1309,7 +1323,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             Collider2D* cf = ColliderOf(f);
             if (!cf) continue;
-            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
+            for (int32 i = 0, n = ChildCount(*f); i < n; ++i) {
                 const b2AABB& box = f->GetAABB(i);
                 // Boxes further apart than this cannot hold shapes Box2D calls overlapping; the
                 // margin covers rounding in the boxes, which hold the shapes where they are now.
@@ -1325,7 +1339,7 @@ void PhysicsModule::State::KinematicOverlaps() {
                     Collider2D* cg = ColliderOf(g);
                     if (!cg || cf == cg) continue;
                     const b2Body* other = g->GetBody();
-                    for (int32 j = 0, m = g->GetShape()->GetChildCount(); j < m; ++j)
+                    for (int32 j = 0, m = ChildCount(*g); j < m; ++j)
                         if (b2TestOverlap(near, g->GetAABB(j)) &&
                             b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
                                           other->GetTransform())) {
@@ -1336,6 +1350,20 @@ void PhysicsModule::State::KinematicOverlaps() {
             }
         }
     }
+}
+
+const std::vector<BodyLink*>& PhysicsModule::State::KinematicLinks() {
+    auto isKinematic = [](const BodyLink* l) { return l->body->GetType() == b2_kinematicBody; };
+    if (kinematicGeneration != bodiesGeneration) {
+        kinematic.clear();
+        std::copy_if(bodies.begin(), bodies.end(), std::back_inserter(kinematic), isKinematic);
+        kinematicGeneration = bodiesGeneration;
+    }
+    ENGINE_ASSERT(
+        std::all_of(kinematic.begin(), kinematic.end(), isKinematic) &&
+            static_cast<size_t>(std::count_if(bodies.begin(), bodies.end(), isKinematic)) == kinematic.size(),
+        "the kept list of kinematic bodies missed a change of type");
+    return kinematic;
 }
 
 int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box, bool sensorsOnly,
@@ -1376,8 +1404,8 @@ int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box,
     for (const b2FixtureProxy* proxy : link.neighbours)
         if (meets(proxy)) return count;
     // Other kinematic bodies move every step: their entries are read afresh.
-    for (BodyLink* other : bodies) {
-        if (other == &link || other->body->GetType() != b2_kinematicBody) continue;
+    for (BodyLink* other : kinematic) {
+        if (other == &link) continue;
         for (Collider2D* c : other->colliders)
             for (const b2FixtureProxy* proxy : c->impl_->proxies)
                 if (meets(proxy)) return count;

@@ -393,6 +393,43 @@ TEST(PhysicsKinematicContacts, RestingBodyMeetsStaticCollidersThatArriveChangeOr
     EXPECT_EQ(Probe(h, "Slider").lines, (Lines{"TriggerEnter:Lift:Untagged", "TriggerExit:Lift:Untagged"}));
 }
 
+// The overlap search keeps the list of kinematic bodies: one made while the level runs, and one
+// that turns kinematic inside a trigger (from then on met by that search, not by Box2D), are
+// both on it; one turned dynamic again is met by Box2D again.
+TEST(PhysicsKinematicContacts, BodiesMadeOrTurnedKinematicAtRunTimeMeetStaticTriggers) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Zone", "position": [0, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [3, 3]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Drifter", "position": [0.5, 0], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})",
+                      R"({"name": "Lift", "position": [20, 0], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})"}));
+    h.Frames(5);
+    auto& zone = Probe(h, "Zone");
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Drifter:Untagged"}));
+    zone.Clear();
+    // A copy of the far kinematic body made inside the zone enters it.
+    h.rt().Instantiate(*h.Find("Lift"), {-0.5f, 0, 0}, 0)->SetName("Copy");
+    h.Frames(3);
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Copy:Untagged"}));
+    // The dynamic body turned kinematic stays in the zone without a break.
+    auto* drifter = h.Find("Drifter")->GetComponent<engine::Rigidbody2D>();
+    zone.Clear();
+    drifter->SetBodyType(engine::BodyType::Kinematic);
+    h.Seconds(0.5);
+    EXPECT_EQ(zone.lines, (Lines{}));
+    EXPECT_GT(zone.stays["Drifter"], 20);
+    // Turned dynamic again, Box2D's contacts carry it on.
+    drifter->SetBodyType(engine::BodyType::Dynamic);
+    h.Seconds(0.1);
+    zone.Clear();
+    h.Seconds(0.5);
+    EXPECT_EQ(zone.lines, (Lines{}));
+    EXPECT_GT(zone.stays["Drifter"], 20);
+}
+
 // Contacts go only to components that override the callback, in the order of the components,
 // including those that inherit the override.
 TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
