@@ -258,7 +258,7 @@ struct PhysicsModule::State : public b2ContactListener {
     void CollectContacts();
     void Touch(Collider2D& x, Collider2D& y, b2Contact* contact);
     void KinematicOverlaps();
-    const std::vector<BodyLink*>& KinematicLinks();
+    void ListKinematic();  // fills `kinematic` afresh
     ContactEvent MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger);
     void Dispatch();
     bool StillValid(ContactEvent& e);

@@ -72,6 +72,10 @@ bool Near(const Affine2& x, const Affine2& y) {
            Close(x.ty, y.ty);
 }
 
+bool IsKinematic(const BodyLink* link) {
+    return link->body->GetType() == b2_kinematicBody;
+}
+
 // A fixture's shape children (broad-phase entries): one but for a chain, which the shape's own
 // virtual count would say too.
 int32 ChildCount(const b2Fixture& f) {
@@ -1290,7 +1294,12 @@ void PhysicsModule::State::KinematicOverlaps() {
         }
     } gather{broadPhase, overlapScratch};
     // Only a rigid body can be kinematic, and `bodies` keeps the links' order.
-    for (BodyLink* link : KinematicLinks()) {
+    if (kinematicGeneration != bodiesGeneration) ListKinematic();
+    ENGINE_ASSERT(
+        std::all_of(kinematic.begin(), kinematic.end(), IsKinematic) &&
+            static_cast<size_t>(std::count_if(bodies.begin(), bodies.end(), IsKinematic)) == kinematic.size(),
+        "the kept list of kinematic bodies missed a change of type");
+    for (BodyLink* link : kinematic) {
         b2Body* body = link->body;
         b2Fixture* fixtures = body->GetFixtureList();
         if (!fixtures) continue;
@@ -1352,18 +1361,10 @@ void PhysicsModule::State::KinematicOverlaps() {
     }
 }
 
-const std::vector<BodyLink*>& PhysicsModule::State::KinematicLinks() {
-    auto isKinematic = [](const BodyLink* l) { return l->body->GetType() == b2_kinematicBody; };
-    if (kinematicGeneration != bodiesGeneration) {
-        kinematic.clear();
-        std::copy_if(bodies.begin(), bodies.end(), std::back_inserter(kinematic), isKinematic);
-        kinematicGeneration = bodiesGeneration;
-    }
-    ENGINE_ASSERT(
-        std::all_of(kinematic.begin(), kinematic.end(), isKinematic) &&
-            static_cast<size_t>(std::count_if(bodies.begin(), bodies.end(), isKinematic)) == kinematic.size(),
-        "the kept list of kinematic bodies missed a change of type");
-    return kinematic;
+void PhysicsModule::State::ListKinematic() {
+    kinematic.clear();
+    std::copy_if(bodies.begin(), bodies.end(), std::back_inserter(kinematic), IsKinematic);
+    kinematicGeneration = bodiesGeneration;
 }
 
 int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box, bool sensorsOnly,
