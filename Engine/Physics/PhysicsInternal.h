@@ -261,9 +261,13 @@ struct PhysicsModule::State : public b2ContactListener {
     void ListKinematic();  // fills `kinematic` afresh
     ContactEvent MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger);
     void Dispatch();
-    bool StillValid(ContactEvent& e);
+    // An event's pointers may be followed: nothing was freed since it was made, or its colliders
+    // are still the registered ones (their bodies then read afresh).
+    bool StillValid(ContactEvent& e) { return e.epoch == freedEpoch || Revalidate(e); }
+    bool Revalidate(ContactEvent& e);
     void Deliver(ContactEvent& e);
-    void DeliverSide(const ContactEvent& e, bool sideA);
+    // wanted: the Component::ContactCallback the event calls.
+    void DeliverSide(const ContactEvent& e, bool sideA, uint8_t wanted);
     // Drops the collider's pairs; unless silent, their exits are queued for FlushExits.
     void RemovePairs(Collider2D& c, bool silent);
     PairMap::iterator ErasePair(PairMap::iterator it);

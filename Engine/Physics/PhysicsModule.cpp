@@ -1493,8 +1493,7 @@ void PhysicsModule::State::Dispatch() {
     }
 }
 
-bool PhysicsModule::State::StillValid(ContactEvent& e) {
-    if (e.epoch == freedEpoch) return true;
+bool PhysicsModule::State::Revalidate(ContactEvent& e) {
     // Something was freed since the event was made: trust only colliders still registered.
     auto a = byId.find(static_cast<uint32_t>(e.key >> 32));
     auto b = byId.find(static_cast<uint32_t>(e.key));
@@ -1505,32 +1504,44 @@ bool PhysicsModule::State::StillValid(ContactEvent& e) {
     return true;
 }
 
-void PhysicsModule::State::Deliver(ContactEvent& e) {
-    if (!StillValid(e)) return;
-    DeliverSide(e, true);
-    if (!StillValid(e)) return;
-    DeliverSide(e, false);
+namespace {
+uint8_t CallbackOf(const ContactEvent& e) {
+    switch (e.kind) {
+        case ContactEvent::Kind::Enter:
+            return e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+        case ContactEvent::Kind::Stay:
+            return e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        case ContactEvent::Kind::Exit:
+            return e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
+    }
+    return 0;
 }
 
-void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
+// False when neither object DeliverSide collects from has a component that overrides the
+// callback: that side would find no receiver.
+bool MayHear(const ContactEvent& e, bool sideA, uint8_t wanted) {
+    const Collider2D* self = sideA ? e.a : e.b;
+    const Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
+    return (self->gameObject()->contactCallbacks() & wanted) ||
+           (selfRb && (selfRb->gameObject()->contactCallbacks() & wanted));
+}
+}  // namespace
+
+void PhysicsModule::State::Deliver(ContactEvent& e) {
+    const uint8_t wanted = CallbackOf(e);
+    if (!StillValid(e)) return;
+    if (MayHear(e, true, wanted)) DeliverSide(e, true, wanted);
+    if (!StillValid(e)) return;
+    if (MayHear(e, false, wanted)) DeliverSide(e, false, wanted);
+}
+
+void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA, uint8_t wanted) {
     Collider2D* self = sideA ? e.a : e.b;
     Collider2D* other = sideA ? e.b : e.a;
     Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
     // Receivers are fixed before the first call: a handler that switches its object off does
     // not keep the event from the others. Components whose class does not override this
     // callback would do nothing with it.
-    uint8_t wanted = 0;
-    switch (e.kind) {
-        case ContactEvent::Kind::Enter:
-            wanted = e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
-            break;
-        case ContactEvent::Kind::Stay:
-            wanted = e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
-            break;
-        case ContactEvent::Kind::Exit:
-            wanted = e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
-            break;
-    }
     receivers.clear();
     auto collect = [&](GameObject* o) {
         if (!(o->contactCallbacks() & wanted)) return;

@@ -430,6 +430,20 @@ TEST(PhysicsKinematicContacts, BodiesMadeOrTurnedKinematicAtRunTimeMeetStaticTri
     EXPECT_GT(zone.stays["Drifter"], 20);
 }
 
+// A collider whose own object has no one to hear a contact still reports it to its rigid
+// body's object.
+TEST(PhysicsContacts, ABodyHearsTheContactsOfAChildColliderWhoseObjectHearsNothing) {
+    Harness h;
+    h.LoadText(Scene({kGround, R"({"name": "Carrier", "position": [0, 2], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "PhysicsTestProbe"}],
+                           "children": [{"name": "Paw", "position": [0, -1.9], "components": [
+                               {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.5]}]}]})"}));
+    h.Frames(5);
+    EXPECT_EQ(Probe(h, "Carrier").lines, (Lines{"TriggerEnter:Ground:Ground"}));
+    EXPECT_GT(Probe(h, "Carrier").stays["Ground"], 0);
+    EXPECT_EQ(Probe(h, "Ground").lines, (Lines{"TriggerEnter:Paw:Untagged"}));
+}
+
 // Contacts go only to components that override the callback, in the order of the components,
 // including those that inherit the override.
 TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
