@@ -33,6 +33,14 @@ struct Decomposed {
     float cos2 = 1, sin2 = 0;
 };
 
+// The bits of a body angle and of a world matrix's linear part (Collider2D::Impl::poseKey).
+struct PoseKey {
+    bool valid = false;
+    uint32_t turn = 0;
+    uint32_t a = 0, b = 0, c = 0, d = 0;
+    bool operator==(const PoseKey&) const = default;
+};
+
 // One Box2D body and the object whose transform it follows: a rigid body's object, or, for a
 // collider with no rigid body above it, the collider's own object (a private static body).
 // While it is in the world it watches that transform: a write to it (or to an ancestor's)
@@ -90,29 +98,36 @@ struct Rigidbody2D::Impl {
 // While attached to a rigid body, a collider watches its own object's transform: a write to it
 // or to an ancestor's marks it moved and queues its link. On its private body that body's
 // watch does it.
-struct Collider2D::Impl final : TransformWatch {
+// What every contact and every write reads (with the watch's own fields) fills the first cache
+// line, and what a moved collider's sync compares comes right after it: a step touches few lines
+// per collider.
+struct alignas(64) Collider2D::Impl final : TransformWatch {
     void TransformMoved() override;
 
     PhysicsModule::State* state = nullptr;  // set while registered
-    uint32_t id = 0;                        // per registration: pairs are keyed by it
-    uint64_t serial = 0;                    // first registration; later ones are "on top"
     BodyLink* link = nullptr;               // nullptr: waiting for its rigid body to enter the world
-    Handle<Rigidbody2D> rigidbody;          // the nearest rigid body at or above its object
-    std::unique_ptr<BodyLink> own;          // the private static body when there is no rigid body
-    std::unique_ptr<BodyLink> spareOwn;     // kept from the last detach, for a collider switched on and off
+    uint32_t id = 0;                        // per registration: pairs are keyed by it
+    bool trigger = false;                   // as built
+    bool moved = false;     // its transform was written since its pose on the body was last checked
+    uint64_t chainKey = 0;  // its ancestors at the last attach: a change means a reparenting
+    Affine2 onBody;         // collider space to body space at the last build
+    // The map to body space is the body's inverse times the world matrix: its linear part comes
+    // from the body's angle and that matrix's linear part alone. Those (by their bits) as of the
+    // last map that passed SyncLink's check against `onBody`; empty after every build and store.
+    PoseKey poseKey;
+    Decomposed onBodyParts;              // that map taken apart
+    uint64_t serial = 0;                 // first registration; later ones are "on top"
+    Handle<Rigidbody2D> rigidbody;       // the nearest rigid body at or above its object
+    std::unique_ptr<BodyLink> own;       // the private static body when there is no rigid body
+    std::unique_ptr<BodyLink> spareOwn;  // kept from the last detach, for a collider switched on and off
     std::vector<b2Fixture*> fixtures;
     // On a rigid body's link: the broad-phase entries of those fixtures (one per shape child),
     // whose boxes WakeAround tests. Box2D keeps each entry for its fixture's life.
     std::vector<const b2FixtureProxy*> proxies;
-    uint64_t chainKey = 0;      // its ancestors at the last attach: a change means a reparenting
-    Affine2 onBody;             // collider space to body space at the last build
-    Decomposed onBodyParts;     // that map taken apart
     ColliderGeometry geometry;  // the geometry the fixtures were built from
-    bool trigger = false;
     float friction = 0;
     float bounciness = 0;
     bool badShapeLogged = false;
-    bool moved = false;  // its transform was written since its pose on the body was last checked
 };
 
 // A pair of colliders touching as of the last step. `a` has the lower id. The pointers stay
@@ -160,6 +175,9 @@ struct PhysicsModule::State : public b2ContactListener {
     uint64_t nextLinkOrder = 1;
     // The link whose own write-back is under way: its transform writes are no moves by the game.
     const BodyLink* writingBack = nullptr;
+    // Set by MovePosition, cleared once the step has carried the moves out: most steps have none
+    // and need not visit every body for them.
+    bool movesAsked = false;
     // Pair nodes come from a pool and their point lists are kept for reuse: contacts that
     // begin and end as the character runs over a floor ask the heap for nothing.
     std::shared_ptr<BlockPool> pairPool = std::make_shared<BlockPool>();
@@ -171,6 +189,10 @@ struct PhysicsModule::State : public b2ContactListener {
     // Filled by BeginContact during a step: few entries, cleared every step.
     std::vector<std::pair<uint64_t, Vec2>> beginVelocity;
     std::vector<const b2FixtureProxy*> overlapScratch;  // KinematicOverlaps: one body's candidates
+    // The links of kinematic bodies, in `bodies` order, as of `kinematicGeneration`; a body that
+    // enters or leaves the world or is given a new type bumps `bodiesGeneration`.
+    std::vector<BodyLink*> kinematic;
+    uint64_t bodiesGeneration = 1, kinematicGeneration = 0;
     // Bumped by every change Box2D's tree can see in a static entry: a body made, destroyed or
     // given a new type, a fixture made or destroyed, a static body moved.
     uint64_t staticGeneration = 1;
@@ -236,11 +258,16 @@ struct PhysicsModule::State : public b2ContactListener {
     void CollectContacts();
     void Touch(Collider2D& x, Collider2D& y, b2Contact* contact);
     void KinematicOverlaps();
+    void ListKinematic();  // fills `kinematic` afresh
     ContactEvent MakeEvent(ContactEvent::Kind kind, uint64_t key, const ContactPair& p, bool trigger);
     void Dispatch();
-    bool StillValid(ContactEvent& e);
+    // An event's pointers may be followed: nothing was freed since it was made, or its colliders
+    // are still the registered ones (their bodies then read afresh).
+    bool StillValid(ContactEvent& e) { return e.epoch == freedEpoch || Revalidate(e); }
+    bool Revalidate(ContactEvent& e);
     void Deliver(ContactEvent& e);
-    void DeliverSide(const ContactEvent& e, bool sideA);
+    // wanted: the Component::ContactCallback the event calls.
+    void DeliverSide(const ContactEvent& e, bool sideA, uint8_t wanted);
     // Drops the collider's pairs; unless silent, their exits are queued for FlushExits.
     void RemovePairs(Collider2D& c, bool silent);
     PairMap::iterator ErasePair(PairMap::iterator it);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
 
 #include "Engine/Physics/PhysicsInternal.h"
 
@@ -63,12 +64,35 @@ Affine2 RigidInverse(Vec2 p, float angle) {
     return RigidInverse(p, std::cos(angle), std::sin(angle));
 }
 
+bool Close(float u, float v) {
+    return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
+}
 bool Near(const Affine2& x, const Affine2& y) {
-    auto close = [](float u, float v) {
-        return std::fabs(u - v) <= 1e-5f * (1 + std::fabs(u) + std::fabs(v));
-    };
-    return close(x.a, y.a) && close(x.b, y.b) && close(x.c, y.c) && close(x.d, y.d) && close(x.tx, y.tx) &&
-           close(x.ty, y.ty);
+    return Close(x.a, y.a) && Close(x.b, y.b) && Close(x.c, y.c) && Close(x.d, y.d) && Close(x.tx, y.tx) &&
+           Close(x.ty, y.ty);
+}
+
+bool IsKinematic(const BodyLink* link) {
+    return link->body->GetType() == b2_kinematicBody;
+}
+
+// A fixture's shape children (broad-phase entries): one but for a chain, which the shape's own
+// virtual count would say too.
+int32 ChildCount(const b2Fixture& f) {
+    return f.GetType() == b2Shape::e_chain ? f.GetShape()->GetChildCount() : 1;
+}
+
+// The bits of what a collider's map to body space is worked out from, but for the translations
+// (Collider2D::Impl::poseKey).
+PoseKey KeyOf(const Affine2& world, uint32_t turnBits) {
+    PoseKey k;
+    k.valid = true;
+    k.turn = turnBits;
+    k.a = std::bit_cast<uint32_t>(world.a);
+    k.b = std::bit_cast<uint32_t>(world.b);
+    k.c = std::bit_cast<uint32_t>(world.c);
+    k.d = std::bit_cast<uint32_t>(world.d);
+    return k;
 }
 
 // withTurn: also the angle and its doubled cos and sin, which only boxes and capsules read.
@@ -347,6 +371,7 @@ PhysicsModule::State::State(PhysicsModule& m, Runtime& rt)
     sparePoints.reserve(kWarmPairs * 2);
     beginVelocity.reserve(kWarmPairs);
     overlapScratch.reserve(kWarmPairs);
+    kinematic.reserve(kWarmPairs);
     wakeScratch.reserve(kWarmPairs);
     wakeCheckScratch.reserve(kWarmPairs);
     moved.reserve(kWarmPairs);
@@ -627,14 +652,20 @@ void PhysicsModule::State::AddLink(BodyLink& link) {
     link.state = this;
     link.order = nextLinkOrder++;
     links.push_back(&link);
-    if (link.rigidbody) bodies.push_back(&link);
+    if (link.rigidbody) {
+        bodies.push_back(&link);
+        ++bodiesGeneration;
+    }
     link.object->transform().AddWatch(link);
 }
 
 void PhysicsModule::State::RemoveLink(BodyLink* link) {
     auto it = std::find(links.begin(), links.end(), link);
     if (it != links.end()) links.erase(it);
-    if (link->rigidbody) std::erase(bodies, link);
+    if (link->rigidbody) {
+        std::erase(bodies, link);
+        ++bodiesGeneration;
+    }
     if (link->state == this) {
         link->object->transform().RemoveWatch(*link);
         link->state = nullptr;
@@ -710,6 +741,7 @@ void PhysicsModule::State::BuildFixtures(Collider2D& c) {
     WorldPose(*link.object, bp, ba);
     Affine2 m = RigidInverse(bp, ba) * c.transform().WorldMatrix();
     ci.onBody = m;
+    ci.poseKey = {};
     ci.moved = false;  // the pose just read is the one built
     c.Geometry(ci.geometry);
     ci.trigger = c.isTrigger;
@@ -902,6 +934,7 @@ void PhysicsModule::State::ApplyBodyFields(Rigidbody2D& rb, bool force) {
     if (force || rb.bodyType != ri.appliedType) {
         b->SetType(ToB2Type(rb.bodyType));
         ++staticGeneration;
+        ++bodiesGeneration;
         b->SetAwake(true);
         ri.appliedType = rb.bodyType;
         massDirty = true;
@@ -981,7 +1014,7 @@ void PhysicsModule::State::WakeAround(Collider2D& c) {
     const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
     wakeScratch.clear();
     for (b2Fixture* f : c.impl_->fixtures)
-        for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
+        for (int32 i = 0, n = ChildCount(*f); i < n; ++i) {
             const b2AABB box = f->GetAABB(i);
             for (BodyLink* l : bodies)
                 if (l->body->GetType() != b2_staticBody && HasBoxOver(broadPhase, *l, box))
@@ -1087,8 +1120,22 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
                 continue;
             }
         }
-        const Affine2 onBody = bodyInverse() * c.transform().WorldMatrix();
-        if (Near(onBody, ci.onBody)) continue;
+        const Affine2& inverse = bodyInverse();
+        const Affine2 world = c.transform().WorldMatrix();
+        // A move that keeps the turn and scale of the collider and of its body (their bits) gives
+        // the linear part of the map that passed last time, to the bit, and the check of it
+        // passes again: only the translations are left to compare.
+        const PoseKey key = KeyOf(world, link.turnBits);
+        if (key == ci.poseKey) {
+            const Vec2 offset = inverse.Apply({world.tx, world.ty});  // the product's translation
+            if (Close(offset.x, ci.onBody.tx) && Close(offset.y, ci.onBody.ty)) continue;
+        }
+        const Affine2 onBody = inverse * world;
+        if (Near(onBody, ci.onBody)) {
+            ci.poseKey = key;
+            continue;
+        }
+        ci.poseKey = {};
         // A spinning coin flips its x scale; its circle stays the circle it was.
         const bool turnMatters = ci.geometry.kind == ColliderGeometry::Kind::Box ||
                                  ci.geometry.kind == ColliderGeometry::Kind::Capsule;
@@ -1109,6 +1156,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
 }
 
 void PhysicsModule::State::PrepareMoves(float dt) {
+    if (!movesAsked) return;
     for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1127,6 +1175,8 @@ void PhysicsModule::State::PrepareMoves(float dt) {
 }
 
 void PhysicsModule::State::FinishMoves() {
+    if (!movesAsked) return;
+    movesAsked = false;
     for (BodyLink* link : bodies) {
         auto& ri = *link->rigidbody->impl_;
         if (!ri.moving) continue;
@@ -1206,7 +1256,9 @@ void PhysicsModule::State::Touch(Collider2D& x, Collider2D& y, b2Contact* contac
         p.triggerNow = trigger;
         p.points.clear();
         touchedOrder.push_back({key, &p});
-        if (!inserted) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
+        // Only collision callbacks read it: a pair that was and stays a trigger makes none this
+        // step, and its exit, when it comes, works it out afresh.
+        if (!inserted && !(trigger && p.trigger)) p.relativeVelocity = VelocityOf(*b) - VelocityOf(*a);
     }
     if (contact && !trigger) {
         b2WorldManifold wm;
@@ -1242,16 +1294,20 @@ void PhysicsModule::State::KinematicOverlaps() {
         }
     } gather{broadPhase, overlapScratch};
     // Only a rigid body can be kinematic, and `bodies` keeps the links' order.
-    for (size_t li = 0; li < bodies.size(); ++li) {
-        b2Body* body = bodies[li]->body;
-        if (body->GetType() != b2_kinematicBody) continue;
+    if (kinematicGeneration != bodiesGeneration) ListKinematic();
+    ENGINE_ASSERT(
+        std::all_of(kinematic.begin(), kinematic.end(), IsKinematic) &&
+            static_cast<size_t>(std::count_if(bodies.begin(), bodies.end(), IsKinematic)) == kinematic.size(),
+        "the kept list of kinematic bodies missed a change of type");
+    for (BodyLink* link : kinematic) {
+        b2Body* body = link->body;
         b2Fixture* fixtures = body->GetFixtureList();
         if (!fixtures) continue;
         b2AABB all = fixtures->GetAABB(0);
         bool anySensor = false;
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             anySensor = anySensor || f->IsSensor();
-            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) all.Combine(f->GetAABB(i));
+            for (int32 i = 0, n = ChildCount(*f); i < n; ++i) all.Combine(f->GetAABB(i));
         }
         gather.found.clear();
         gather.body = body;
@@ -1259,7 +1315,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         // Most steps a body meets one other at most, and which one needs no walk of the tree:
         // its order among two or more does.
         const b2FixtureProxy* only = nullptr;
-        const int near = CountNonDynamicNear(*bodies[li], all, gather.solidOnly, only);
+        const int near = CountNonDynamicNear(*link, all, gather.solidOnly, only);
 #if ENGINE_ASSERTIONS_ON
         // Debug builds walk the tree anyway and check the count against it.
         broadPhase.Query(&gather, all);
@@ -1276,7 +1332,7 @@ void PhysicsModule::State::KinematicOverlaps() {
         for (b2Fixture* f = fixtures; f; f = f->GetNext()) {
             Collider2D* cf = ColliderOf(f);
             if (!cf) continue;
-            for (int32 i = 0, n = f->GetShape()->GetChildCount(); i < n; ++i) {
+            for (int32 i = 0, n = ChildCount(*f); i < n; ++i) {
                 const b2AABB& box = f->GetAABB(i);
                 // Boxes further apart than this cannot hold shapes Box2D calls overlapping; the
                 // margin covers rounding in the boxes, which hold the shapes where they are now.
@@ -1292,7 +1348,7 @@ void PhysicsModule::State::KinematicOverlaps() {
                     Collider2D* cg = ColliderOf(g);
                     if (!cg || cf == cg) continue;
                     const b2Body* other = g->GetBody();
-                    for (int32 j = 0, m = g->GetShape()->GetChildCount(); j < m; ++j)
+                    for (int32 j = 0, m = ChildCount(*g); j < m; ++j)
                         if (b2TestOverlap(near, g->GetAABB(j)) &&
                             b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
                                           other->GetTransform())) {
@@ -1303,6 +1359,12 @@ void PhysicsModule::State::KinematicOverlaps() {
             }
         }
     }
+}
+
+void PhysicsModule::State::ListKinematic() {
+    kinematic.clear();
+    std::copy_if(bodies.begin(), bodies.end(), std::back_inserter(kinematic), IsKinematic);
+    kinematicGeneration = bodiesGeneration;
 }
 
 int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box, bool sensorsOnly,
@@ -1343,8 +1405,8 @@ int PhysicsModule::State::CountNonDynamicNear(BodyLink& link, const b2AABB& box,
     for (const b2FixtureProxy* proxy : link.neighbours)
         if (meets(proxy)) return count;
     // Other kinematic bodies move every step: their entries are read afresh.
-    for (BodyLink* other : bodies) {
-        if (other == &link || other->body->GetType() != b2_kinematicBody) continue;
+    for (BodyLink* other : kinematic) {
+        if (other == &link) continue;
         for (Collider2D* c : other->colliders)
             for (const b2FixtureProxy* proxy : c->impl_->proxies)
                 if (meets(proxy)) return count;
@@ -1384,9 +1446,10 @@ void PhysicsModule::State::CollectContacts() {
     }
     KinematicOverlaps();
 
-    // Exits first, in a fixed order, then enters and stays in Box2D's contact order.
+    // Exits first, in a fixed order, then enters and stays in Box2D's contact order. The list
+    // holds each pair touched in this step once: when it holds them all, none has ended.
     size_t firstExit = queue.size();
-    for (auto it = pairs.begin(); it != pairs.end();) {
+    for (auto it = touchedOrder.size() == pairs.size() ? pairs.end() : pairs.begin(); it != pairs.end();) {
         if (it->second.seenStep == step) {
             ++it;
             continue;
@@ -1430,8 +1493,7 @@ void PhysicsModule::State::Dispatch() {
     }
 }
 
-bool PhysicsModule::State::StillValid(ContactEvent& e) {
-    if (e.epoch == freedEpoch) return true;
+bool PhysicsModule::State::Revalidate(ContactEvent& e) {
     // Something was freed since the event was made: trust only colliders still registered.
     auto a = byId.find(static_cast<uint32_t>(e.key >> 32));
     auto b = byId.find(static_cast<uint32_t>(e.key));
@@ -1442,32 +1504,44 @@ bool PhysicsModule::State::StillValid(ContactEvent& e) {
     return true;
 }
 
-void PhysicsModule::State::Deliver(ContactEvent& e) {
-    if (!StillValid(e)) return;
-    DeliverSide(e, true);
-    if (!StillValid(e)) return;
-    DeliverSide(e, false);
+namespace {
+uint8_t CallbackOf(const ContactEvent& e) {
+    switch (e.kind) {
+        case ContactEvent::Kind::Enter:
+            return e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
+        case ContactEvent::Kind::Stay:
+            return e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
+        case ContactEvent::Kind::Exit:
+            return e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
+    }
+    return 0;
 }
 
-void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA) {
+// False when neither object DeliverSide collects from has a component that overrides the
+// callback: that side would find no receiver.
+bool MayHear(const ContactEvent& e, bool sideA, uint8_t wanted) {
+    const Collider2D* self = sideA ? e.a : e.b;
+    const Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
+    return (self->gameObject()->contactCallbacks() & wanted) ||
+           (selfRb && (selfRb->gameObject()->contactCallbacks() & wanted));
+}
+}  // namespace
+
+void PhysicsModule::State::Deliver(ContactEvent& e) {
+    const uint8_t wanted = CallbackOf(e);
+    if (!StillValid(e)) return;
+    if (MayHear(e, true, wanted)) DeliverSide(e, true, wanted);
+    if (!StillValid(e)) return;
+    if (MayHear(e, false, wanted)) DeliverSide(e, false, wanted);
+}
+
+void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA, uint8_t wanted) {
     Collider2D* self = sideA ? e.a : e.b;
     Collider2D* other = sideA ? e.b : e.a;
     Rigidbody2D* selfRb = sideA ? e.rbA : e.rbB;
     // Receivers are fixed before the first call: a handler that switches its object off does
     // not keep the event from the others. Components whose class does not override this
     // callback would do nothing with it.
-    uint8_t wanted = 0;
-    switch (e.kind) {
-        case ContactEvent::Kind::Enter:
-            wanted = e.trigger ? Component::kTriggerEnter : Component::kCollisionEnter;
-            break;
-        case ContactEvent::Kind::Stay:
-            wanted = e.trigger ? Component::kTriggerStay : Component::kCollisionStay;
-            break;
-        case ContactEvent::Kind::Exit:
-            wanted = e.trigger ? Component::kTriggerExit : Component::kCollisionExit;
-            break;
-    }
     receivers.clear();
     auto collect = [&](GameObject* o) {
         if (!(o->contactCallbacks() & wanted)) return;

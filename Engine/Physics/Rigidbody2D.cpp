@@ -122,6 +122,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
     }
     impl_->moving = true;
     impl_->moveTarget = ToB2(p);
+    impl_->state->movesAsked = true;
 }
 
 Vec2 Rigidbody2D::position() const {

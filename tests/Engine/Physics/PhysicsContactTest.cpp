@@ -393,6 +393,57 @@ TEST(PhysicsKinematicContacts, RestingBodyMeetsStaticCollidersThatArriveChangeOr
     EXPECT_EQ(Probe(h, "Slider").lines, (Lines{"TriggerEnter:Lift:Untagged", "TriggerExit:Lift:Untagged"}));
 }
 
+// The overlap search keeps the list of kinematic bodies: one made while the level runs, and one
+// that turns kinematic inside a trigger (from then on met by that search, not by Box2D), are
+// both on it; one turned dynamic again is met by Box2D again.
+TEST(PhysicsKinematicContacts, BodiesMadeOrTurnedKinematicAtRunTimeMeetStaticTriggers) {
+    Harness h;
+    h.LoadText(Scene({R"({"name": "Zone", "position": [0, 0], "components": [
+                           {"type": "BoxCollider2D", "isTrigger": true, "size": [3, 3]},
+                           {"type": "PhysicsTestProbe"}]})",
+                      R"({"name": "Drifter", "position": [0.5, 0], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})",
+                      R"({"name": "Lift", "position": [20, 0], "components": [
+                           {"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "BoxCollider2D", "size": [0.2, 0.2]}]})"}));
+    h.Frames(5);
+    auto& zone = Probe(h, "Zone");
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Drifter:Untagged"}));
+    zone.Clear();
+    // A copy of the far kinematic body made inside the zone enters it.
+    h.rt().Instantiate(*h.Find("Lift"), {-0.5f, 0, 0}, 0)->SetName("Copy");
+    h.Frames(3);
+    EXPECT_EQ(zone.lines, (Lines{"TriggerEnter:Copy:Untagged"}));
+    // The dynamic body turned kinematic stays in the zone without a break.
+    auto* drifter = h.Find("Drifter")->GetComponent<engine::Rigidbody2D>();
+    zone.Clear();
+    drifter->SetBodyType(engine::BodyType::Kinematic);
+    h.Seconds(0.5);
+    EXPECT_EQ(zone.lines, (Lines{}));
+    EXPECT_GT(zone.stays["Drifter"], 20);
+    // Turned dynamic again, Box2D's contacts carry it on.
+    drifter->SetBodyType(engine::BodyType::Dynamic);
+    h.Seconds(0.1);
+    zone.Clear();
+    h.Seconds(0.5);
+    EXPECT_EQ(zone.lines, (Lines{}));
+    EXPECT_GT(zone.stays["Drifter"], 20);
+}
+
+// A collider whose own object has no one to hear a contact still reports it to its rigid
+// body's object.
+TEST(PhysicsContacts, ABodyHearsTheContactsOfAChildColliderWhoseObjectHearsNothing) {
+    Harness h;
+    h.LoadText(Scene({kGround, R"({"name": "Carrier", "position": [0, 2], "components": [
+                           {"type": "Rigidbody2D", "gravityScale": 0}, {"type": "PhysicsTestProbe"}],
+                           "children": [{"name": "Paw", "position": [0, -1.9], "components": [
+                               {"type": "BoxCollider2D", "isTrigger": true, "size": [0.5, 0.5]}]}]})"}));
+    h.Frames(5);
+    EXPECT_EQ(Probe(h, "Carrier").lines, (Lines{"TriggerEnter:Ground:Ground"}));
+    EXPECT_GT(Probe(h, "Carrier").stays["Ground"], 0);
+    EXPECT_EQ(Probe(h, "Ground").lines, (Lines{"TriggerEnter:Paw:Untagged"}));
+}
+
 // Contacts go only to components that override the callback, in the order of the components,
 // including those that inherit the override.
 TEST(PhysicsContacts, ComponentHearingOnlyTriggerExitsHearsThemInOrder) {
@@ -436,7 +487,8 @@ TEST(PhysicsContacts, ReceiversAddedAtRunTimeOrCopiedHearContacts) {
 }
 
 // A collider that becomes a trigger while it touches: the collision ends and a trigger contact
-// begins in the same step; back to solid, the other way round.
+// begins in the same step, the ending collision telling the velocities of that step; back to
+// solid, the other way round.
 TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEntersAsTrigger) {
     Harness h;
     h.LoadText(Scene({kGround, R"({"name": "Crate", "position": [0, 0.52], "components": [
@@ -447,9 +499,12 @@ TEST(PhysicsContacts, ColliderSwitchedToTriggerMidContactEndsTheCollisionAndEnte
     EXPECT_EQ(ground.lines, (Lines{"CollisionEnter:Crate:Untagged"}));
     ground.Clear();
     auto* box = h.Find("Crate")->GetComponent<engine::BoxCollider2D>();
+    h.Find("Crate")->GetComponent<engine::Rigidbody2D>()->SetVelocity({3, 0});
     box->SetTrigger(true);
     h.Frames(3);
     EXPECT_EQ(ground.lines, (Lines{"CollisionExit:Crate:Untagged", "TriggerEnter:Crate:Untagged"}));
+    ASSERT_EQ(ground.collisionExits.size(), 1u);
+    EXPECT_NEAR(ground.collisionExits[0].relativeVelocity.x, 3, 1e-4);
     EXPECT_EQ(Probe(h, "Crate").lines, (Lines{"CollisionEnter:Ground:Ground", "CollisionExit:Ground:Ground",
                                               "TriggerEnter:Ground:Ground"}));
     ground.Clear();

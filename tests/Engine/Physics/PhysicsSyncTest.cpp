@@ -312,4 +312,87 @@ TEST(PhysicsSync, ABodylessColliderFollowsAGrowthAtItsPlaceThroughEveryAttachmen
     }
 }
 
+TEST(PhysicsSync, AShapeFollowsEveryScaleAndTurnOfItsBodyBetweenMoves) {
+    // Plain moves of a body leave its shapes on the body as they were, so their pose there is
+    // checked in part only; every write of scale or turn, to the body's object or its parent,
+    // must still reach the shape, however many moves came before. The shape sits on the body's
+    // object, on a child of it, or alone on its own object.
+    struct Kind {
+        const char* what;
+        const char* box;  // the moved object's components and children
+    };
+    const Kind kinds[] = {
+        {"on a kinematic body",
+         R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                           {"type": "BoxCollider2D", "size": [2, 0.5]}])"},
+        {"below a kinematic body",
+         R"("components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+            "children": [{"name": "Shape", "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]}])"},
+        {"on its own", R"("components": [{"type": "BoxCollider2D", "size": [2, 0.5]}])"},
+    };
+    struct Step {
+        const char* what;
+        Vec2 position;      // of the box's object, then
+        float degrees;      // its local turn
+        float scale;        // its local x scale
+        float parentScale;  // the parent's x scale
+        float halfLength;   // half the shape's long side in the world
+        bool alongX;        // the long side lies along x
+    };
+    const Step steps[] = {
+        {"moved", {1, 0}, 0, 1, 1, 1, true},
+        {"moved again", {2, 0}, 0, 1, 1, 1, true},
+        {"scaled where it stands", {2, 0}, 0, 2, 1, 2, true},
+        {"moved after the scale", {3, 1}, 0, 2, 1, 2, true},
+        {"its parent scaled", {3, 1}, 0, 2, 0.5f, 1, true},
+        {"moved after its parent's scale", {1, -1}, 0, 2, 0.5f, 1, true},
+        {"turned", {1, -1}, 90, 2, 0.5f, 2, false},  // the parent's x scale now narrows it
+        {"moved after the turn", {4, 2}, 90, 2, 0.5f, 2, false},
+        {"turned back and shrunk while moving", {5, 2}, 0, 1.5f, 0.5f, 0.75f, true},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        Harness h;
+        h.LoadText(
+            SceneJson(std::string(R"([{"name": "Parent", "children": [{"name": "Box", )") + k.box + "}]}]"));
+        h.Frames(2);
+        GameObject* parent = h.Find("Parent");
+        GameObject* box = h.Find("Box");
+        const Collider2D* shape = box->GetComponentInChildren<Collider2D>();
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            box->transform().SetLocalPosition({s.position.x / s.parentScale, s.position.y, 0});
+            box->transform().SetLocalEulerAngles({0, 0, s.degrees});
+            box->transform().SetLocalScale({s.scale, 1, 1});
+            parent->transform().SetLocalScale({s.parentScale, 1, 1});
+            h.Frames(1);
+            ASSERT_NEAR(Where(box).x, s.position.x, 1e-4f);
+            const Vec2 along = s.alongX ? Vec2{1, 0} : Vec2{0, 1};
+            EXPECT_EQ(At(h, s.position + along * (0.95f * s.halfLength)), shape) << "inside the end";
+            EXPECT_EQ(At(h, s.position + along * (1.05f * s.halfLength + 0.02f)), nullptr) << "past the end";
+        }
+    }
+}
+
+TEST(PhysicsSync, AShapeTurnedAgainstItsTurningBodyKeepsItsWorldTurn) {
+    // The body turns a quarter one way and the shape's object as much the other: the shape's
+    // world matrix comes out as it was, to the bit, yet its pose on the body has turned.
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Body", "rotation": 90,
+        "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}],
+        "children": [{"name": "Shape", "rotation": -90,
+                      "components": [{"type": "BoxCollider2D", "size": [2, 0.5]}]}]}])"));
+    h.Frames(2);
+    GameObject* body = h.Find("Body");
+    GameObject* shape = h.Find("Shape");
+    body->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(At(h, {1.95f, 0}), ShapeOf(shape));  // a query syncs the move
+    body->transform().SetLocalPosition({0, 0, 0});
+    body->transform().SetLocalEulerAngles({0, 0, 180});
+    shape->transform().SetLocalEulerAngles({0, 0, -180});
+    h.Frames(1);
+    EXPECT_EQ(At(h, {0.95f, 0}), ShapeOf(shape));
+    EXPECT_EQ(At(h, {0, 0.95f}), nullptr);
+}
+
 }  // namespace

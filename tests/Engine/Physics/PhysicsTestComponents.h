@@ -28,6 +28,7 @@ public:
     std::vector<std::string> lines;
     std::map<std::string, int> stays;  // per other object name
     std::vector<engine::Collision2D> collisionEnters;
+    std::vector<engine::Collision2D> collisionExits;
 
     void OnTriggerEnter2D(engine::Collider2D& other) override {
         Note("TriggerEnter", other.gameObject());
@@ -41,13 +42,17 @@ public:
         React();
     }
     void OnCollisionStay2D(const engine::Collision2D& c) override { ++stays[c.gameObject->name()]; }
-    void OnCollisionExit2D(const engine::Collision2D& c) override { Note("CollisionExit", c.gameObject); }
+    void OnCollisionExit2D(const engine::Collision2D& c) override {
+        Note("CollisionExit", c.gameObject);
+        collisionExits.push_back(c);
+    }
 
     int Count(const std::string& prefix) const;
     void Clear() {
         lines.clear();
         stays.clear();
         collisionEnters.clear();
+        collisionExits.clear();
     }
 
 private:
