@@ -63,6 +63,9 @@ public:
         kAllContactCallbacks = 63
     };
     virtual uint8_t ContactCallbacks() const { return kAllContactCallbacks; }
+    // ContactCallbacks() as it was when the component joined its object: read beside the
+    // enabled flags, without a call through the class's table, by every contact delivered.
+    uint8_t heardContacts() const { return heardContacts_; }
 
     // Lifecycle, called by the runtime.
     virtual void Awake() {}
@@ -109,6 +112,7 @@ private:
     bool startQueued_ = false;
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    uint8_t heardContacts_ = kAllContactCallbacks;
     std::shared_ptr<LifeToken> life_ = MakeLifeToken();
 };
 

@@ -214,7 +214,8 @@ Scene* GameObject::scene() const {
 }
 
 void GameObject::KeepComponent(std::unique_ptr<Component> c) {
-    contactCallbacks_ |= c->ContactCallbacks();
+    c->heardContacts_ = c->ContactCallbacks();
+    contactCallbacks_ |= c->heardContacts_;
     components_.push_back(std::move(c));
 }
 

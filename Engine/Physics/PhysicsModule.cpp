@@ -1546,7 +1546,7 @@ void PhysicsModule::State::DeliverSide(const ContactEvent& e, bool sideA, uint8_
     auto collect = [&](GameObject* o) {
         if (!(o->contactCallbacks() & wanted)) return;
         for (auto& comp : o->components())
-            if ((comp->ContactCallbacks() & wanted) && comp->isActiveAndEnabled())
+            if ((comp->heardContacts() & wanted) && comp->isActiveAndEnabled())
                 receivers.push_back(comp.get());
     };
     collect(self->gameObject());
