@@ -518,6 +518,7 @@ void Runtime::TearDownObject(GameObject& object) {
             c->destroyed_ = true;
         }
     });
+    ++releases_;
     PreOrder(object, [&](GameObject& o) {
         ForEachModule(Module::kObjectDestroyed, [&](Module& m) { m.OnObjectDestroyed(o); });
         o.destroyed_ = true;
@@ -550,6 +551,7 @@ void Runtime::FlushDestroyed() {
             if (c->enableDelivered_) DeliverDisable(*c);
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
+            ++releases_;
             c->life_->alive = false;
             routines_.NoteOwnersGone();
             log_.ForgetOwner(c);

@@ -134,6 +134,12 @@ public:
     RoutineScheduler& routines() { return routines_; }
     const RuntimeConfig& config() const { return config_; }
     std::string ScenesDir() const;
+    // Moves on whenever this runtime lets objects or components go (destroyed, or torn down
+    // with their scene), before their handles read empty. Every object a running component can
+    // reach goes that way, so a pointer read from a live handle stays good while this has not
+    // moved on: a component may keep such pointers beside its handles and read the handles
+    // again only when it has.
+    uint64_t Releases() const { return releases_; }
 
     // --- modules
     template <class M, class... Args>
@@ -337,6 +343,7 @@ private:
     RuntimeConfig config_;
     Log log_;
     Time time_;
+    uint64_t releases_ = 0;
     std::unique_ptr<Prefs> prefs_;
     DataFolder data_;
     Random random_;
