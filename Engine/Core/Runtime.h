@@ -134,11 +134,10 @@ public:
     RoutineScheduler& routines() { return routines_; }
     const RuntimeConfig& config() const { return config_; }
     std::string ScenesDir() const;
-    // Moves on whenever this runtime lets objects or components go (destroyed, or torn down
-    // with their scene), before their handles read empty. Every object a running component can
-    // reach goes that way, so a pointer read from a live handle stays good while this has not
-    // moved on: a component may keep such pointers beside its handles and read the handles
-    // again only when it has.
+    // Moves on whenever this runtime lets objects or components go (destroyed, torn down with
+    // their scene, or freed), before their handles read empty. So a pointer read from a live
+    // handle stays good while this has not moved on: a component may keep such pointers beside
+    // its handles and read the handles again only when it has.
     uint64_t Releases() const { return releases_; }
 
     // --- modules
