@@ -179,6 +179,7 @@ public:
     void NoteOwnersGone() {
         mustScan_ = true;
         ++changes_;
+        ++ownersGone_;
     }
     // Moves on whenever a routine starts or owners go: StopAll can stop a routine it could not
     // before only after such a change.
@@ -212,6 +213,11 @@ private:
     bool mustScan_ = true;
     double earliestDue_ = 0;
     uint64_t changes_ = 0;
+    // Moves on with every NoteOwnersGone. ownersSeen_: its value when a full pass last found the
+    // owner of every routine left alive. A routine starts only on a live owner, so while the two
+    // agree every owner is there and the passes need not read each owner's handle.
+    uint64_t ownersGone_ = 0;
+    uint64_t ownersSeen_ = ~uint64_t{0};
     uint64_t nextSequence_ = 1;
 };
 
