@@ -71,18 +71,19 @@ private:
 enum class WaitKind { None, GameTime, RealTime, Frame, Until, Routine };
 
 struct RoutineState {
-    Routine::HandleType coro;
-    Handle<Component> owner;
-    RoutineScheduler* scheduler = nullptr;
-    uint64_t sequence = 0;
-    WaitKind wait = WaitKind::None;
-    double due = 0;          // game or real seconds, by wait kind
-    uint64_t waitFrame = 0;  // frame in which the wait began
-    InlineFunction<bool()> until;
-    std::weak_ptr<RoutineState> awaited;
+    // What a pass over the routines reads of each comes first, together.
     bool finished = false;
     bool stopped = false;
     bool running = false;
+    WaitKind wait = WaitKind::None;
+    uint64_t waitFrame = 0;  // frame in which the wait began
+    double due = 0;          // game or real seconds, by wait kind
+    uint64_t sequence = 0;
+    Routine::HandleType coro;
+    Handle<Component> owner;
+    RoutineScheduler* scheduler = nullptr;
+    InlineFunction<bool()> until;
+    std::weak_ptr<RoutineState> awaited;
 };
 
 // A routine's handle: can be asked whether it runs and stopped; stopping a finished one does nothing.
