@@ -76,7 +76,6 @@ void UIButtonsController::Start() {
     resetPanel.Reset(HideTagged(runtime(), tags::kResetPanel));
     languagePanel.Reset(HideTagged(runtime(), tags::kLanguagePanel));
     dialogue.Reset(runtime().FindComponentWithTag<DialogueManager>(tags::kDialogueManager));
-    nowAt_ = ~uint64_t{0};
     MarkDefaultButtons();
     ShowFaces();
 }
@@ -101,25 +100,14 @@ void UIButtonsController::MarkDefaultButtons() {
     }
 }
 
-UIButtonsController::EveryFrame& UIButtonsController::Now() {
-    const uint64_t releases = runtime().Releases();
-    if (releases != nowAt_) {
-        nowAt_ = releases;
-        now_ = {player.Get(), driver.Get(), dialogue.Get()};
-    }
-    return now_;
-}
-
 bool UIButtonsController::Steering() {
-    EveryFrame& now = Now();
-    if (!now.player || !now.player->activeInHierarchy()) return false;
+    if (!player || !player->activeInHierarchy()) return false;
     // Components are only ever added behind the others, so the first driver found stays the
     // first until it is destroyed.
-    PlayerGlobalController* d = now.driver;
+    PlayerGlobalController* d = driver.Get();
     if (!d || d->IsDestroyed()) {
-        d = now.player->GetComponent<PlayerGlobalController>();
+        d = player->GetComponent<PlayerGlobalController>();
         driver.Reset(d);
-        now.driver = d;
     }
     return d && d->enabled();
 }
@@ -128,8 +116,7 @@ void UIButtonsController::Update() {
     // The runtime's input module never changes once there is one.
     if (!input_) input_ = &engine::Input(runtime());
     engine::InputState& in = *input_;
-    DialogueManager* box = Now().dialogue;
-    const bool talking = box && box->IsOpen();
+    const bool talking = dialogue && dialogue->IsOpen();
     // The dialogue box reads its own keys; the focus stays off meanwhile.
     in.SetMenuMode(!Steering());
     engine::SetUINavigationEnabled(runtime(), !talking);

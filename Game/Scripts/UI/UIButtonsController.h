@@ -3,7 +3,6 @@
 // level list buttons, the settings toggles with their faces, the settings reset, the
 // language panel, pause and resume, restart and next level.
 
-#include <cstdint>
 #include <string>
 
 #include "Engine/Audio/Audio.h"
@@ -94,17 +93,6 @@ private:
     engine::Handle<Levels> levels;
     engine::InputState* input_ = nullptr;
     engine::Handle<DialogueManager> dialogue;
-    // What player, driver and dialogue give, read when the runtime last let something go
-    // (Runtime::Releases): until it lets go again they give the same (a driver found anew is
-    // put here too), so a frame reads the targets rather than each handle's token first.
-    struct EveryFrame {
-        engine::GameObject* player = nullptr;
-        PlayerGlobalController* driver = nullptr;
-        DialogueManager* dialogue = nullptr;
-    };
-    EveryFrame& Now();
-    EveryFrame now_;
-    uint64_t nowAt_ = ~uint64_t{0};
 };
 
 }  // namespace fakeout
