@@ -58,8 +58,8 @@ void PlayerGlobalController::Start() {
     ReportMissing();
 }
 
-const PlayerGlobalController::Collaborators& PlayerGlobalController::Current() {
-    const uint64_t releases = runtime().Releases();
+const PlayerGlobalController::Collaborators& PlayerGlobalController::Current(const engine::Runtime& rt) {
+    const uint64_t releases = rt.Releases();
     if (releases == currentAt_) return current_;
     currentAt_ = releases;
     current_.body = rb2d.Get();
@@ -102,7 +102,8 @@ void PlayerGlobalController::Update() {
 
     // The collaborators are asked for once: none can go before the frame ends, as destruction
     // waits for it.
-    const Collaborators& now = Current();
+    const engine::Runtime& rt = runtime();
+    const Collaborators& now = Current(rt);
     IsGroundedController* ground = now.ground;
     PlayerInputs* inputs = now.inputs;
     PlayerMovementController* movement = now.movement;
@@ -117,12 +118,12 @@ void PlayerGlobalController::Update() {
     float moveInput = inputs ? inputs->MoveInput() : 0.0f;
     if (movement) movement->Move(moveInput, body, isGround, run);
     // Those below are asked for after the steps before them, as they always were.
-    if (PlayerJumpController* jumper = Current().jumper)
+    if (PlayerJumpController* jumper = Current(rt).jumper)
         jumper->Jump(body, isGround, isJumpPressed, isColorChange, jump);
-    PlayerAnimationController* animation = Current().animation;
+    PlayerAnimationController* animation = Current(rt).animation;
     if (animation && body) {
         float used = movement ? movement->playerMovementMoveInput : moveInput;
-        animation->AnimationUpdate(Current().animator, used, body->velocity().y);
+        animation->AnimationUpdate(Current(rt).animator, used, body->velocity().y);
     }
 
     // Movement writes speed x input every frame, so a character on ice without input slides on

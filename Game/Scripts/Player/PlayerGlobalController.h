@@ -13,6 +13,7 @@
 namespace engine {
 class Animator;
 class Rigidbody2D;
+class Runtime;
 }  // namespace engine
 
 namespace fakeout {
@@ -64,7 +65,7 @@ private:
         IsGroundedController* ground = nullptr;
         PlayerAnimationController* animation = nullptr;
     };
-    const Collaborators& Current();
+    const Collaborators& Current(const engine::Runtime& rt);
     Collaborators current_;
     uint64_t currentAt_ = ~uint64_t{0};
 };
