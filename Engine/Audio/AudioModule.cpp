@@ -156,9 +156,9 @@ void AudioModule::ReleaseChannel(int channel, const void* owner) {
 }
 
 void AudioModule::Track(AudioSource& source) {
-    for (auto& h : tracked_)
-        if (h.Get() == &source) return;
-    tracked_.emplace_back(&source);
+    for (auto& t : tracked_)
+        if (t.handle.Get() == &source) return;
+    tracked_.push_back({Handle<AudioSource>(&source), &source});
 }
 
 bool AudioModule::ListenerPosition(Vec2& position, float& halfWidth) {

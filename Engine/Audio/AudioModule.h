@@ -82,8 +82,16 @@ private:
     std::vector<const void*> owners_;
     std::unique_ptr<MusicStreams> music_;
     std::map<int, const void*> streamOwners_;
-    std::vector<Handle<AudioSource>> tracked_;
-    std::vector<Handle<AudioSource>> endFrameKeep_;
+    // A sounding source, and the pointer its handle gave when it was tracked: the end of the
+    // frame reads that in the handle's stead while the runtime has let nothing go since the
+    // last end of a frame (trackedAt_, a Runtime::Releases count; ~0 for none).
+    struct TrackedSource {
+        Handle<AudioSource> handle;
+        AudioSource* source = nullptr;
+    };
+    std::vector<TrackedSource> tracked_;
+    std::vector<TrackedSource> endFrameKeep_;
+    uint64_t trackedAt_ = ~uint64_t{0};
     uint64_t listenerFrame_ = ~uint64_t{0};
     bool hasListener_ = false;
     Vec2 listener_{};

@@ -9,6 +9,7 @@ namespace {
 
 struct Voice {
     std::shared_ptr<const AudioClipData> clip;
+    float length = 0;  // the clip's, fixed once it is loaded: the frame's step reads it here
     float position = 0;
     float volumeScale = 1;
     bool loop = false;
@@ -53,7 +54,7 @@ struct AudioSource::Impl {
     static bool Advance(Voice& v, float dt, uint64_t frame) {
         if (v.startFrame == frame) return true;  // started during this frame: nothing heard yet
         v.position += dt;
-        float len = v.clip ? v.clip->length : 0.0f;
+        const float len = v.length;
         if (v.position < len) return true;
         if (v.loop && len > 0) {
             v.position = std::fmod(v.position, len);
@@ -109,6 +110,7 @@ void AudioSource::Play() {
     // Like the platforms the game targets: no clip or a switched-off source plays nothing.
     if (!clip.data || !isActiveAndEnabled()) return;
     m.main.clip = clip.data;
+    m.main.length = clip.data->length;
     m.main.loop = loop;
     m.main.startFrame = runtime().time().frameCount;
     m.main.channel = m.module->StartChannel(*clip.data, loop, this);
@@ -123,6 +125,7 @@ void AudioSource::PlayOneShot(const AudioClip& c, float volumeScale) {
     Impl& m = impl();
     Voice v;
     v.clip = c.data;
+    v.length = c.data->length;
     v.volumeScale = volumeScale;
     v.startFrame = runtime().time().frameCount;
     v.channel = m.module->StartChannel(*c.data, false, this);
@@ -179,12 +182,13 @@ void AudioModule::EndFrame() {
     // Walked by index: a callback of this pass may track another source, which lands at the
     // end of the list. The list is rebuilt (in a member scratch list, so a steady frame
     // allocates nothing) only once a source drops out; while all sound on it stays as it is.
-    std::vector<Handle<AudioSource>>& keep = endFrameKeep_;
+    std::vector<TrackedSource>& keep = endFrameKeep_;
     keep.clear();
     bool dropped = false;
+    const uint64_t releases = runtime_.Releases();
     const size_t count = tracked_.size();
     for (size_t i = 0; i < count; ++i) {
-        AudioSource* s = tracked_[i].Get();
+        AudioSource* s = runtime_.Releases() == trackedAt_ ? tracked_[i].source : tracked_[i].handle.Get();
         bool sounding = false;
         if (s && s->impl_) {
             AudioSource::Impl& m = *s->impl_;
@@ -209,6 +213,9 @@ void AudioModule::EndFrame() {
             keep.push_back(tracked_[i]);
         }
     }
+    // Each source kept was found there during the pass, and one tracked meanwhile was there when
+    // tracked: all are alive now, unless something went during the pass.
+    trackedAt_ = runtime_.Releases() == releases ? releases : ~uint64_t{0};
     if (!dropped) return;
     // Sources started by a callback during this pass were tracked meanwhile.
     for (size_t i = count; i < tracked_.size(); ++i) keep.push_back(tracked_[i]);

@@ -124,6 +124,7 @@ GameObject::GameObject(Runtime& runtime, std::string name)
 
 GameObject::~GameObject() {
     runtime_.IndexTag(*this, tag_, kUntagged);
+    ++runtime_.releases_;  // also for objects freed without a teardown (scenes never shown)
     life_->alive = false;
     children_.clear();
     for (auto& c : components_) c->life_->alive = false;

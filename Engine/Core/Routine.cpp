@@ -196,10 +196,16 @@ void RoutineScheduler::TickAll() {
     // A member list, and a plain sort (the order is total), so a steady frame allocates nothing.
     std::vector<RoutineState*>& ready = ready_;
     ready.clear();
+    const uint64_t goneBefore = ownersGone_;
+    bool ownersAllSeen = true;
     for (auto& held : routines_) {
         RoutineState& s = *held;
-        if (s.finished || s.stopped || s.running) continue;
-        if (!s.owner) {
+        if (s.finished || s.stopped) continue;
+        if (s.running) {
+            ownersAllSeen = false;  // its owner is looked at by a later pass
+            continue;
+        }
+        if (ownersGone_ != ownersSeen_ && !s.owner) {
             Stop(held);
             continue;
         }
@@ -216,6 +222,8 @@ void RoutineScheduler::TickAll() {
         else if (s.wait != WaitKind::None)  // a routine parked on no wait of ours never resumes
             NoteWait(s.wait, s.due);
     }
+    // Every routine left unstopped has its owner now, unless one went during the pass.
+    if (ownersAllSeen && ownersGone_ == goneBefore) ownersSeen_ = goneBefore;
     if (ready.size() > 1)
         std::sort(ready.begin(), ready.end(), [](const RoutineState* a, const RoutineState* b) {
             if (a->due != b->due) return a->due < b->due;
@@ -224,7 +232,7 @@ void RoutineScheduler::TickAll() {
     // Routines started meanwhile only grow routines_; the states listed here stay where they are.
     // Those resumed tell their next wait as they park on it.
     for (RoutineState* s : ready) {
-        if (!s->stopped && !s->finished && s->owner)
+        if (!s->stopped && !s->finished && (ownersGone_ == ownersSeen_ || s->owner))
             Resume(*s);
         else if (!s->stopped && !s->finished)
             mustScan_ = true;  // due but ownerless: the next pass stops it

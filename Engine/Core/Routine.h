@@ -71,18 +71,19 @@ private:
 enum class WaitKind { None, GameTime, RealTime, Frame, Until, Routine };
 
 struct RoutineState {
-    Routine::HandleType coro;
-    Handle<Component> owner;
-    RoutineScheduler* scheduler = nullptr;
-    uint64_t sequence = 0;
-    WaitKind wait = WaitKind::None;
-    double due = 0;          // game or real seconds, by wait kind
-    uint64_t waitFrame = 0;  // frame in which the wait began
-    InlineFunction<bool()> until;
-    std::weak_ptr<RoutineState> awaited;
+    // What a pass over the routines reads of each comes first, together.
     bool finished = false;
     bool stopped = false;
     bool running = false;
+    WaitKind wait = WaitKind::None;
+    uint64_t waitFrame = 0;  // frame in which the wait began
+    double due = 0;          // game or real seconds, by wait kind
+    uint64_t sequence = 0;
+    Routine::HandleType coro;
+    Handle<Component> owner;
+    RoutineScheduler* scheduler = nullptr;
+    InlineFunction<bool()> until;
+    std::weak_ptr<RoutineState> awaited;
 };
 
 // A routine's handle: can be asked whether it runs and stopped; stopping a finished one does nothing.
@@ -179,6 +180,7 @@ public:
     void NoteOwnersGone() {
         mustScan_ = true;
         ++changes_;
+        ++ownersGone_;
     }
     // Moves on whenever a routine starts or owners go: StopAll can stop a routine it could not
     // before only after such a change.
@@ -212,6 +214,11 @@ private:
     bool mustScan_ = true;
     double earliestDue_ = 0;
     uint64_t changes_ = 0;
+    // Moves on with every NoteOwnersGone. ownersSeen_: its value when a full pass last found the
+    // owner of every routine left alive. A routine starts only on a live owner, so while the two
+    // agree every owner is there and the passes need not read each owner's handle.
+    uint64_t ownersGone_ = 0;
+    uint64_t ownersSeen_ = ~uint64_t{0};
     uint64_t nextSequence_ = 1;
 };
 

@@ -102,20 +102,20 @@ void Runtime::Frame(double realSeconds) {
         time_.deltaTime = Time::kFixedStep;
         time_.fixedTime += Time::kFixedStep;
         CallAll<kFixedList>();
-        ForEachModule(Module::kFixedStep, [&](Module& m) { m.FixedStep(Time::kFixedStep); });
+        CallModules(Module::kFixedStep, Time::kFixedStep);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
 
     data_.Poll();
     if (!loads_.empty()) AdvanceAsyncLoads();
-    ForEachModule(Module::kProcessInput, [&](Module& m) { m.ProcessInput(); });
+    CallModules(Module::kProcessInput, frameDelta);
     CallAll<kUpdateList>();
     routines_.Tick();
-    ForEachModule(Module::kUpdateTweens, [&](Module& m) { m.UpdateTweens(frameDelta); });
-    ForEachModule(Module::kUpdateAnimation, [&](Module& m) { m.UpdateAnimation(); });
+    CallModules(Module::kUpdateTweens, frameDelta);
+    CallModules(Module::kUpdateAnimation, frameDelta);
     CallAll<kLateList>();
-    ForEachModule(Module::kRender, [&](Module& m) { m.Render(); });
+    CallModules(Module::kRender, frameDelta);
 
     if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) FlushDestroyed();
     if (immediateLoad_) ActivateStaged(std::move(immediateLoad_));
@@ -130,7 +130,7 @@ void Runtime::Frame(double realSeconds) {
         }
         std::erase_if(loads_, [](const PendingLoad& l) { return l.stage == 3; });
     }
-    ForEachModule(Module::kEndFrame, [&](Module& m) { m.EndFrame(); });
+    CallModules(Module::kEndFrame, frameDelta);
 }
 
 void Runtime::RunFor(double seconds, double frameSeconds) {
@@ -518,6 +518,7 @@ void Runtime::TearDownObject(GameObject& object) {
             c->destroyed_ = true;
         }
     });
+    ++releases_;
     PreOrder(object, [&](GameObject& o) {
         ForEachModule(Module::kObjectDestroyed, [&](Module& m) { m.OnObjectDestroyed(o); });
         o.destroyed_ = true;
@@ -550,6 +551,7 @@ void Runtime::FlushDestroyed() {
             if (c->enableDelivered_) DeliverDisable(*c);
             if (c->awoken_) c->OnDestroy();
             c->destroyed_ = true;
+            ++releases_;
             c->life_->alive = false;
             routines_.NoteOwnersGone();
             log_.ForgetOwner(c);

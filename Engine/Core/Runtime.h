@@ -134,6 +134,11 @@ public:
     RoutineScheduler& routines() { return routines_; }
     const RuntimeConfig& config() const { return config_; }
     std::string ScenesDir() const;
+    // Moves on whenever this runtime lets objects or components go (destroyed, torn down with
+    // their scene, or freed), before their handles read empty. So a pointer read from a live
+    // handle stays good while this has not moved on: a component may keep such pointers beside
+    // its handles and read the handles again only when it has.
+    uint64_t Releases() const { return releases_; }
 
     // --- modules
     template <class M, class... Args>
@@ -145,7 +150,7 @@ public:
         moduleBySlot_[slot] = m.get();
         constexpr uint8_t phases = ModulePhasesOf<M>();
         for (size_t p = 0; p < Module::kPhaseCount; ++p)
-            if (phases & (1u << p)) phaseModules_[p].push_back(m.get());
+            if (phases & (1u << p)) phaseModules_[p].push_back({m.get(), FrameHookOf<M>(Module::Phase(p))});
         modules_.push_back(std::move(m));
         return ref;
     }
@@ -284,12 +289,44 @@ private:
         int stage = 0;
     };
 
+    // A module taking part in a phase, with its class's hook for the phases of every frame: the
+    // hook is called straight, without reading the module's table of virtual functions, which
+    // the rest of a frame would have pushed out of the cache by the next one.
+    using FrameHook = void (*)(Module&, float dt);
+    struct PhaseModule {
+        Module* module;
+        FrameHook hook;  // null for the phases that are not part of every frame
+    };
+    template <class M>
+    static FrameHook FrameHookOf(Module::Phase phase) {
+        switch (phase) {
+            case Module::kFixedStep:
+                return [](Module& m, float dt) { static_cast<M&>(m).M::FixedStep(dt); };
+            case Module::kProcessInput:
+                return [](Module& m, float) { static_cast<M&>(m).M::ProcessInput(); };
+            case Module::kUpdateTweens:
+                return [](Module& m, float dt) { static_cast<M&>(m).M::UpdateTweens(dt); };
+            case Module::kUpdateAnimation:
+                return [](Module& m, float) { static_cast<M&>(m).M::UpdateAnimation(); };
+            case Module::kRender:
+                return [](Module& m, float) { static_cast<M&>(m).M::Render(); };
+            case Module::kEndFrame:
+                return [](Module& m, float) { static_cast<M&>(m).M::EndFrame(); };
+            default:
+                return nullptr;
+        }
+    }
     // The modules taking part in a phase, in the order they were added. By index: a module may
     // add another module while a phase runs.
     template <class F>
     void ForEachModule(Module::Phase phase, F&& f) {
-        const std::vector<Module*>& list = phaseModules_[phase];
-        for (size_t i = 0; i < list.size(); ++i) f(*list[i]);
+        const std::vector<PhaseModule>& list = phaseModules_[phase];
+        for (size_t i = 0; i < list.size(); ++i) f(*list[i].module);
+    }
+    // The same for a phase of every frame, through the hooks.
+    void CallModules(Module::Phase phase, float dt) {
+        const std::vector<PhaseModule>& list = phaseModules_[phase];
+        for (size_t i = 0; i < list.size(); ++i) list[i].hook(*list[i].module, dt);
     }
     static GameObject* FirstWithTag(GameObject& o, std::string_view tag);
     // Whether a comes first in the lookups' walk: the active scene's roots, then the long-lived
@@ -337,6 +374,7 @@ private:
     RuntimeConfig config_;
     Log log_;
     Time time_;
+    uint64_t releases_ = 0;
     std::unique_ptr<Prefs> prefs_;
     DataFolder data_;
     Random random_;
@@ -346,7 +384,7 @@ private:
     std::vector<Module*> moduleBySlot_;
     // By Module::Phase, the modules whose class overrides that hook, in the order of modules_.
     // Filled by AddModule only: modules are never removed before the runtime goes.
-    std::vector<Module*> phaseModules_[Module::kPhaseCount];
+    std::vector<PhaseModule> phaseModules_[Module::kPhaseCount];
 
     // Every object of this runtime whose tag is not kUntagged, by tag, whatever its state or
     // scene: FindWithTag picks among a tag's few holders rather than walking the whole tree.

@@ -115,15 +115,22 @@ private:
     bool headless_;
     bool paused_ = false;
     std::vector<Pending> queue_;
+    // What the start of every frame reads and clears, kept together at the front.
+    std::vector<TouchSlot> touches_;
+    std::array<bool, 3> realMouse_{};
+    std::array<bool, 3> held_{};
+    std::array<bool, 3> down_{};
+    std::array<bool, 3> up_{};
+    // Set when keyDown_ or uiDown_ got an entry since the last BeginFrame.
+    bool pressedThisFrame_ = false;
+    int shakeLeft_ = 0;
+    Vec2 scroll_{};
     std::vector<InputContext> emitted_;
 
     std::array<bool, SDL_NUM_SCANCODES> keys_{};
     std::array<bool, SDL_NUM_SCANCODES> keyDown_{};
     std::array<bool, SDL_NUM_SCANCODES> staleKeys_{};
     std::array<bool, kUiCommandCount> uiDown_{};
-    // Set when keyDown_ or uiDown_ got an entry since the last BeginFrame.
-    bool pressedThisFrame_ = false;
-    Vec2 scroll_{};
     bool menuMode_ = false;
     std::map<SDL_JoystickID, Controller> controllers_;
     Vec2 injectedMove_{};
@@ -133,15 +140,9 @@ private:
     bool jump_ = false;
     bool interact_ = false;
 
-    std::vector<TouchSlot> touches_;
-    std::array<bool, 3> realMouse_{};
-    std::array<bool, 3> held_{};
-    std::array<bool, 3> down_{};
-    std::array<bool, 3> up_{};
     Vec2 mousePosition_{};
 
     Vec3 baseAcceleration_{0, -1, 0};
-    int shakeLeft_ = 0;
     SDL_Sensor* accelerometer_ = nullptr;
     Uint32 sdlSystems_ = 0;
     bool warnedAction_ = false;

@@ -66,33 +66,36 @@ enum class TweenKind { Move, LocalMove, RotateBy, RotateTo, Scale, Value };
 constexpr unsigned kAxisX = 1, kAxisY = 2, kAxisZ = 4, kAxesAll = 7;
 
 struct TweenState {
+    // What a step reads comes first, so that a running tween's step touches as few lines as it
+    // can; what only its start, its end or its making read follows.
     Handle<GameObject> target;
+    // What the handle gave when the tween was made: the module reads it in the handle's stead
+    // while the runtime has let nothing go (see TweenModule::targetsAt_).
+    GameObject* object = nullptr;
     TweenKind kind = TweenKind::Move;
     unsigned axes = kAxesAll;
-    Vec3 end{};  // as given: a position, a scale, an angle or value in x
-    float valueFrom = 0;
-    TweenSetter setter;
-
-    float duration = 0;  // or speed, when speedBased
     Ease ease = Ease::OutQuad;
-    float delay = 0;
-    int loops = 1;  // -1: endless
     LoopType loopType = LoopType::Restart;
-    bool speedBased = false;
-    bool relative = false;
-    bool unscaled = false;
-    TweenCallback onComplete;
-
-    // Progress.
+    int loops = 1;  // -1: endless
+    int loop = 0;
+    float length = 0;  // seconds per loop, fixed at start
+    float delay = 0;
     bool started = false;
     bool paused = false;
     bool killed = false;
     bool completed = false;
+    bool unscaled = false;
     double delayElapsed = 0;
     double elapsed = 0;  // within the current loop
-    int loop = 0;
-    float length = 0;   // seconds per loop, fixed at start
-    Vec3 from{}, to{};  // of the current loop
+    Vec3 from{}, to{};   // of the current loop
+
+    Vec3 end{};  // as given: a position, a scale, an angle or value in x
+    float valueFrom = 0;
+    float duration = 0;  // or speed, when speedBased
+    bool speedBased = false;
+    bool relative = false;
+    TweenSetter setter;
+    TweenCallback onComplete;
 
     // Live with its target read already (the handle's Get): callers that go on to use it.
     bool LiveWith(const GameObject* t) const { return !killed && !completed && t; }
@@ -245,9 +248,17 @@ public:
         const size_t count = tweens_.size();
         for (size_t i = 0; i < count; ++i) {
             TweenState& s = *tweens_[i];
-            Advance(s, s.unscaled ? real : dt);
+            // The target asked once: it cannot go before the frame ends, as destruction waits for it.
+            GameObject* target = runtime_.Releases() == targetsAt_ ? s.object : s.target.Get();
+            Advance(s, target, s.unscaled ? real : dt);
         }
-        std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->Live(); });
+        if (runtime_.Releases() == targetsAt_)
+            std::erase_if(tweens_,
+                          [](const std::shared_ptr<TweenState>& s) { return !s->LiveWith(s->object); });
+        else
+            std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->Live(); });
+        // Every tween left has its target: made alive, or just found alive through its handle.
+        targetsAt_ = runtime_.Releases();
     }
 
     void OnObjectDestroyed(GameObject& object) override {
@@ -292,9 +303,7 @@ public:
     }
 
 private:
-    static void Advance(TweenState& s, float dt) {
-        // The target asked once: it cannot go before the frame ends, as destruction waits for it.
-        GameObject* target = s.target.Get();
+    static void Advance(TweenState& s, GameObject* target, float dt) {
         if (!s.LiveWith(target)) {
             s.killed = true;
             return;
@@ -332,6 +341,10 @@ private:
     std::shared_ptr<BlockPool> pool_ = std::make_shared<BlockPool>();
     Runtime& runtime_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    // Runtime::Releases when the last pass ended. The target of every tween listed then was
+    // alive, and one made since was alive when made: while the count stays there, each tween's
+    // object is what its handle would give.
+    uint64_t targetsAt_ = ~uint64_t{0};
 };
 
 void InstallTweens(Runtime& runtime) {
@@ -351,6 +364,7 @@ Tween Make(GameObject& target, TweenKind kind, unsigned axes, Vec3 end, float du
     if (target.IsDestroyed()) return {};
     auto s = std::allocate_shared<TweenState>(PoolAllocator<TweenState>(module->pool()));
     s->target.Reset(&target);
+    s->object = s->target.Get();
     s->kind = kind;
     s->axes = axes;
     s->end = end;

@@ -36,6 +36,7 @@ void CameraController::Start() {
     rightLimit.Reset(gameObject()->FindChild("RightLimit"));
     topLimit.Reset(gameObject()->FindChild("TopLimit"));
     bottomLimit.Reset(gameObject()->FindChild("BottomLimit"));
+    followedAt_ = ~uint64_t{0};
 
     std::vector<std::string> missing;
     if (!player) missing.emplace_back("an active object tagged \"Player\"");
@@ -87,11 +88,15 @@ engine::Vec2 CameraController::Target(const engine::GameObject& followed, const 
 void CameraController::LateUpdate() {
     if (!ready || !targetPlayer) return;
     // Each asked for once: none can go before the frame ends, as destruction waits for it.
-    const engine::GameObject* followed = player.Get();
-    const engine::GameObject* left = leftLimit.Get();
-    const engine::GameObject* right = rightLimit.Get();
-    const engine::GameObject* top = topLimit.Get();
-    const engine::GameObject* bottom = bottomLimit.Get();
+    if (const uint64_t releases = runtime().Releases(); releases != followedAt_) {
+        followedAt_ = releases;
+        followed_ = {player.Get(), leftLimit.Get(), rightLimit.Get(), topLimit.Get(), bottomLimit.Get()};
+    }
+    const engine::GameObject* followed = followed_.player;
+    const engine::GameObject* left = followed_.left;
+    const engine::GameObject* right = followed_.right;
+    const engine::GameObject* top = followed_.top;
+    const engine::GameObject* bottom = followed_.bottom;
     if (!followed || !left || !right || !top || !bottom) {
         // A destroyed target never comes back: the camera stops for good.
         ready = false;

@@ -31,6 +31,7 @@ void Palet::Fields(engine::FieldVisitor& f) {
 void Palet::Start() {
     allObject.clear();
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
+    animatorAt_ = ~uint64_t{0};
     if (animator) {
         startSpeed = animator->speed;
     } else {
@@ -46,7 +47,11 @@ void Palet::Update() {
 }
 
 void Palet::BeltAnimation(Type type) {
-    engine::Animator* a = animator.Get();
+    if (const uint64_t releases = runtime().Releases(); releases != animatorAt_) {
+        animatorAt_ = releases;
+        animatorNow_ = animator.Get();
+    }
+    engine::Animator* a = animatorNow_;
     if (!a) return;
     a->speed = speed * startSpeed;
     switch (type) {

@@ -54,7 +54,22 @@ void PlayerGlobalController::Start() {
     if (playerSprite)
         playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
     isGroundedController.Reset(rt.FindComponentWithTag<IsGroundedController>(tags::kIsGroundedController));
+    currentAt_ = ~uint64_t{0};
     ReportMissing();
+}
+
+const PlayerGlobalController::Collaborators& PlayerGlobalController::Current(const engine::Runtime& rt) {
+    const uint64_t releases = rt.Releases();
+    if (releases == currentAt_) return current_;
+    currentAt_ = releases;
+    current_.body = rb2d.Get();
+    current_.inputs = playerInputs.Get();
+    current_.animator = animator.Get();
+    current_.movement = playerMovementController.Get();
+    current_.jumper = playerJumpController.Get();
+    current_.ground = isGroundedController.Get();
+    current_.animation = playerAnimationController.Get();
+    return current_;
 }
 
 void PlayerGlobalController::ReportMissing() {
@@ -85,12 +100,14 @@ void PlayerGlobalController::Update() {
         t.SetRotationZ(0);
     }
 
-    // Each collaborator is asked for once: none can go before the frame ends, as destruction
+    // The collaborators are asked for once: none can go before the frame ends, as destruction
     // waits for it.
-    IsGroundedController* ground = isGroundedController.Get();
-    PlayerInputs* inputs = playerInputs.Get();
-    PlayerMovementController* movement = playerMovementController.Get();
-    engine::Rigidbody2D* body = rb2d.Get();
+    const engine::Runtime& rt = runtime();
+    const Collaborators& now = Current(rt);
+    IsGroundedController* ground = now.ground;
+    PlayerInputs* inputs = now.inputs;
+    PlayerMovementController* movement = now.movement;
+    engine::Rigidbody2D* body = now.body;
 
     // Without a sensor or an input state the character stands on nothing and hears nothing.
     bool noGround = false, noJump = false, noColor = false;
@@ -100,12 +117,13 @@ void PlayerGlobalController::Update() {
 
     float moveInput = inputs ? inputs->MoveInput() : 0.0f;
     if (movement) movement->Move(moveInput, body, isGround, run);
-    if (PlayerJumpController* jumper = playerJumpController.Get())
+    // Those below are asked for after the steps before them, as they always were.
+    if (PlayerJumpController* jumper = Current(rt).jumper)
         jumper->Jump(body, isGround, isJumpPressed, isColorChange, jump);
-    PlayerAnimationController* animation = playerAnimationController.Get();
+    PlayerAnimationController* animation = Current(rt).animation;
     if (animation && body) {
         float used = movement ? movement->playerMovementMoveInput : moveInput;
-        animation->AnimationUpdate(animator.Get(), used, body->velocity().y);
+        animation->AnimationUpdate(Current(rt).animator, used, body->velocity().y);
     }
 
     // Movement writes speed x input every frame, so a character on ice without input slides on

@@ -4,6 +4,8 @@
 // and the ground sensor, and pushes the character along on ice. Freezing the character means
 // switching this component off.
 
+#include <cstdint>
+
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
@@ -11,6 +13,7 @@
 namespace engine {
 class Animator;
 class Rigidbody2D;
+class Runtime;
 }  // namespace engine
 
 namespace fakeout {
@@ -49,6 +52,22 @@ private:
     engine::Handle<PlayerJumpController> playerJumpController;
     engine::Handle<IsGroundedController> isGroundedController;
     engine::Handle<PlayerAnimationController> playerAnimationController;
+
+    // What the handles above give, read when the runtime last let something go
+    // (Runtime::Releases): until it lets go again they give the same, so a frame reads the
+    // collaborators themselves rather than each handle's token first.
+    struct Collaborators {
+        engine::Rigidbody2D* body = nullptr;
+        PlayerInputs* inputs = nullptr;
+        engine::Animator* animator = nullptr;
+        PlayerMovementController* movement = nullptr;
+        PlayerJumpController* jumper = nullptr;
+        IsGroundedController* ground = nullptr;
+        PlayerAnimationController* animation = nullptr;
+    };
+    const Collaborators& Current(const engine::Runtime& rt);
+    Collaborators current_;
+    uint64_t currentAt_ = ~uint64_t{0};
 };
 
 }  // namespace fakeout

@@ -213,6 +213,26 @@ TEST_P(AudioPlayback, EnablingPlaysOnAwakeReEnablingDoesNotRestartAndDisablingSt
     EXPECT_FALSE(src->isPlaying());
 }
 
+// The end of the frame keeps its sounding sources' pointers until something goes: a source
+// destroyed while sounding leaves the others' clocks running, before and after it goes.
+TEST_P(AudioPlayback, ASourceDestroyedWhileSoundingLeavesTheOthersPlaying) {
+    Load(SourceScene(R"("clip": "Sounds/win.wav", "loop": true, "playOnAwake": true)",
+                     R"(, {"name": "Other", "components": [{"type": "AudioSource", "clip": "Sounds/win.wav",
+                           "playOnAwake": true}]})"));
+    auto* other = rt->Find("Other")->GetComponent<engine::AudioSource>();
+    Frames(3);
+    rt->Destroy(rt->Find("Speaker"));
+    Frames(2);  // destroyed at the end of the first
+    EXPECT_EQ(rt->Find("Speaker"), nullptr);
+    EXPECT_TRUE(other->isPlaying());
+    EXPECT_NEAR(other->playbackTime(), 5 * kFrame, 1e-4);
+    other->PlayOneShot(other->clip, 0.5f);
+    Frames(1);
+    EXPECT_NEAR(other->playbackTime(), 6 * kFrame, 1e-4);
+    Frames(600);
+    EXPECT_FALSE(other->isPlaying()) << "the clip and the one-shot both ran out";
+}
+
 INSTANTIATE_TEST_SUITE_P(HeadlessAndDummyDevice, AudioPlayback, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Headless" : "DummyDevice"; });
 

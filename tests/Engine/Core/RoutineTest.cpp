@@ -135,6 +135,42 @@ TEST(Routine, DiesWithItsObjectsActivityNotWithTheComponentsEnabledFlag) {
     EXPECT_EQ(t->events, (std::vector<std::string>{"disabled-but-runs"}));
 }
 
+// Owners going (a component, an object) end their routines; the passes after that read the
+// others' owners again and go on with them on time.
+TEST(Routine, RoutinesOfOwnersDestroyedInPlayEndAndTheOthersGoOn) {
+    for (bool wholeObject : {false, true}) {
+        SCOPED_TRACE(wholeObject ? "its object goes" : "the component goes");
+        Harness h;
+        h.LoadText(SceneJson(R"([{"name": "T", "components": [{"type": "CoreTestTimer"}]},
+                                 {"name": "U", "components": [{"type": "CoreTestTimer"}]}])"));
+        h.Frames(1);
+        auto* t = h.Find("T")->GetComponent<CoreTestTimer>();
+        auto* u = h.Find("U")->GetComponent<CoreTestTimer>();
+        engine::RoutineScheduler& routines = h.rt().routines();
+        const size_t base = routines.Count();
+        auto gone = t->StartRoutine(t->Steps());
+        auto goneLater = t->StartRoutine(t->WaitGame(0.1f, "never"));
+        auto steps = u->StartRoutine(u->Steps());
+        auto timed = u->StartRoutine(u->WaitGame(0.1f, "timed"));
+        h.Frames(1);  // a pass that sees every owner
+        if (wholeObject)
+            h.rt().Destroy(h.Find("T"));
+        else
+            h.rt().Destroy(t);
+        h.Frames(1);  // destroyed at the end of this frame
+        EXPECT_FALSE(gone.IsRunning());
+        EXPECT_FALSE(goneLater.IsRunning());
+        EXPECT_EQ(u->events, (std::vector<std::string>{"step0", "step1", "step2"}));
+        h.Seconds(0.2);
+        EXPECT_EQ(u->events, (std::vector<std::string>{"step0", "step1", "step2", "timed"}));
+        EXPECT_FALSE(timed.IsRunning());
+        EXPECT_EQ(routines.Count(), base);
+        auto again = u->StartRoutine(u->WaitGame(0.05f, "again"));
+        h.Seconds(0.1);
+        EXPECT_EQ(u->events.back(), "again");
+    }
+}
+
 TEST(Routine, DeactivatingItsOwnObjectFromInsideEndsIt) {
     Harness h;
     auto* t = MakeTimer(h);

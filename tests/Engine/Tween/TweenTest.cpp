@@ -224,15 +224,23 @@ TEST(Tween, TweenDiesWithItsDestroyedTarget) {
     int calls = 0;
     Tween move = Tween::MoveX(*s.mover, 10, 1).OnComplete([&] { ++calls; });
     Tween value = Tween::Value(*s.mover, 0, 1, 1, [&](float) { ++calls; });
+    // Another object's tween runs on through the destruction, before and after it.
+    GameObject* child = s.h.Find("Child");
+    Tween other = Tween::LocalMoveX(*child, 5, 1);
     s.h.Frames(1);
     calls = 0;
     s.h.rt().Destroy(s.mover);
     s.h.Frames(1);  // destroyed at the end of this frame
     calls = 0;
+    Tween later = Tween::LocalMoveY(*child, 3, 1);
     s.h.Seconds(2);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(value.IsActive());
+    EXPECT_FALSE(other.IsActive());
+    EXPECT_FALSE(later.IsActive());
+    EXPECT_FLOAT_EQ(child->transform().localPosition().x, 5);
+    EXPECT_FLOAT_EQ(child->transform().localPosition().y, 3);
     move.SetEase(Ease::Linear).Kill(true);  // a dead handle is inert
     EXPECT_EQ(calls, 0);
 }

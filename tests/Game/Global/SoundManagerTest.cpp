@@ -287,6 +287,10 @@ TEST(VolumeKeeper, SourcesActivatedLaterAreNotCoveredAndDestroyedOnesAreSkipped)
     h.Frames(3);
     EXPECT_FLOAT_EQ(late->GetComponent<engine::AudioSource>()->volume, 0.3f);
     EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    // Those left are still kept after the destruction.
+    h.rt().SetTimeScale(0);
+    h.Frames(1);
+    for (const auto& pooled : SoundManager::Instance->Pool()) EXPECT_FLOAT_EQ(pooled->volume, 0.0f);
 }
 
 TEST(VolumeKeeper, InALaterSceneCoversTheLongLivedPool) {

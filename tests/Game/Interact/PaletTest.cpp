@@ -86,6 +86,23 @@ TEST(Palet, StopFreezesTheBeltAndItsLoadAndLeftResumesBoth) {
     EXPECT_NEAR(crate->transform().position().x - x, -0.8f, 0.04f);
 }
 
+// The belt keeps its animator's pointer until something goes: with the animator destroyed it
+// still carries its load, and it no longer drives the animator.
+TEST(Palet, ABeltWhoseAnimatorIsDestroyedStillCarries) {
+    Harness h;
+    h.SetFrameTime(0.02);
+    h.LoadText(Belt("Right", 1, Crate("Crate", "Box", 0)));
+    engine::GameObject* crate = h.Find("Crate");
+    h.Seconds(0.5);
+    h.rt().Destroy(h.Find("Belt")->GetComponent<engine::Animator>());
+    h.Frames(1);  // destroyed at the end of this frame
+    EXPECT_EQ(h.Find("Belt")->GetComponent<engine::Animator>(), nullptr);
+    const float x = crate->transform().position().x;
+    h.Seconds(1);
+    EXPECT_NEAR(crate->transform().position().x - x, 0.8f, 0.04f);
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+}
+
 TEST(Palet, ALoadThatGoesAwayIsDropped) {
     Harness h;
     h.SetFrameTime(0.02);

@@ -138,6 +138,29 @@ TEST(PlayerGlobalController, AJumpRequestedWhileFrozenIsUsedWhenTheDriverIsBack)
     EXPECT_FLOAT_EQ(ch.velocity().y, 10);
 }
 
+// The driver keeps what its handles gave until something is destroyed: a collaborator destroyed
+// in play must stop being driven, and a destruction elsewhere must leave the others driven.
+TEST(PlayerGlobalController, AfterADestructionInPlayDrivesOnlyWhatIsLeft) {
+    for (bool jumpGoes : {true, false}) {
+        SCOPED_TRACE(jumpGoes ? "the jump goes" : "another object goes");
+        Harness h;
+        h.LoadText(Scene({Floating(), R"({"name": "Crate"})"}));
+        h.Frames(2);
+        Character ch(h);
+        if (jumpGoes)
+            h.rt().Destroy(ch.jump());
+        else
+            h.rt().Destroy(h.Find("Crate"));
+        h.Frames(1);  // destroyed at the end of the frame
+        ch.sensor()->isGround = true;
+        ch.inputs()->SetJumpPressedTrue();
+        h.Frames(1);
+        EXPECT_FLOAT_EQ(ch.velocity().y, jumpGoes ? 0 : 10);
+        EXPECT_EQ(ch.inputs()->isJumpPressed, jumpGoes);
+        EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 0);
+    }
+}
+
 TEST(PlayerGlobalController, ACharacterMissingItsPartsIsReportedOnceAndKeepsRunning) {
     Harness h;
     h.LoadText(Scene(

@@ -221,6 +221,13 @@ TEST(UIButtons, MenuModeFollowsTheCharactersDriverWhenItGoesAndWhenANewOneComes)
     hero->SetActive(false);
     h.Frames(1);
     EXPECT_TRUE(in.menuMode());
+
+    hero->SetActive(true);
+    h.Frames(1);
+    ASSERT_FALSE(in.menuMode());
+    h.rt().Destroy(hero);
+    h.Frames(2);
+    EXPECT_TRUE(in.menuMode()) << "the character gone, nothing is steered";
 }
 
 TEST(UIButtons, AReopenedSceneSteersItsNewCharacter) {
