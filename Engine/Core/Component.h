@@ -51,6 +51,18 @@ public:
     // it in): the runtime keeps a call list per callback and only lists those that have one.
     enum FrameCallback : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
     virtual uint8_t FrameCallbacks() const { return kAllFrameCallbacks; }
+    // The frame callbacks as plain functions of the class (ENGINE_COMPONENT makes them): the
+    // runtime keeps them beside the component in its call lists and calls them straight, so a
+    // pass reads no component's table of virtual functions, which the rest of a frame would
+    // have pushed out of the cache by the next one.
+    using FrameHook = void (*)(Component&);
+    struct FrameHooks {
+        FrameHook fixedUpdate;
+        FrameHook update;
+        FrameHook lateUpdate;
+    };
+    // These call through the table: for a class without ENGINE_COMPONENT of its own.
+    virtual const FrameHooks& frameHooks() const;
     // Which contact callbacks the class overrides (ENGINE_COMPONENT again): contacts are
     // delivered only to the components that can hear them.
     enum ContactCallback : uint8_t {
@@ -257,6 +269,14 @@ public:                                                                         
     uint8_t FrameCallbacks() const override {                                                    \
         return ::engine::FrameCallbacksOf<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
                                           decltype(&Type::LateUpdate)>();                        \
+    }                                                                                            \
+    /* A subclass that does not name itself keeps the calls through the table. */                \
+    const ::engine::Component::FrameHooks& frameHooks() const override {                         \
+        static constexpr ::engine::Component::FrameHooks kHooks{                                 \
+            [](::engine::Component& c) { static_cast<Type&>(c).Type::FixedUpdate(); },           \
+            [](::engine::Component& c) { static_cast<Type&>(c).Type::Update(); },                \
+            [](::engine::Component& c) { static_cast<Type&>(c).Type::LateUpdate(); }};           \
+        return typeid(*this) == typeid(Type) ? kHooks : ::engine::Component::frameHooks();       \
     }                                                                                            \
     uint8_t ContactCallbacks() const override {                                                  \
         return ::engine::ContactCallbacksOf<                                                     \

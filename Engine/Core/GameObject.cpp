@@ -245,6 +245,13 @@ Component::~Component() {
     life_->alive = false;
 }
 
+const Component::FrameHooks& Component::frameHooks() const {
+    static constexpr FrameHooks kThroughTable{[](Component& c) { c.FixedUpdate(); },
+                                              [](Component& c) { c.Update(); },
+                                              [](Component& c) { c.LateUpdate(); }};
+    return kThroughTable;
+}
+
 Transform& Component::transform() const {
     ENGINE_ASSERT(owner_, "component used before it was attached to an object");
     return owner_->transform();

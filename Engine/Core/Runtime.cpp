@@ -180,9 +180,11 @@ void Runtime::CollectCallbacks(GameObject& o) {
     for (auto& c : o.components_) {
         if (!(c->enabled_ && c->started_ && c->enableDelivered_ && !c->destroyPending_)) continue;
         const uint8_t has = c->FrameCallbacks();
-        if (has & Component::kFixedUpdate) callLists_[kFixedList].push_back(c.get());
-        if (has & Component::kUpdate) callLists_[kUpdateList].push_back(c.get());
-        if (has & Component::kLateUpdate) callLists_[kLateList].push_back(c.get());
+        if (!has) continue;
+        const Component::FrameHooks& hooks = c->frameHooks();
+        if (has & Component::kFixedUpdate) callLists_[kFixedList].push_back({c.get(), hooks.fixedUpdate});
+        if (has & Component::kUpdate) callLists_[kUpdateList].push_back({c.get(), hooks.update});
+        if (has & Component::kLateUpdate) callLists_[kLateList].push_back({c.get(), hooks.lateUpdate});
     }
     for (auto& ch : o.children_) CollectCallbacks(*ch);
 }
@@ -203,26 +205,22 @@ void Runtime::CallAll() {
     // each is asked again here while anything was switched off since; what is freed always marks
     // it first (destruction, detaching).
     if (callListsDirty_) RebuildCallLists();
-    const std::vector<Component*>& list = callLists_[which];
+    const std::vector<ListedCall>& list = callLists_[which];
     const uint64_t offsBefore = switchOffs_;
     bool allCalled = true;
     for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (switchOffs_ != listedSwitchOffs_[which] && !Callable(*c)) {
+        const ListedCall& entry = list[i];
+        if (switchOffs_ != listedSwitchOffs_[which] && !Callable(*entry.component)) {
             allCalled = false;
             continue;
         }
-        if constexpr (which == kFixedList)
-            c->FixedUpdate();
-        else if constexpr (which == kUpdateList)
-            c->Update();
-        else
-            c->LateUpdate();
+        entry.call(*entry.component);
     }
     if (switchOffs_ != offsBefore) return;  // switched off meanwhile: the next pass asks again
     // Those passed over leave the list: one comes back only through DeliverEnable, which has the
     // lists rebuilt. Then every one left is one to call.
-    if (!allCalled) std::erase_if(callLists_[which], [](const Component* c) { return !Callable(*c); });
+    if (!allCalled)
+        std::erase_if(callLists_[which], [](const ListedCall& e) { return !Callable(*e.component); });
     listedSwitchOffs_[which] = offsBefore;
 }
 

@@ -337,7 +337,7 @@ private:
     // The components whose class overrides a frame callback, in tree order, rebuilt before a
     // phase when anything that decides membership or order changed since the last build.
     enum CallList { kFixedList, kUpdateList, kLateList, kCallListCount };
-    // One instance per phase: the callback is a plain virtual call, not one through a member pointer.
+    // One instance per phase.
     template <CallList which>
     void CallAll();
     void RebuildCallLists();
@@ -423,7 +423,12 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::pair<Handle<Component>, SceneLoadedListener>> sceneLoaded_;
     std::vector<std::string> layerNames_;
-    std::vector<Component*> callLists_[kCallListCount];
+    // A listed component with its class's function for the list's callback.
+    struct ListedCall {
+        Component* component;
+        Component::FrameHook call;
+    };
+    std::vector<ListedCall> callLists_[kCallListCount];
     bool callListsDirty_ = true;
     // Counts every way a listed component stops being one to call (switched off, its object
     // switched off, queued for destruction). By list, the count when all its components were

@@ -561,4 +561,39 @@ TEST(Lifecycle, FrameCallbacksFollowTheTreeWhenObjectsMove) {
     EXPECT_EQ(s.Frame(), (Calls{"a", "c", "b", "a'", "c'", "b'"}));
 }
 
+// Frame callbacks are called through functions made per class by ENGINE_COMPONENT: a class
+// deriving from a component class without naming itself must still have its own overrides
+// called, and one naming itself the ones it inherits.
+class CoreTestUnnamedCaller : public CoreTestCaller {
+public:
+    void Update() override {
+        if (calls) calls->push_back(label + "*");
+    }
+};
+
+class CoreTestNamedCaller : public CoreTestCaller {
+    ENGINE_COMPONENT(CoreTestNamedCaller)
+public:
+    void LateUpdate() override {
+        if (calls) calls->push_back(label + "+");
+    }
+};
+
+TEST(Lifecycle, FrameCallbacksReachTheOverridesOfDerivedClasses) {
+    CallerScene s;
+    Harness& h = s.h;
+    s.Add("A", "a");
+    auto* unnamed = h.Find("B")->AddComponent<CoreTestUnnamedCaller>();
+    unnamed->label = "b";
+    unnamed->calls = &s.calls;
+    auto* named = h.Find("C")->AddComponent<CoreTestNamedCaller>();
+    named->label = "c";
+    named->calls = &s.calls;
+    s.Frame();  // their Start
+    EXPECT_EQ(s.Frame(), (Calls{"a", "b*", "c", "a'", "b'", "c+"}));
+    // The same after the lists are rebuilt with the classes in another order.
+    h.Find("A")->SetParent(h.Find("C"));
+    EXPECT_EQ(s.Frame(), (Calls{"b*", "c", "a", "b'", "c+", "a'"}));
+}
+
 }  // namespace
