@@ -38,12 +38,13 @@ private:
     void Load();
     bool LoadFile(const std::string& file, std::string& error);
 
+    // First: read every frame by the settings kept (CachedPref), the rest only on a change.
+    uint64_t revision_ = 0;
     using Value = std::variant<int, std::string>;
     std::map<std::string, Value> values_;
     std::string folder_;
     std::string path_;
     Log& log_;
-    uint64_t revision_ = 0;
 };
 
 // A setting read every frame (an int or a string): taken from the store again only after a
@@ -67,11 +68,12 @@ public:
     }
 
 private:
-    std::string key_;
-    T fallback_;
-    T value_{};
+    // What every Get reads first, the key and fallback only after a write.
     uint64_t readAt_ = 0;
     bool read_ = false;
+    T value_{};
+    std::string key_;
+    T fallback_;
 };
 using CachedPrefInt = CachedPref<int>;
 using CachedPrefString = CachedPref<std::string>;

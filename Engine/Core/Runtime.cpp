@@ -35,14 +35,21 @@ size_t NextModuleTypeSlot() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+// The log echoes (or not) before the store is read, so that its errors are echoed too.
+Log& Echoing(Log& log, bool echo) {
+    log.SetEcho(echo);
+    return log;
+}
+}  // namespace
+
 Runtime::Runtime(RuntimeConfig config)
     : config_(std::move(config)),
+      prefs_(config_.prefsDir, Echoing(log_, config_.echoLog)),
       data_((fs::path(config_.gameDir) / "Data").string()),
       random_(config_.seed ? config_.seed : std::random_device{}()),
       routines_(time_),
       layerNames_(kDefaultLayers) {
-    log_.SetEcho(config_.echoLog);
-    prefs_ = std::make_unique<Prefs>(config_.prefsDir, log_);
     active_ = std::make_unique<Scene>();
     active_->live = true;
     persistent_ = std::make_unique<Scene>();
@@ -706,7 +713,7 @@ void Runtime::SetPaused(bool paused) {
     });
     for (auto& h : all)
         if (Component* c = h.Get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
-    if (paused) prefs_->Save();
+    if (paused) prefs_.Save();
 }
 
 void Runtime::Quit() {
@@ -718,7 +725,7 @@ void Runtime::Quit() {
     });
     for (auto& h : all)
         if (Component* c = h.Get(); c && c->isActiveAndEnabled()) c->OnApplicationQuit();
-    prefs_->Save();
+    prefs_.Save();
 }
 
 int Runtime::LayerFromName(const std::string& name) const {

@@ -128,7 +128,7 @@ public:
     // --- services
     Time& time() { return time_; }
     Log& log() { return log_; }
-    Prefs& prefs() { return *prefs_; }
+    Prefs& prefs() { return prefs_; }
     DataFolder& data() { return data_; }
     Random& random() { return random_; }
     RoutineScheduler& routines() { return routines_; }
@@ -375,7 +375,9 @@ private:
     Log log_;
     Time time_;
     uint64_t releases_ = 0;
-    std::unique_ptr<Prefs> prefs_;
+    // Held here, its revision first, beside the clocks every frame reads: the settings read
+    // every frame check it (CachedPref) without reading a line of their own.
+    Prefs prefs_;
     DataFolder data_;
     Random random_;
     RoutineScheduler routines_;
