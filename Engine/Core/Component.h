@@ -117,6 +117,10 @@ private:
     friend class Runtime;
     friend class SceneBuilder;
     GameObject* owner_ = nullptr;
+    // The owner's runtime, kept from when the component joins it (an object never changes
+    // runtime): time(), prefs() and the rest are asked every frame by components that may
+    // read nothing else of their object.
+    Runtime* runtime_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;

@@ -215,6 +215,7 @@ Scene* GameObject::scene() const {
 }
 
 void GameObject::KeepComponent(std::unique_ptr<Component> c) {
+    c->runtime_ = &runtime_;
     c->heardContacts_ = c->ContactCallbacks();
     contactCallbacks_ |= c->heardContacts_;
     components_.push_back(std::move(c));
@@ -274,20 +275,20 @@ void Component::StopAllRoutines() {
 }
 
 Runtime& Component::runtime() const {
-    ENGINE_ASSERT(owner_, "component used before it was attached to an object");
-    return owner_->runtime();
+    ENGINE_ASSERT(runtime_, "component used before it was attached to an object");
+    return *runtime_;
 }
 Time& Component::time() const {
-    return owner_->runtime().time();
+    return runtime_->time();
 }
 Log& Component::log() const {
-    return owner_->runtime().log();
+    return runtime_->log();
 }
 Prefs& Component::prefs() const {
-    return owner_->runtime().prefs();
+    return runtime_->prefs();
 }
 Random& Component::random() const {
-    return owner_->runtime().random();
+    return runtime_->random();
 }
 
 ComponentRegistry& ComponentRegistry::Get() {
