@@ -2,6 +2,7 @@
 // Weak references to engine-owned objects and components. A handle reads empty once
 // its target has been destroyed, so cached collaborators and class-wide slots never dangle.
 
+#include <cstdint>
 #include <memory>
 
 #include "Assert.h"
@@ -55,6 +56,33 @@ private:
     friend class Handle;
     T* ptr_ = nullptr;
     std::shared_ptr<LifeToken> token_;
+};
+
+// What a component works out from its handles (the pointers they give), kept while the runtime
+// lets nothing go: Get takes Runtime::Releases(), and while that is the count of the last work
+// the handles give what they gave, so a frame reads the kept value, not each handle's token.
+template <class T>
+class KeptFromHandles {
+public:
+    template <class Work>
+    const T& Get(uint64_t releases, Work&& work) {
+        if (releases != at_) {
+            at_ = releases;
+            work(value_);
+        }
+        return value_;
+    }
+    // Has the next Get work the value out again (the handles were set anew); returns it, to
+    // make room in it beforehand.
+    T& Forget() {
+        at_ = kNever;
+        return value_;
+    }
+
+private:
+    static constexpr uint64_t kNever = ~uint64_t{0};
+    T value_{};
+    uint64_t at_ = kNever;
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ void CameraController::Start() {
     rightLimit.Reset(gameObject()->FindChild("RightLimit"));
     topLimit.Reset(gameObject()->FindChild("TopLimit"));
     bottomLimit.Reset(gameObject()->FindChild("BottomLimit"));
-    followedAt_ = ~uint64_t{0};
+    followed_.Forget();
 
     std::vector<std::string> missing;
     if (!player) missing.emplace_back("an active object tagged \"Player\"");
@@ -88,15 +88,14 @@ engine::Vec2 CameraController::Target(const engine::GameObject& followed, const 
 void CameraController::LateUpdate() {
     if (!ready || !targetPlayer) return;
     // Each asked for once: none can go before the frame ends, as destruction waits for it.
-    if (const uint64_t releases = runtime().Releases(); releases != followedAt_) {
-        followedAt_ = releases;
-        followed_ = {player.Get(), leftLimit.Get(), rightLimit.Get(), topLimit.Get(), bottomLimit.Get()};
-    }
-    const engine::GameObject* followed = followed_.player;
-    const engine::GameObject* left = followed_.left;
-    const engine::GameObject* right = followed_.right;
-    const engine::GameObject* top = followed_.top;
-    const engine::GameObject* bottom = followed_.bottom;
+    const Followed& now = followed_.Get(runtime().Releases(), [&](Followed& f) {
+        f = {player.Get(), leftLimit.Get(), rightLimit.Get(), topLimit.Get(), bottomLimit.Get()};
+    });
+    const engine::GameObject* followed = now.player;
+    const engine::GameObject* left = now.left;
+    const engine::GameObject* right = now.right;
+    const engine::GameObject* top = now.top;
+    const engine::GameObject* bottom = now.bottom;
     if (!followed || !left || !right || !top || !bottom) {
         // A destroyed target never comes back: the camera stops for good.
         ready = false;

@@ -5,8 +5,6 @@
 // At the start of a level it is put straight where it would settle, so that a level start or
 // a restart does not open with the camera sliding over from where the scene file left it.
 
-#include <cstdint>
-
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
 #include "Engine/Core/Math.h"
@@ -46,9 +44,7 @@ private:
     engine::Handle<engine::GameObject> rightLimit;
     engine::Handle<engine::GameObject> topLimit;
     engine::Handle<engine::GameObject> bottomLimit;
-    // What the five handles above give, read when the runtime last let something go
-    // (Runtime::Releases): until it lets go again they give the same, so a frame reads the
-    // objects themselves rather than each handle's token first.
+    // What the five handles above give, kept until the runtime next lets something go.
     struct Followed {
         const engine::GameObject* player = nullptr;
         const engine::GameObject* left = nullptr;
@@ -56,8 +52,7 @@ private:
         const engine::GameObject* top = nullptr;
         const engine::GameObject* bottom = nullptr;
     };
-    Followed followed_;
-    uint64_t followedAt_ = ~uint64_t{0};
+    engine::KeptFromHandles<Followed> followed_;
     // Set up completely; a camera missing its character or a marker never follows.
     bool ready = false;
 };

@@ -13,23 +13,22 @@ void SingleSoundController::Start() {
     allAudioSources.clear();
     for (engine::AudioSource* source : runtime().FindObjectsOfType<engine::AudioSource>())
         allAudioSources.emplace_back(source);
-    liveSources_.clear();
-    liveSources_.reserve(allAudioSources.size());
-    liveSourcesAt_ = ~uint64_t{0};
+    std::vector<engine::AudioSource*>& live = liveSources_.Forget();
+    live.clear();
+    live.reserve(allAudioSources.size());
 }
 
 void SingleSoundController::Update() {
     // Only an exact 0 is a pause: slow and fast levels keep their sound.
     float target = 0;
     if (runtime().timeScale() != 0) target = soundOn_.Get(prefs()) == 1 ? 1.0f : 0.0f;
-    if (const uint64_t releases = runtime().Releases(); releases != liveSourcesAt_) {
-        liveSourcesAt_ = releases;
-        liveSources_.clear();  // within the room taken at start
+    const auto& live = liveSources_.Get(runtime().Releases(), [&](std::vector<engine::AudioSource*>& found) {
+        found.clear();  // within the room taken at start
         for (const auto& handle : allAudioSources)
-            if (engine::AudioSource* source = handle.Get()) liveSources_.push_back(source);
-    }
+            if (engine::AudioSource* source = handle.Get()) found.push_back(source);
+    });
     // Written only when it differs: on most frames nothing changes.
-    for (engine::AudioSource* source : liveSources_)
+    for (engine::AudioSource* source : live)
         if (source->volume != target) source->volume = target;
 }
 

@@ -2,7 +2,6 @@
 // The scene-wide volume keeper: every frame it forces the audio sources found when the scene
 // started to the sound setting, and mutes them all while the game is paused (time scale 0).
 
-#include <cstdint>
 #include <vector>
 
 #include "Engine/Core/Component.h"
@@ -26,11 +25,8 @@ private:
     // Taken once, at start, over every loaded scene (the long-lived managers' sources too);
     // sources destroyed since then are skipped.
     std::vector<engine::Handle<engine::AudioSource>> allAudioSources;
-    // The live ones among them, read from the handles when the runtime last let something go
-    // (Runtime::Releases): until it lets go again they are all still there, and the frame
-    // reads only the sources, not each handle's token beside them.
-    std::vector<engine::AudioSource*> liveSources_;
-    uint64_t liveSourcesAt_ = ~uint64_t{0};
+    // The live ones among them, kept until the runtime next lets something go.
+    engine::KeptFromHandles<std::vector<engine::AudioSource*>> liveSources_;
     engine::CachedPrefInt soundOn_{prefkeys::kSoundOn, 1};
 };
 

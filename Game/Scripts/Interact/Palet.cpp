@@ -31,7 +31,7 @@ void Palet::Fields(engine::FieldVisitor& f) {
 void Palet::Start() {
     allObject.clear();
     animator.Reset(gameObject()->GetComponent<engine::Animator>());
-    animatorAt_ = ~uint64_t{0};
+    animatorNow_.Forget();
     if (animator) {
         startSpeed = animator->speed;
     } else {
@@ -47,11 +47,8 @@ void Palet::Update() {
 }
 
 void Palet::BeltAnimation(Type type) {
-    if (const uint64_t releases = runtime().Releases(); releases != animatorAt_) {
-        animatorAt_ = releases;
-        animatorNow_ = animator.Get();
-    }
-    engine::Animator* a = animatorNow_;
+    engine::Animator* a =
+        animatorNow_.Get(runtime().Releases(), [&](engine::Animator*& now) { now = animator.Get(); });
     if (!a) return;
     a->speed = speed * startSpeed;
     switch (type) {

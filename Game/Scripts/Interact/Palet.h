@@ -2,7 +2,6 @@
 // A conveyor belt: slides the objects resting on it left or right at 0.8 x `speed` units
 // per second, or holds them, with its belt animation ("Right" bool, playback rate) in step.
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,10 +41,8 @@ private:
     // One entry per contact that began and has not ended, in order of contact.
     std::vector<engine::Handle<engine::GameObject>> allObject;
     engine::Handle<engine::Animator> animator;
-    // What the handle gave when the runtime last let something go (Runtime::Releases): until it
-    // lets go again it gives the same, so a frame reads the animator, not the handle's token.
-    engine::Animator* animatorNow_ = nullptr;
-    uint64_t animatorAt_ = ~uint64_t{0};
+    // What the handle gives, kept until the runtime next lets something go.
+    engine::KeptFromHandles<engine::Animator*> animatorNow_;
     engine::CachedAnimatorParameter right{"Right", engine::AnimatorParameterType::Bool};
     // The playback rate the scene gave the belt.
     float startSpeed = 1;

@@ -54,22 +54,20 @@ void PlayerGlobalController::Start() {
     if (playerSprite)
         playerAnimationController.Reset(playerSprite->GetComponent<PlayerAnimationController>());
     isGroundedController.Reset(rt.FindComponentWithTag<IsGroundedController>(tags::kIsGroundedController));
-    currentAt_ = ~uint64_t{0};
+    current_.Forget();
     ReportMissing();
 }
 
 const PlayerGlobalController::Collaborators& PlayerGlobalController::Current(const engine::Runtime& rt) {
-    const uint64_t releases = rt.Releases();
-    if (releases == currentAt_) return current_;
-    currentAt_ = releases;
-    current_.body = rb2d.Get();
-    current_.inputs = playerInputs.Get();
-    current_.animator = animator.Get();
-    current_.movement = playerMovementController.Get();
-    current_.jumper = playerJumpController.Get();
-    current_.ground = isGroundedController.Get();
-    current_.animation = playerAnimationController.Get();
-    return current_;
+    return current_.Get(rt.Releases(), [&](Collaborators& c) {
+        c.body = rb2d.Get();
+        c.inputs = playerInputs.Get();
+        c.animator = animator.Get();
+        c.movement = playerMovementController.Get();
+        c.jumper = playerJumpController.Get();
+        c.ground = isGroundedController.Get();
+        c.animation = playerAnimationController.Get();
+    });
 }
 
 void PlayerGlobalController::ReportMissing() {

@@ -4,8 +4,6 @@
 // and the ground sensor, and pushes the character along on ice. Freezing the character means
 // switching this component off.
 
-#include <cstdint>
-
 #include "Engine/Audio/Audio.h"
 #include "Engine/Core/Component.h"
 #include "Engine/Core/Handle.h"
@@ -53,9 +51,7 @@ private:
     engine::Handle<IsGroundedController> isGroundedController;
     engine::Handle<PlayerAnimationController> playerAnimationController;
 
-    // What the handles above give, read when the runtime last let something go
-    // (Runtime::Releases): until it lets go again they give the same, so a frame reads the
-    // collaborators themselves rather than each handle's token first.
+    // What the handles above give, kept until the runtime next lets something go.
     struct Collaborators {
         engine::Rigidbody2D* body = nullptr;
         PlayerInputs* inputs = nullptr;
@@ -66,8 +62,7 @@ private:
         PlayerAnimationController* animation = nullptr;
     };
     const Collaborators& Current(const engine::Runtime& rt);
-    Collaborators current_;
-    uint64_t currentAt_ = ~uint64_t{0};
+    engine::KeptFromHandles<Collaborators> current_;
 };
 
 }  // namespace fakeout
