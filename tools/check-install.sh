@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the game as a user gets it, after the default preset is built:
+# Checks the game as a user gets it, after tools/build-release.sh built it (or in any other build):
 #   1. `cmake --install` into a staging folder (DESTDIR), then the staged tree is moved to
 #      another path and the INSTALLED binary runs a few frames under Xvfb from a working folder
 #      outside the source tree, with the source tree's Game/ hidden where the system allows;
@@ -14,15 +14,15 @@
 # Nothing is installed into the machine: everything happens in a temporary folder, removed at
 # the end (FAKEOUT_KEEP_STAGE=1 keeps it and prints where).
 #
-#   bash tools/check-install.sh [BUILD_DIR]      (default build/default; about 20 s)
+#   bash tools/check-install.sh [BUILD_DIR]      (default build/release; about 20 s)
 # $FAKEOUT_INSTALL_FRAMES sets how many frames the installed game runs (default 90).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$(pwd)"
-build="$(cd "${1:-build/default}" && pwd)"
+build="$(cd "${1:-build/release}" && pwd)"
 frames="${FAKEOUT_INSTALL_FRAMES:-90}"
 
-[ -x "$build/fakeout" ] || { echo "check-install: no $build/fakeout; build the default preset first" >&2; exit 1; }
+[ -x "$build/fakeout" ] || { echo "check-install: no $build/fakeout; run tools/build-release.sh first" >&2; exit 1; }
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 bindir="$(sed -n 's/^FAKEOUT_INSTALL_BINDIR:STRING=//p' "$build/CMakeCache.txt")"
 datadir="$(sed -n 's/^FAKEOUT_INSTALL_DATADIR:STRING=//p' "$build/CMakeCache.txt")"

@@ -3,6 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-cmake --preset default
-cmake --build --preset default -j "$(nproc)" --target fakeout
-exec build/default/fakeout "$@"
+bash tools/build-release.sh --target fakeout
+exec build/release/fakeout "$@"

@@ -14,9 +14,13 @@ for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
-  # The game as a user gets it: staged install started under Xvfb, the .deb and its contents.
-  if [ "$preset" = default ]; then bash tools/check-install.sh build/default; fi
 done
+# The game as a user gets it: the release build (profiled, then optimised by the profile), its
+# staged install started under Xvfb, the .deb and its contents, and every recorded replay played
+# by its binary to the end its name gives.
+bash tools/build-release.sh
+bash tools/check-install.sh build/release
+bash tools/check-replays.sh build/release
 # Each loader's fuzz target runs briefly when clang is there, so that an input that crashes a
 # loader again fails the run (fuzz/run.sh runs them longer; see docs/robustness.md).
 if command -v clang++ >/dev/null 2>&1; then
@@ -25,7 +29,8 @@ if command -v clang++ >/dev/null 2>&1; then
   fuzz_jobs=$((jobs < 6 ? jobs : 6))
   bash fuzz/run.sh -r "${FAKEOUT_FUZZ_RUNS:-4000}" -t "${FAKEOUT_FUZZ_SECONDS:-90}" -j "$fuzz_jobs"
 fi
-# Benchmarks are built by the default preset; run them briefly so they cannot rot.
-if [ -x build/default/benchmarks/fakeout_benchmarks ]; then
-  build/default/benchmarks/fakeout_benchmarks --benchmark_min_time=0.01 >/dev/null
+# Benchmarks are built by the default and release presets; run the release ones (what the
+# figures in docs/performance.md measure) briefly so they cannot rot.
+if [ -x build/release/benchmarks/fakeout_benchmarks ]; then
+  build/release/benchmarks/fakeout_benchmarks --benchmark_min_time=0.01 >/dev/null
 fi
