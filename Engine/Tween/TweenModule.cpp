@@ -1,4 +1,7 @@
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "Engine/Core/BlockPool.h"
@@ -196,10 +199,40 @@ void Write(TweenState& s, GameObject& target, float eased) {
     }
 }
 
-// Eased progress of the current loop at fraction f; yoyo loops of odd index play backwards.
-float Progress(const TweenState& s, float f) {
+// The last result of each ease. The tweens of a burst start together with the same ease and
+// length, so one pass asks the same ease at the same fraction many times over. Evaluate is a
+// pure function of its two arguments: a kept result is the very float it would give again.
+class EaseMemo {
+public:
+    EaseMemo() {
+        for (size_t i = 0; i < kEases; ++i) kept_[i] = {0, engine::Evaluate(static_cast<Ease>(i), 0.0f)};
+    }
+    float Evaluate(Ease ease, float t) {
+        const auto i = static_cast<size_t>(ease);
+        if (i >= kEases) return engine::Evaluate(ease, t);
+        Kept& k = kept_[i];
+        const uint32_t bits = std::bit_cast<uint32_t>(t);
+        if (bits != k.bits) k = {bits, engine::Evaluate(ease, t)};
+        return k.value;
+    }
+
+private:
+    static constexpr size_t kEases = static_cast<size_t>(Ease::InOutExpo) + 1;
+    struct Kept {
+        uint32_t bits;  // of the fraction asked
+        float value;
+    };
+    std::array<Kept, kEases> kept_;
+};
+
+// Where the ease of the current loop is read at fraction f: yoyo loops of odd index play backwards.
+float EaseFraction(const TweenState& s, float f) {
     bool backwards = s.loopType == LoopType::Yoyo && (s.loop % 2) == 1;
-    return Evaluate(s.ease, backwards ? 1 - f : f);
+    return backwards ? 1 - f : f;
+}
+// Eased progress of the current loop at fraction f.
+float Progress(const TweenState& s, float f) {
+    return Evaluate(s.ease, EaseFraction(s, f));
 }
 
 void NextLoops(TweenState& s, int count) {
@@ -250,7 +283,7 @@ public:
             TweenState& s = *tweens_[i];
             // The target asked once: it cannot go before the frame ends, as destruction waits for it.
             GameObject* target = runtime_.Releases() == targetsAt_ ? s.object : s.target.Get();
-            Advance(s, target, s.unscaled ? real : dt);
+            Advance(s, target, s.unscaled ? real : dt, eases_);
         }
         if (runtime_.Releases() == targetsAt_)
             std::erase_if(tweens_,
@@ -303,7 +336,7 @@ public:
     }
 
 private:
-    static void Advance(TweenState& s, GameObject* target, float dt) {
+    static void Advance(TweenState& s, GameObject* target, float dt, EaseMemo& eases) {
         if (!s.LiveWith(target)) {
             s.killed = true;
             return;
@@ -335,12 +368,13 @@ private:
             s.elapsed = std::max(0.0, s.elapsed - whole * static_cast<double>(s.length));
             NextLoops(s, whole);
         }
-        Write(s, *target, Progress(s, static_cast<float>(s.elapsed / s.length)));
+        Write(s, *target, eases.Evaluate(s.ease, EaseFraction(s, static_cast<float>(s.elapsed / s.length))));
     }
 
     std::shared_ptr<BlockPool> pool_ = std::make_shared<BlockPool>();
     Runtime& runtime_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    EaseMemo eases_;
     // Runtime::Releases when the last pass ended. The target of every tween listed then was
     // alive, and one made since was alive when made: while the count stays there, each tween's
     // object is what its handle would give.

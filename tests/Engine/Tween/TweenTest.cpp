@@ -255,6 +255,32 @@ TEST(Tween, ValueTweenDrivesTheSetter) {
     EXPECT_FLOAT_EQ(seen, 4);
 }
 
+TEST(Tween, TweensSharingAnEaseEachFollowTheirOwnClock) {
+    // Bursts ask one ease at one fraction many times in a pass, and the module keeps the last
+    // result of each ease: a tween of the same ease at another fraction, or of another ease at
+    // the same fraction, must still get its own value.
+    TweenScene s;
+    struct Case {
+        Ease ease;
+        float duration;
+        int startFrame;
+        float seen = -1;
+    } cases[] = {
+        {Ease::OutCubic, 1, 0}, {Ease::InQuad, 1, 0}, {Ease::OutCubic, 2, 0}, {Ease::OutCubic, 1, 1}};
+    for (int frame = 0; frame < 10; ++frame) {
+        for (auto& c : cases)
+            if (c.startFrame == frame)
+                Tween::Value(*s.mover, 0, 1, c.duration, [&c](float v) { c.seen = v; }).SetEase(c.ease);
+        s.h.Frames(1);
+        for (const auto& c : cases) {
+            const int steps = frame + 1 - c.startFrame;
+            if (steps <= 0) continue;
+            EXPECT_NEAR(c.seen, engine::Evaluate(c.ease, steps * 0.05f / c.duration), 1e-5)
+                << "frame " << frame << ", tween started on frame " << c.startFrame;
+        }
+    }
+}
+
 TEST(Ease, EveryEaseRunsFromZeroToOneAndIsNamedInSceneData) {
     const auto& names = engine::EnumNames<Ease>::Names();
     for (size_t i = 0; i < names.size(); ++i) {
