@@ -197,11 +197,12 @@ void AudioModule::EndFrame() {
                 m.main = Voice{};
                 m.playing = false;
             }
-            std::erase_if(m.oneShots, [&](Voice& v) {
-                if (AudioSource::Impl::Advance(v, dt, frame)) return false;
-                ReleaseChannel(v.channel, s);
-                return true;
-            });
+            if (!m.oneShots.empty())  // most sources play no one-shot on most frames
+                std::erase_if(m.oneShots, [&](Voice& v) {
+                    if (AudioSource::Impl::Advance(v, dt, frame)) return false;
+                    ReleaseChannel(v.channel, s);
+                    return true;
+                });
 
             if (!m.MixSettled(*s)) UpdateMix(*s);  // asked here first: most frames change nothing
             sounding = m.playing || !m.oneShots.empty();
