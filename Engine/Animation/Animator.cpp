@@ -210,6 +210,11 @@ struct SpanCache {
         const float f = Fraction(track, t, hint);
         return a + delta * f;
     }
+    // Sample's x and y alone, for the flat sprite geometry (whose z is never read).
+    Vec2 SampleFlat(const AnimationTrack& track, float t, size_t& hint) {
+        const float f = Fraction(track, t, hint);
+        return {a.x + delta.x * f, a.y + delta.y * f};
+    }
 
     // Color::Lerp of the colour keys, clamp included.
     Color Tint(const AnimationTrack& track, float t, size_t& hint) {
@@ -654,7 +659,7 @@ struct alignas(64) Animator::Impl {
         return false;
     }
 
-    void TryTransitions() {
+    [[gnu::noinline]] void TryTransitions() {
         const StatePlan& plan = *plan_;
         untried_ = false;
         const float normalized = plan.timedExits ? NormalizedNow() : 0.0f;
@@ -833,15 +838,17 @@ struct alignas(64) Animator::Impl {
     }
 
     // The layered sprite writes, as the transform's: the change of our value since the last
-    // write is applied.
-    static void LayerSpriteOffset(Channel& ch, SpriteRenderer& r, Vec3 v) {
-        const Vec3 delta = v - ch.offset;
-        ch.offset = v;
-        if (delta == Vec3{}) return;
-        r.offset = r.offset + Vec2{delta.x, delta.y};
+    // write is applied. Sprite geometry is flat: the z of its keys, of its neutral values and of
+    // its channel is always 0 (offset) or 1 (size), so only x and y are sampled and compared.
+    static void LayerSpriteOffset(Channel& ch, SpriteRenderer& r, Vec2 v) {
+        const Vec2 delta{v.x - ch.offset.x, v.y - ch.offset.y};
+        ch.offset.x = v.x;
+        ch.offset.y = v.y;
+        if (delta == Vec2{}) return;
+        r.offset = r.offset + delta;
     }
-    static void LayerSpriteSize(Channel& ch, SpriteRenderer& r, Vec3 v) {
-        if (v == ch.factor) return;
+    static void LayerSpriteSize(Channel& ch, SpriteRenderer& r, Vec2 v) {
+        if (v.x == ch.factor.x && v.y == ch.factor.y) return;
         r.size = {LayerFactor(r.size.x, ch.factor.x, ch.scaleBase.x, v.x),
                   LayerFactor(r.size.y, ch.factor.y, ch.scaleBase.y, v.y)};
     }
@@ -852,6 +859,7 @@ struct alignas(64) Animator::Impl {
     [[gnu::always_inline]] static bool WriteLayer(Step& step, float t) {
         Channel& ch = *step.ch;
         auto sample = [&] { return step.span.Sample(*step.track, t, step.key); };
+        auto flat = [&] { return step.span.SampleFlat(*step.track, t, step.key); };
         // The component of a colour or sprite channel is the renderer FindComponent gave it.
         auto renderer = [&] { return static_cast<SpriteRenderer*>(static_cast<Component*>(Live(ch))); };
         switch (step.layer) {
@@ -884,12 +892,12 @@ struct alignas(64) Animator::Impl {
             }
             case Step::Layer::SpriteOffset: {
                 SpriteRenderer* r = renderer();
-                if (r) LayerSpriteOffset(ch, *r, sample());
+                if (r) LayerSpriteOffset(ch, *r, flat());
                 return r;
             }
             case Step::Layer::SpriteSize: {
                 SpriteRenderer* r = renderer();
-                if (r) LayerSpriteSize(ch, *r, sample());
+                if (r) LayerSpriteSize(ch, *r, flat());
                 return r;
             }
         }
@@ -899,7 +907,7 @@ struct alignas(64) Animator::Impl {
     // Writes one channel's value; false when a target (object or component) is missing.
     // Transform setters are only called with a value that differs from the current one: an
     // equal write would still count as a move for whoever watches the transform.
-    bool Write(Step& step, float t, bool forced) {
+    [[gnu::noinline]] bool Write(Step& step, float t, bool forced) {
         const int index = step.channel;
         const AnimationTrack* track = step.track;
         const AnimationChannel& def = *step.def;
@@ -986,9 +994,9 @@ struct alignas(64) Animator::Impl {
                 const Vec3 v = sample.Vector(offset ? Vec3{} : Vec3{1, 1, 1});
                 if (!def.absolute) {
                     if (offset)
-                        LayerSpriteOffset(ch, *r, v);
+                        LayerSpriteOffset(ch, *r, {v.x, v.y});
                     else
-                        LayerSpriteSize(ch, *r, v);
+                        LayerSpriteSize(ch, *r, {v.x, v.y});
                 } else if (changed(v != ch.lastVector)) {
                     ch.written = true;
                     ch.lastVector = v;
