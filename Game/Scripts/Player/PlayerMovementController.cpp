@@ -77,9 +77,11 @@ void PlayerMovementController::Move(float moveInput, engine::Rigidbody2D* rb2d, 
 void PlayerMovementController::Flip(float moveInput) {
     engine::Transform& t = transform();
     engine::Vec3 s = t.localScale();
-    if (moveInput > 0)
+    // Only a real turn is written: any scale write marks the body moved, and the physics would
+    // then sync the character's pose every frame it runs.
+    if (moveInput > 0 && s.x != 1)
         t.SetLocalScale({1, s.y, s.z});
-    else if (moveInput < 0)
+    else if (moveInput < 0 && s.x != -1)
         t.SetLocalScale({-1, s.y, s.z});
 }
 
