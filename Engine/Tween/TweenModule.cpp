@@ -282,14 +282,10 @@ public:
         for (size_t i = 0; i < count; ++i) {
             TweenState& s = *tweens_[i];
             // The target asked once: it cannot go before the frame ends, as destruction waits for it.
-            GameObject* target = runtime_.Releases() == targetsAt_ ? s.object : s.target.Get();
-            Advance(s, target, s.unscaled ? real : dt, eases_);
+            Advance(s, TargetOf(s), s.unscaled ? real : dt, eases_);
         }
-        if (runtime_.Releases() == targetsAt_)
-            std::erase_if(tweens_,
-                          [](const std::shared_ptr<TweenState>& s) { return !s->LiveWith(s->object); });
-        else
-            std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->Live(); });
+        std::erase_if(tweens_,
+                      [&](const std::shared_ptr<TweenState>& s) { return !s->LiveWith(TargetOf(*s)); });
         // Every tween left has its target: made alive, or just found alive through its handle.
         targetsAt_ = runtime_.Releases();
     }
@@ -336,6 +332,11 @@ public:
     }
 
 private:
+    // What the tween's handle gives, read from the tween itself while the runtime let nothing go.
+    GameObject* TargetOf(const TweenState& s) const {
+        return runtime_.Releases() == targetsAt_ ? s.object : s.target.Get();
+    }
+
     static void Advance(TweenState& s, GameObject* target, float dt, EaseMemo& eases) {
         if (!s.LiveWith(target)) {
             s.killed = true;
