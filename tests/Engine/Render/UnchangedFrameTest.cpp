@@ -38,6 +38,14 @@ protected:
         return {render_->framesShown() - shown, render_->framesSkipped() - skipped};
     }
 
+    // Whether a frame is shown within `frames` frames. The start page's decorations rest for a
+    // random while between moves, so any one second of it may hold still.
+    bool ShownWithin(int frames) {
+        for (int i = 0; i < frames; i += 10)
+            if (Run(10).shown > 0) return true;
+        return false;
+    }
+
     // A camera, a sprite and a canvas with an image and a label.
     void LoadStill() {
         ASSERT_TRUE(runtime_->LoadSceneFromText("Still", SceneJson("[" + RenderCameraJson() + R"(,
@@ -63,7 +71,7 @@ TEST_F(UnchangedFrames, AStillStartPageIsShownOnceAndThenLeftOnScreenWhileTheGam
         runtime_->RunFrames(1, kFrame);
     ASSERT_EQ(runtime_->ActiveSceneName(), "StartPage");
     runtime_->RunFrames(60, kFrame);
-    EXPECT_GT(Run(60).shown, 0u) << "the wandering decorations are drawn as they move";
+    EXPECT_TRUE(ShownWithin(600)) << "the wandering decorations are drawn as they move";
 
     std::vector<engine::GameObject*> moving;
     for (auto* m : runtime_->FindObjectsOfType<fakeout::UIRandomSmoothMover>())
@@ -90,7 +98,7 @@ TEST_F(UnchangedFrames, AStillStartPageIsShownOnceAndThenLeftOnScreenWhileTheGam
     EXPECT_GT(render_->lastFrame().uiTexts, 0);
 
     for (auto* o : moving) o->SetActive(true);
-    EXPECT_GT(Run(60).shown, 0u) << "moving again, the page is drawn again";
+    EXPECT_TRUE(ShownWithin(600)) << "moving again, the page is drawn again";
 }
 
 TEST_F(UnchangedFrames, AChangeOnScreenOrInputShowsTheNextFrame) {
