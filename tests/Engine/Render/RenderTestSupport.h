@@ -67,6 +67,7 @@ protected:
         config.gameDir = GameDir();
         config.prefsDir = prefsDir_;
         config.echoLog = std::getenv("FAKEOUT_TEST_LOG") != nullptr;
+        config.seed = 1;  // the start page's decorations wander the same way in every run
         engine::EngineOptions options;
         options.headless = false;
         runtime_ = engine::CreateRuntime(config, options);
