@@ -18,6 +18,12 @@ uint16_t U16(const std::string& b, size_t at) {
                                                                          << 8);
 }
 
+// Sample rates a WAV clip may have. The mixer resamples a clip to the device's rate when it
+// loads it, so a damaged header's rate of a few hertz would turn a small file into gigabytes.
+// The floor is half the telephone rate of 8 kHz, the lowest in common use.
+constexpr uint32_t kMinWavRate = 4000;
+constexpr uint32_t kMaxWavRate = 384000;
+
 }  // namespace
 
 bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
@@ -51,6 +57,12 @@ bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
                 error = "WAV data before a valid format";
                 return false;
             }
+            if (const auto rate = static_cast<uint32_t>(out.sampleRate);
+                rate < kMinWavRate || rate > kMaxWavRate) {
+                error = "its sample rate of " + std::to_string(rate) + " Hz is outside " +
+                        std::to_string(kMinWavRate) + " to " + std::to_string(kMaxWavRate) + " Hz";
+                return false;
+            }
             // The mixer allocates what the header claims before reading, so a header that
             // promises more than the file holds is refused here, before it gets that far.
             if (size > available) {
@@ -59,6 +71,7 @@ bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
                 return false;
             }
             out.length = static_cast<float>(static_cast<double>(size) / byteRate);
+            out.dataBytes = size;
             return true;
         }
         at = body + static_cast<size_t>(std::min<uint64_t>(size + (size & 1), available));

@@ -1,5 +1,7 @@
 #include "Engine/Audio/AudioModule.h"
 
+#include <algorithm>
+
 #include "Engine/Core/Json.h"
 #include "Engine/Draw/Screen.h"
 #include "Engine/Render/Renderers.h"
@@ -7,7 +9,23 @@
 namespace engine {
 
 namespace {
+
 constexpr size_t kMaxClipBytes = 64 * 1024 * 1024;
+// What a WAV clip may take once the mixer has converted it to the device's format: twelve
+// minutes of CD sound. Effects are short; music is Ogg Vorbis and streamed.
+constexpr uint64_t kMaxDecodedClipBytes = 128 * 1024 * 1024;
+
+// The bytes the mixer would hold for a WAV clip converted to the open device's format.
+uint64_t DecodedBytes(const AudioClipData& clip) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
+    const uint64_t frameBytes = static_cast<uint64_t>(clip.channels) * std::max(1, clip.bitsPerSample / 8);
+    const uint64_t frames = clip.dataBytes / frameBytes;
+    const uint64_t deviceFrameBytes = static_cast<uint64_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+    return frames * static_cast<uint64_t>(rate) / static_cast<uint64_t>(clip.sampleRate) * deviceFrameBytes;
+}
+
 }  // namespace
 
 AudioModule::AudioModule(Runtime& runtime, bool headless) : runtime_(runtime), headless_(headless) {
@@ -79,6 +97,10 @@ std::shared_ptr<const AudioClipData> AudioModule::LoadClip(const std::string& pa
     }
     if (!ReadWavInfo(bytes, *clip, why)) return fail(why);
     if (deviceOpen_) {
+        if (const uint64_t decoded = DecodedBytes(*clip); decoded > kMaxDecodedClipBytes)
+            return fail("converted for the audio device it would take " + std::to_string(decoded >> 20) +
+                        " MiB, more than the " + std::to_string(kMaxDecodedClipBytes >> 20) +
+                        " MiB a sound clip may take");
         // The mixer decodes the very bytes that were checked, not the file a second time.
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         clip->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;

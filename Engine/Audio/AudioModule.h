@@ -23,6 +23,7 @@ struct AudioClipData {
     int sampleRate = 0;
     int channels = 0;
     int bitsPerSample = 0;
+    uint64_t dataBytes = 0;      // a WAV file's samples, as stored
     Mix_Chunk* chunk = nullptr;  // owned by the module; null without a device
     // Ogg Vorbis files (the music) are streamed from these compressed bytes when they play
     // instead of being decoded into a chunk at load.

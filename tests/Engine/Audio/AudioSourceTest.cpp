@@ -79,14 +79,16 @@ TEST(AudioClips, AMissingOrBrokenFileGivesOneErrorNamingFileAndFieldAndASilentCl
     EXPECT_FALSE(why.empty());
 }
 
-// A mono 16-bit 8000 Hz WAV whose data header claims `claimed` bytes, followed by `present`.
-std::string Wav(uint32_t claimed, uint32_t present) {
+// A mono WAV whose data header claims `claimed` bytes, followed by `present`; 16-bit 8000 Hz
+// unless asked otherwise.
+std::string Wav(uint32_t claimed, uint32_t present, uint32_t rate = 8000, uint16_t bits = 16) {
     auto u32 = [](uint32_t v) {
         return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
                            static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
     };
     auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
-    std::string fmt = u16(1) + u16(1) + u32(8000) + u32(16000) + u16(2) + u16(16);
+    const uint16_t frameBytes = bits / 8;
+    std::string fmt = u16(1) + u16(1) + u32(rate) + u32(rate * frameBytes) + u16(frameBytes) + u16(bits);
     std::string body =
         "WAVE" + std::string("fmt ") + u32(16) + fmt + "data" + u32(claimed) + std::string(present, '\0');
     return "RIFF" + u32(static_cast<uint32_t>(body.size())) + body;
@@ -123,8 +125,27 @@ TEST(AudioClips, AWavWhoseDataHeaderClaimsMoreThanTheFileHoldsIsRefused) {
     }
 }
 
-// Through the module on the dummy device: a damaged clip and a FIFO named like a clip are
-// one error each, neither reaches the mixer and nothing blocks.
+// The mixer resamples a clip to the device's rate as it loads it: a header's rate of 1 Hz
+// (a damaged 1.3 kB file asked for 467 MB) is refused before it gets there.
+TEST(AudioClips, AWavSampledTooSlowOrTooFastIsRefused) {
+    struct Case {
+        uint32_t rate;
+        bool ok;
+    } cases[] = {{1, false}, {3999, false}, {4000, true}, {22050, true}, {384000, true}, {384001, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        engine::AudioClipData info;
+        std::string why;
+        EXPECT_EQ(engine::ReadWavInfo(Wav(1324, 1324, c.rate), info, why), c.ok) << why;
+        if (!c.ok) {
+            EXPECT_NE(why.find("sample rate of " + std::to_string(c.rate) + " Hz"), std::string::npos) << why;
+        }
+    }
+}
+
+// Through the module on the dummy device: a damaged clip, one sampled at 1 Hz, one that would
+// take too much memory once converted for the device, and a FIFO named like a clip are one
+// error each; none reaches the mixer and nothing blocks.
 TEST(AudioClips, DamagedAndOddSoundFilesAreOneErrorEachOnARealDevice) {
     namespace fs = std::filesystem;
     const std::string game = fakeout::test::MakeTempDir("audio-bad");
@@ -132,18 +153,26 @@ TEST(AudioClips, DamagedAndOddSoundFilesAreOneErrorEachOnARealDevice) {
     fs::create_directories(game + "/Scenes");
     std::ofstream(game + "/Data/Sounds/damaged.wav", std::ios::binary) << Wav(0xF0000000u, 28);
     std::ofstream(game + "/Data/Sounds/good.wav", std::ios::binary) << Wav(1600, 1600);
+    std::ofstream(game + "/Data/Sounds/slow.wav", std::ios::binary) << Wav(1324, 1324, 1);
+    // 4 MiB of 8-bit mono at 4 kHz: 17 minutes, 185 MB as the device's 44.1 kHz 16-bit stereo.
+    std::ofstream(game + "/Data/Sounds/long.wav", std::ios::binary) << Wav(4u << 20, 4u << 20, 4000, 8);
     ASSERT_EQ(::mkfifo((game + "/Data/Sounds/piped.wav").c_str(), 0644), 0);
     auto rt = AudioRuntime(game);
     auto& audio = *rt->GetModule<engine::AudioModule>();
     EXPECT_TRUE(audio.deviceOpen());
     EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/damaged.wav"));
     EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/piped.wav"));
+    EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/slow.wav"));
+    EXPECT_FALSE(engine::AudioClip::Load(*rt, "Sounds/long.wav"));
     engine::AudioClip good = engine::AudioClip::Load(*rt, "Sounds/good.wav");
     ASSERT_TRUE(good);
     EXPECT_NEAR(good.length(), 0.1f, 1e-5);
-    EXPECT_EQ(rt->log().Count(engine::LogLevel::Error), 2);
+    EXPECT_EQ(rt->log().Count(engine::LogLevel::Error), 4);
     EXPECT_TRUE(rt->log().Contains("damaged.wav\": its data header claims", engine::LogLevel::Error));
     EXPECT_TRUE(rt->log().Contains("piped.wav is not a regular file", engine::LogLevel::Error));
+    EXPECT_TRUE(rt->log().Contains("slow.wav\": its sample rate of 1 Hz", engine::LogLevel::Error));
+    EXPECT_TRUE(rt->log().Contains("long.wav\": converted for the audio device it would take 176 MiB",
+                                   engine::LogLevel::Error));
     fs::remove_all(game);
 }
 
