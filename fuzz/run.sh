@@ -48,7 +48,9 @@ seed() {
         sed 's/^"sprite": "//; s/"$//' | while read -r s; do
           printf '%s' "$s" >"$dir/shipped-$(printf '%s' "$s" | md5sum | cut -c1-12)"
         done ;;
-    sound) find Game/Data/Sounds -name '*.wav' -size -16k -exec cp {} "$dir"/ \; ;;
+    sound)
+      find Game/Data/Sounds \( \( -name '*.wav' -size -16k \) -o \( -name '*.ogg' -size -60k \) \) \
+        -exec cp {} "$dir"/ \; ;;
   esac
 }
 

@@ -1,11 +1,14 @@
 // Sound clip loader, with an audio device open (SDL's dummy driver), so that a clip the reader
-// takes also goes through the mixer as in the game.
+// takes also goes through the mixer as in the game. A music clip (Ogg Vorbis) is decoded as it
+// plays, on the audio thread; here a second and a half of it is mixed through the same code.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/MusicStreams.h"
 #include "Engine/Core/Log.h"
 #include "FuzzSupport.h"
 
@@ -44,6 +47,24 @@ Device& Current() {
     return device;
 }
 
+// Starts a streamed clip and mixes its first buffers into silence, as the audio thread would.
+void PlaySome(engine::AudioModule& audio, const engine::AudioClipData& clip) {
+    engine::MusicStreams* music = audio.music();
+    if (!music) return;
+    std::string error;
+    const int id = music->Start(clip, false, error);
+    if (id < 0) {
+        if (error.empty()) Violation("a stream refused without a reason");
+        return;
+    }
+    std::vector<Sint16> buffer(4096);  // the device's 16-bit samples
+    for (int round = 0; round < 16 && music->Playing(id); ++round) {
+        std::fill(buffer.begin(), buffer.end(), Sint16{0});
+        music->Mix(reinterpret_cast<Uint8*>(buffer.data()), static_cast<int>(buffer.size() * sizeof(Sint16)));
+    }
+    music->Stop(id);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!std::isfinite(clip->length) || clip->length < 0) Violation("a clip length that is no duration");
+    if (clip->streamed) PlaySome(*device.audio, *clip);
     return 0;
 }

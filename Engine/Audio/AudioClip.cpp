@@ -18,13 +18,20 @@ uint16_t U16(const std::string& b, size_t at) {
                                                                          << 8);
 }
 
-// Sample rates a WAV clip may have. The mixer resamples a clip to the device's rate when it
-// loads it, so a damaged header's rate of a few hertz would turn a small file into gigabytes.
-// The floor is half the telephone rate of 8 kHz, the lowest in common use.
-constexpr uint32_t kMinWavRate = 4000;
-constexpr uint32_t kMaxWavRate = 384000;
+// Sample rates a clip may have. The mixer resamples a WAV clip to the device's rate when it
+// loads it, and music as it plays, so a damaged header's rate of a few hertz would turn a small
+// file into gigabytes. The floor is half the telephone rate of 8 kHz, the lowest in common use.
+constexpr uint32_t kMinClipRate = 4000;
+constexpr uint32_t kMaxClipRate = 384000;
 
 }  // namespace
+
+bool SampleRateTaken(uint32_t rate, std::string& error) {
+    if (rate >= kMinClipRate && rate <= kMaxClipRate) return true;
+    error = "its sample rate of " + std::to_string(rate) + " Hz is outside " + std::to_string(kMinClipRate) +
+            " to " + std::to_string(kMaxClipRate) + " Hz";
+    return false;
+}
 
 bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
     if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) {
@@ -57,12 +64,7 @@ bool ReadWavInfo(const std::string& b, AudioClipData& out, std::string& error) {
                 error = "WAV data before a valid format";
                 return false;
             }
-            if (const auto rate = static_cast<uint32_t>(out.sampleRate);
-                rate < kMinWavRate || rate > kMaxWavRate) {
-                error = "its sample rate of " + std::to_string(rate) + " Hz is outside " +
-                        std::to_string(kMinWavRate) + " to " + std::to_string(kMaxWavRate) + " Hz";
-                return false;
-            }
+            if (!SampleRateTaken(static_cast<uint32_t>(out.sampleRate), error)) return false;
             // The mixer allocates what the header claims before reading, so a header that
             // promises more than the file holds is refused here, before it gets that far.
             if (size > available) {

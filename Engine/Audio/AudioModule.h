@@ -31,6 +31,9 @@ struct AudioClipData {
     std::string encoded;
 };
 
+// Whether a clip's sample rate is one the mixer is given; false with a reason when not.
+bool SampleRateTaken(uint32_t rate, std::string& error);
+
 // Reads the format and length of a RIFF/WAVE file; false with a reason when it is not one.
 bool ReadWavInfo(const std::string& bytes, AudioClipData& out, std::string& error);
 

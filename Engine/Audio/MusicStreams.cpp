@@ -66,6 +66,7 @@ bool ReadOggInfo(const std::string& b, AudioClipData& out, std::string& error) {
         error = "Ogg Vorbis header without channels or rate";
         return false;
     }
+    if (!SampleRateTaken(rate, error)) return false;
     // The length is the last page's sample position: search back for the stream's last page.
     for (size_t at = b.size() >= kPageHeader ? b.size() - kPageHeader : 0; at > 0; --at) {
         if (b[at] != 'O' || !PageBody(b, at) || Le32(b, at + 14) != serial) continue;

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Audio/AudioModule.h"
+#include "Engine/Audio/MusicStreams.h"
 #include "Engine/Engine.h"
 #include "Support/Harness.h"
 
@@ -125,20 +127,42 @@ TEST(AudioClips, AWavWhoseDataHeaderClaimsMoreThanTheFileHoldsIsRefused) {
     }
 }
 
-// The mixer resamples a clip to the device's rate as it loads it: a header's rate of 1 Hz
-// (a damaged 1.3 kB file asked for 467 MB) is refused before it gets there.
-TEST(AudioClips, AWavSampledTooSlowOrTooFastIsRefused) {
+// The mixer resamples a WAV clip to the device's rate as it loads it, and music as it plays: a
+// header's rate of 1 Hz (a damaged 1.3 kB WAV asked for 467 MB; a music loop, 750 MB on the
+// audio thread) is refused before it gets there.
+TEST(AudioClips, AClipSampledTooSlowOrTooFastIsRefused) {
+    std::string music;
+    {
+        std::ifstream in(fakeout::test::GameDir() + "/Data/Sounds/music_level2.ogg", std::ios::binary);
+        music.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(music.size(), 64u);
+    // The rate of the identification packet, after the first page's header and segment table.
+    const size_t rateAt = 27 + static_cast<unsigned char>(music[26]) + 12;
     struct Case {
         uint32_t rate;
         bool ok;
     } cases[] = {{1, false}, {3999, false}, {4000, true}, {22050, true}, {384000, true}, {384001, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        engine::AudioClipData info;
-        std::string why;
-        EXPECT_EQ(engine::ReadWavInfo(Wav(1324, 1324, c.rate), info, why), c.ok) << why;
-        if (!c.ok) {
-            EXPECT_NE(why.find("sample rate of " + std::to_string(c.rate) + " Hz"), std::string::npos) << why;
+        std::string ogg = music;
+        for (size_t i = 0; i < 4; ++i) ogg[rateAt + i] = static_cast<char>(c.rate >> (8 * i) & 0xFF);
+        const std::string wav = Wav(1324, 1324, c.rate);
+        using Reader = bool (*)(const std::string&, engine::AudioClipData&, std::string&);
+        const struct {
+            const char* what;
+            Reader read;
+            const std::string& bytes;
+        } files[] = {{"WAV", &engine::ReadWavInfo, wav}, {"Ogg", &engine::ReadOggInfo, ogg}};
+        for (const auto& [what, read, bytes] : files) {
+            SCOPED_TRACE(what);
+            engine::AudioClipData info;
+            std::string why;
+            EXPECT_EQ(read(bytes, info, why), c.ok) << why;
+            if (!c.ok) {
+                EXPECT_NE(why.find("sample rate of " + std::to_string(c.rate) + " Hz"), std::string::npos)
+                    << why;
+            }
         }
     }
 }
