@@ -11,7 +11,32 @@
 namespace engine {
 
 namespace {
+
 constexpr size_t kMaxImageBytes = 64 * 1024 * 1024;
+// The widest and tallest an image may be: what phones take as one texture. A PNG of a few
+// kilobytes can claim 20000 by 20000 pixels, which decodes to gigabytes.
+constexpr uint32_t kMaxImageSide = 8192;
+
+uint32_t Be32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(b[at + i]);
+    return v;
+}
+
+// A PNG's size from its header chunk, which comes first; false when the bytes are no PNG.
+bool PngSize(const std::string& b, uint32_t& width, uint32_t& height) {
+    if (b.size() < 24 || b.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || b.compare(12, 4, "IHDR") != 0)
+        return false;
+    width = Be32(b, 16);
+    height = Be32(b, 20);
+    return true;
+}
+
+std::string TooLarge(uint64_t width, uint64_t height) {
+    return "its " + std::to_string(width) + "x" + std::to_string(height) + " pixels exceed the " +
+           std::to_string(kMaxImageSide) + " a side an image may have";
+}
+
 }  // namespace
 
 ImageCache::~ImageCache() {
@@ -40,11 +65,22 @@ const ImageCache::Image& ImageCache::Load(const std::string& path) {
         ReportOnce(path, "sprite image \"" + path + "\": " + reason);
         return image;
     }
+    if (uint32_t w = 0, h = 0; PngSize(bytes, w, h) && (w > kMaxImageSide || h > kMaxImageSide)) {
+        ReportOnce(path, "sprite image \"" + path + "\": " + TooLarge(w, h));
+        return image;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         ReportOnce(path,
                    "sprite image \"" + path + "\": could not load " + full + " (" + IMG_GetError() + ")");
+        return image;
+    }
+    // Other formats are only measured once decoded; their texture, a second copy, is not made.
+    if (surface->w > static_cast<int>(kMaxImageSide) || surface->h > static_cast<int>(kMaxImageSide)) {
+        ReportOnce(path, "sprite image \"" + path + "\": " +
+                             TooLarge(static_cast<uint64_t>(surface->w), static_cast<uint64_t>(surface->h)));
+        SDL_FreeSurface(surface);
         return image;
     }
     image.texture = SDL_CreateTextureFromSurface(renderer_, surface);

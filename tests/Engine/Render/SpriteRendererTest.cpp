@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "RenderTestSupport.h"
 
 using engine::Color;
@@ -234,6 +236,36 @@ TEST(RenderSpriteRenderer, RegionsReachingPastTheLargestIntAreReportedAndDrawNot
         EXPECT_TRUE(
             h.log().Contains(source + "\": region lies outside the 100x50 image", engine::LogLevel::Error));
     }
+}
+
+// A small PNG may claim more pixels than any phone takes as a texture (20000 by 20000 decodes to
+// gigabytes): it is refused from its header, before decoding, and the scene draws on.
+TEST(RenderSpriteRenderer, AnImageClaimingMorePixelsThanATextureTakesIsRefusedUndecoded) {
+    auto be32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF),
+                           static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+    };
+    // The signature and the header chunk; what would follow is never read.
+    auto header = [&](uint32_t w, uint32_t h) {
+        return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+               std::string("\x08\x06\0\0\0", 5) + be32(0);
+    };
+    HarnessOptions o = RenderGame();
+    const std::string sprites = o.gameDir + "/Data/Sprites/";
+    std::ofstream(sprites + "vast.png", std::ios::binary) << header(20000, 20000);
+    std::ofstream(sprites + "tall.png", std::ios::binary) << header(1, 8193);
+    Harness h(o);
+    h.LoadText(Scene(
+        Sprite("Vast", R"("sprite": "Sprites/vast.png", "size": [2, 2])") + ", " +
+        Sprite("Tall", R"("sprite": "Sprites/tall.png", "size": [2, 2])", R"("position": [2, 0])") + ", " +
+        Sprite("Beside", R"("sprite": "Sprites/halves.png", "size": [2, 2])", R"("position": [5, 0])")));
+    engine::FrameImage img = Render(h).Capture();
+    EXPECT_TRUE(ColorNear(PixelAt(h, img, {0, 0}), kBackground));
+    EXPECT_FALSE(ColorNear(PixelAt(h, img, {5, 0}), kBackground)) << "the shipped image still draws";
+    EXPECT_EQ(h.log().Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(
+        h.log().Contains("vast.png\": its 20000x20000 pixels exceed the 8192", engine::LogLevel::Error));
+    EXPECT_TRUE(h.log().Contains("tall.png\": its 1x8193 pixels exceed", engine::LogLevel::Error));
 }
 
 // An image path that names a FIFO or a folder is one error; drawing never waits on it.
