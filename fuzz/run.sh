@@ -59,8 +59,10 @@ one() {
   seed "$t"
   mkdir -p "$out/$t"
   local log="$out/$t.log"
-  # The dummy drivers keep SDL off any real device; leak checks stay on.
+  # The dummy drivers keep SDL off any real device; leak checks stay on, but for one
+  # library's own (fuzz/lsan.supp).
   if SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" \
     "$bin/fuzz_$t" -runs="$runs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -dict="fuzz/dict/$t.dict" -artifact_prefix="$out/$t/" -print_final_stats=1 \
     "build/fuzz/corpus/$t" >"$log" 2>&1; then
