@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine/Audio/AudioModule.h"
 #include "Engine/Audio/MusicStreams.h"
+#include "Engine/Core/Json.h"
 #include "Engine/Engine.h"
 #include "Support/Harness.h"
 
@@ -131,11 +131,10 @@ TEST(AudioClips, AWavWhoseDataHeaderClaimsMoreThanTheFileHoldsIsRefused) {
 // header's rate of 1 Hz (a damaged 1.3 kB WAV asked for 467 MB; a music loop, 750 MB on the
 // audio thread) is refused before it gets there.
 TEST(AudioClips, AClipSampledTooSlowOrTooFastIsRefused) {
-    std::string music;
-    {
-        std::ifstream in(fakeout::test::GameDir() + "/Data/Sounds/music_level2.ogg", std::ios::binary);
-        music.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string music, error;
+    ASSERT_TRUE(
+        engine::ReadTextFile(fakeout::test::GameDir() + "/Data/Sounds/music_level2.ogg", music, error))
+        << error;
     ASSERT_GT(music.size(), 64u);
     // The rate of the identification packet, after the first page's header and segment table.
     const size_t rateAt = 27 + static_cast<unsigned char>(music[26]) + 12;
