@@ -6,6 +6,11 @@
 // process; the counters give p50 and p99 of each in microseconds, their ratio, and the mean
 // number of awake moving bodies in either world.
 //
+// A running character may die before the level is reopened: the frames after that are the
+// death screen over a level that goes on moving, next to a floor at rest. `alive_share` is the
+// share of timed frames with the character still there and `alive_ratio_p50` the ratio of
+// those frames alone, so a figure can be told apart from what the death screen costs.
+//
 //   build/default/benchmarks/fakeout_benchmarks --benchmark_filter=LevelFrame
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -20,6 +25,7 @@
 #include "Engine/Engine.h"
 #include "Engine/Input/Input.h"
 #include "Engine/Physics/PhysicsModule.h"
+#include "Global/Tags.h"
 
 namespace {
 
@@ -138,9 +144,8 @@ void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
     using Clock = std::chrono::steady_clock;
     Level l;
     Open(l, level, run);
-    std::vector<double> game, floor;
-    game.reserve(8192);
-    floor.reserve(8192);
+    std::vector<double> game, floor, gameAlive, floorAlive;
+    for (auto* v : {&game, &floor, &gameAlive, &floorAlive}) v->reserve(8192);
     int sinceOpen = 0;
     double awakeGame = 0, awakeFloor = 0;
     for (auto _ : state) {
@@ -178,6 +183,11 @@ void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
         const double g = std::chrono::duration<double>(t1 - t0).count();
         game.push_back(g * 1e6);
         floor.push_back(std::chrono::duration<double>(t3 - t2).count() * 1e6);
+        if (const engine::GameObject* player = l.rt->FindWithTag(fakeout::tags::kPlayer);
+            player && player->activeInHierarchy()) {
+            gameAlive.push_back(game.back());
+            floorAlive.push_back(floor.back());
+        }
         state.SetIterationTime(g);
     }
     const double g50 = Percentile(game, 0.5), g99 = Percentile(game, 0.99);
@@ -188,6 +198,9 @@ void BM_LevelFrame(benchmark::State& state, const char* level, bool run) {
     state.counters["floor_p99_us"] = f99;
     state.counters["ratio_p50"] = f50 > 0 ? g50 / f50 : 0;
     state.counters["ratio_p99"] = f99 > 0 ? g99 / f99 : 0;
+    const double a50 = Percentile(gameAlive, 0.5), af50 = Percentile(floorAlive, 0.5);
+    state.counters["alive_share"] = static_cast<double>(gameAlive.size()) / static_cast<double>(game.size());
+    state.counters["alive_ratio_p50"] = af50 > 0 ? a50 / af50 : 0;
     state.counters["bodies"] = l.bare->GetBodyCount();
     state.counters["awake_game"] = awakeGame / static_cast<double>(state.iterations());
     state.counters["awake_floor"] = awakeFloor / static_cast<double>(state.iterations());
