@@ -251,6 +251,7 @@ struct PhysicsModule::State : public b2ContactListener {
     // The step.
     void SyncAll();
     void SyncLink(BodyLink& link, std::vector<Collider2D*>& reattach);
+    void LeadBoxes(const BodyLink& link, b2Vec2 to, float angle);
     void PrepareMoves(float dt);
     void FinishMoves();
     void WriteBack();

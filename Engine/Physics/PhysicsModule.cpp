@@ -1097,6 +1097,7 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
                                     "\" is not a pose physics can take; its body stays where it was");
             link.badPoseLogged = true;
         } else if (!(ToB2(p) == link.syncedPosition) || a != link.syncedAngle) {
+            if (link.body->GetType() != b2_staticBody) LeadBoxes(link, ToB2(p), a);
             link.body->SetTransform(ToB2(p), a);
             if (link.body->GetType() == b2_staticBody) ++staticGeneration;
             link.syncedPosition = ToB2(p);
@@ -1153,6 +1154,29 @@ void PhysicsModule::State::SyncLink(BodyLink& link, std::vector<Collider2D*>& re
         else
             link.body->SetAwake(true);
     }
+}
+
+void PhysicsModule::State::LeadBoxes(const BodyLink& link, b2Vec2 to, float angle) {
+    // Box2D moves a body it is told to put somewhere without stretching its fixtures' boxes in
+    // the broadphase tree the way it stretches those of a body it moves itself: a platform the
+    // game moves a little every step (and the riders it carries) would leave its boxes every
+    // few steps, to be taken out of the tree, put back and paired anew. Each box is moved here
+    // first, stretched along the step as Box2D would; the write then finds it holds the shape.
+    const b2Vec2 step = to - link.body->GetPosition();
+    // A longer step is a jump, not motion, and a box stretched that far would only be shrunk
+    // again by the write (Box2D keeps no box that much larger than its margin).
+    if (step == b2Vec2_zero || std::fabs(step.x) > b2_aabbExtension || std::fabs(step.y) > b2_aabbExtension)
+        return;
+    // The world is ours and not const; Box2D hands out its broadphase as const only.
+    auto& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
+    const b2Transform pose(to, b2Rot(angle));
+    for (const Collider2D* c : link.colliders)
+        for (const b2FixtureProxy* proxy : c->impl()->proxies) {
+            if (proxy->proxyId == b2BroadPhase::e_nullProxy) continue;
+            b2AABB box;
+            proxy->fixture->GetShape()->ComputeAABB(&box, pose, proxy->childIndex);
+            broadPhase.MoveProxy(proxy->proxyId, box, step);
+        }
 }
 
 void PhysicsModule::State::PrepareMoves(float dt) {

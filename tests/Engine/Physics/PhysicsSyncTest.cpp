@@ -221,6 +221,68 @@ TEST(PhysicsSync, ABodysOwnWriteBackIsNoMove) {
     EXPECT_NEAR(rb->position().y, -8, 1e-5);
 }
 
+// The box Box2D's broadphase tree keeps around a fixture, which holds the fixture's own box with
+// room to move; null when the tree has no entry for it.
+const b2AABB* TreeBox(const b2World& world, const b2Fixture& fixture) {
+    struct Finder {
+        const b2BroadPhase& broadPhase;
+        const b2Fixture& fixture;
+        int32 id = b2BroadPhase::e_nullProxy;
+        bool QueryCallback(int32 proxyId) {
+            if (static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture != &fixture)
+                return true;
+            id = proxyId;
+            return false;
+        }
+    } finder{world.GetContactManager().m_broadPhase, fixture};
+    finder.broadPhase.Query(&finder, fixture.GetAABB(0));
+    return finder.id == b2BroadPhase::e_nullProxy ? nullptr : &finder.broadPhase.GetFatAABB(finder.id);
+}
+
+TEST(PhysicsSync, ABodyMovedALittleEveryStepHasItsTreeBoxStretchedAlongItsWay) {
+    // A platform carried along by its transform, as a tween carries one: Box2D is only ever told
+    // where it is. Its box in the broadphase tree is stretched along its way, as Box2D stretches
+    // that of a body it moves itself, so that the box is made again only every few steps (at
+    // 0.04 a step, every two or three without the stretch). A far jump gets a box that fits
+    // where it lands.
+    Harness h;
+    h.LoadText(SceneJson(R"([{"name": "Platform",
+        "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"},
+                       {"type": "BoxCollider2D", "size": [3, 0.5]},
+                       {"type": "PhysicsTestMover", "velocity": [2, 0]}]}])"));
+    h.Frames(2);
+    const b2World& world = h.rt().GetModule<engine::PhysicsModule>()->world();
+    const b2Fixture* fixture = nullptr;
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() == b2_kinematicBody) fixture = b->GetFixtureList();
+    ASSERT_NE(fixture, nullptr);
+    ASSERT_NE(TreeBox(world, *fixture), nullptr);
+    b2AABB last = *TreeBox(world, *fixture);
+    int remade = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        SCOPED_TRACE(frame);
+        h.Frames(1);
+        const b2AABB* box = TreeBox(world, *fixture);
+        ASSERT_NE(box, nullptr);
+        const b2AABB& shape = fixture->GetAABB(0);
+        ASSERT_TRUE(box->Contains(shape));
+        if (box->lowerBound == last.lowerBound && box->upperBound == last.upperBound) continue;
+        ++remade;
+        last = *box;
+        EXPECT_GT(box->upperBound.x - shape.upperBound.x, shape.lowerBound.x - box->lowerBound.x + 0.1f)
+            << "a box made again reaches further ahead than behind";
+    }
+    EXPECT_LT(remade, 20) << "in 100 steps";
+    h.Find("Platform")->transform().SetPosition(Vec2{50, 3});
+    h.rt().GetModule<engine::PhysicsModule>()->SyncTransforms();
+    const b2AABB* box = TreeBox(world, *fixture);
+    ASSERT_NE(box, nullptr);
+    const b2AABB& shape = fixture->GetAABB(0);
+    EXPECT_NEAR(shape.lowerBound.x, 48.5f, 0.02f);  // with the polygon skin
+    EXPECT_NEAR(box->upperBound.x - shape.upperBound.x, shape.lowerBound.x - box->lowerBound.x, 1e-4f)
+        << "the box around a body that jumped is not stretched";
+}
+
 TEST(PhysicsSync, AColliderTurnedStepByStepKeepsItsShapeInLineWithItsTransform) {
     // A long box on a carrier and a circle beside it, turned a quarter at a time and then
     // mirrored: a turn half a circle away from the last build keeps the fixtures, any other
