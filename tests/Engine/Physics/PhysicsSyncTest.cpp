@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "Engine/Physics/PhysicsInternal.h"
 #include "Engine/Physics/PhysicsModule.h"
 #include "PhysicsTestComponents.h"
 #include "Support/Harness.h"
@@ -224,19 +226,10 @@ TEST(PhysicsSync, ABodysOwnWriteBackIsNoMove) {
 // The box Box2D's broadphase tree keeps around a fixture, which holds the fixture's own box with
 // room to move; null when the tree has no entry for it.
 const b2AABB* TreeBox(const b2World& world, const b2Fixture& fixture) {
-    struct Finder {
-        const b2BroadPhase& broadPhase;
-        const b2Fixture& fixture;
-        int32 id = b2BroadPhase::e_nullProxy;
-        bool QueryCallback(int32 proxyId) {
-            if (static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture != &fixture)
-                return true;
-            id = proxyId;
-            return false;
-        }
-    } finder{world.GetContactManager().m_broadPhase, fixture};
-    finder.broadPhase.Query(&finder, fixture.GetAABB(0));
-    return finder.id == b2BroadPhase::e_nullProxy ? nullptr : &finder.broadPhase.GetFatAABB(finder.id);
+    std::vector<const b2FixtureProxy*> entries;
+    engine::FindProxies(world, fixture, entries);
+    return entries.empty() ? nullptr
+                           : &world.GetContactManager().m_broadPhase.GetFatAABB(entries.front()->proxyId);
 }
 
 TEST(PhysicsSync, ABodyMovedALittleEveryStepHasItsTreeBoxStretchedAlongItsWay) {
